@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds and plays Deadhaul: in a window where there is a display, headless otherwise.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/deadhaul "$@"
+fi
+echo "play: no display found, running headless (the report follows)"
+exec build/deadhaul --headless --autoplay --report - "$@"
