@@ -49,6 +49,8 @@ class Component {
   virtual void OnTriggerEnter2D(Collider2D& other) {}
   virtual void OnTriggerExit2D(Collider2D& other) {}
   virtual void OnContact2D(Collider2D& other) {}
+  // An animator event at a normalised time of a state calls the handler it names.
+  virtual void OnAnimationEvent(std::string_view handler) {}
 
   SceneObject& GetObject() const { return *object_; }
   Transform& GetTransform() const;
