@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Everything the command line can set. Defaults are what a player gets from a bare `deadhaul`.
+struct AppOptions {
+  bool headless = false;
+  std::optional<unsigned long long> seed;
+  float dt = 1.0f / 60.0f;
+  std::optional<long long> frames;
+  std::optional<float> seconds;
+  std::string dataDir;
+  std::string scene;  // "menu" or "run"; empty: the first scene
+  std::string report;  // file, or "-" for standard output
+  std::string sdk = "ok";
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string screenshot;
+  bool autoplay = false;
+  bool verbose = false;
+  std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
+};

@@ -1,0 +1,66 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace {
+
+bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  int a = 0, b = 0;
+  char x = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+  if (a < 90 || b < 160 || a > 8192 || b > 8192) return false;
+  w = a;
+  h = b;
+  return true;
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, char** argv, AppOptions& o) {
+  CLI::App app{
+      "Deadhaul: a car drives itself down an endless road while its weapons shoot zombies.\n"
+      "Without options it opens a 540x960 window (the mouse is the touch) and plays from the\n"
+      "first scene. With --headless it runs the same scenes without a window or sound, at fixed\n"
+      "frame steps, as fast as the machine allows."};
+  app.set_version_flag("--version", "deadhaul 0.1");
+
+  app.add_flag("--headless", o.headless, "Run without a window or audio device");
+  app.add_option("--seed", o.seed, "Seed of the shared random generator (default: the clock)");
+  app.add_option("--dt", o.dt, "Headless frame duration in seconds (default 1/60)")
+      ->check(CLI::Range(0.001f, 0.1f));
+  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+  app.add_option("--data-dir", o.dataDir,
+                 "Folder of the save and the analytics log (default $XDG_DATA_HOME/deadhaul, "
+                 "else ~/.local/share/deadhaul)");
+  app.add_option("--scene", o.scene, "First scene: menu or run")->check(CLI::IsMember({"menu", "run"}));
+  app.add_option("--report", o.report, "Write a JSON report of the run to FILE when it stops (- for stdout)");
+  app.add_option("--sdk", o.sdk, "Publisher SDK start-up: ok, error or none")
+      ->check(CLI::IsMember({"ok", "error", "none"}));
+  std::string window;
+  app.add_option("--window", window, "Window size WxH (default 540x960)");
+  app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit");
+  app.add_flag("--autoplay", o.autoplay, "Let the bot play (taps the puzzle, buys cards)");
+  app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
+
+  CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");
+  save->require_subcommand(1);
+  save->add_subcommand("path", "Print the save file's path")->callback([&] { o.saveCommand = "path"; });
+  save->add_subcommand("show", "Print the decrypted save as JSON, keys in stored order")
+      ->callback([&] { o.saveCommand = "show"; });
+  save->add_subcommand("reset", "Move the save aside so the next start begins afresh")
+      ->callback([&] { o.saveCommand = "reset"; });
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
+    std::fprintf(stderr, "deadhaul: --window expects WxH, for example 540x960 (got '%s')\n", window.c_str());
+    return 2;
+  }
+  if (!o.screenshot.empty() && !o.frames) o.frames = 60;
+  return -1;
+}
