@@ -1,0 +1,21 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "platform/TweenManager.h"
+
+namespace tweentest {
+
+// Every tween test starts and ends with an empty manager (it is process-wide).
+class TweenFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { dh::TweenManager::Get().KillAll(); }
+  void TearDown() override { dh::TweenManager::Get().KillAll(); }
+
+  static dh::TweenManager& Manager() { return dh::TweenManager::Get(); }
+  // `frames` updates of `dt` scaled and real seconds.
+  static void Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) dh::TweenManager::Get().Advance(dt, dt);
+  }
+};
+
+}  // namespace tweentest
