@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace dh {
+
+class AudioClip;
+
+// A playing sound. 0 is no voice; a handle whose voice ended or was reused is ignored.
+using VoiceHandle = std::uint32_t;
+
+struct VoiceRequest {
+  const AudioClip* clip = nullptr;
+  std::string_view source{};  // the source's object name, for the record
+  float gain = 1.0f;          // source volume x one-shot scale; the listener volume comes on top
+  float pitch = 1.0f;
+  bool loop = false;
+  bool oneShot = false;
+  bool music = false;
+};
+
+// Where voices sound. Headless runs use the RecordingAudioBackend alone; the window plays
+// through OpenALAudioBackend (and records as well). Main thread only.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual const char* Name() const = 0;
+  // Starts a voice; when every voice is busy the oldest one-shot is cut. 0 if none can start.
+  virtual VoiceHandle Start(const VoiceRequest& request) = 0;
+  virtual void Stop(VoiceHandle voice) = 0;
+  virtual bool IsPlaying(VoiceHandle voice) = 0;
+  virtual void SetGain(VoiceHandle voice, float gain) = 0;
+  virtual void SetPitch(VoiceHandle voice, float pitch) = 0;
+  // Scales every voice, playing or not yet started; 0 silences everything.
+  virtual void SetListenerVolume(float volume) = 0;
+};
+
+}  // namespace dh
