@@ -7,4 +7,4 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/deadhaul "$@"
 fi
 echo "play: no display found, running headless (the report follows)"
-exec build/deadhaul --headless --autoplay --report - "$@"
+exec build/deadhaul --headless --scene run --seconds 60 --report - "$@"

@@ -16,7 +16,6 @@ struct AppOptions {
   int windowWidth = 540;
   int windowHeight = 960;
   std::string screenshot;
-  bool autoplay = false;
   bool verbose = false;
   std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
 };

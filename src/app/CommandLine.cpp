@@ -41,16 +41,16 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit");
-  app.add_flag("--autoplay", o.autoplay, "Let the bot play (taps the puzzle, buys cards)");
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");
   save->require_subcommand(1);
-  save->add_subcommand("path", "Print the save file's path")->callback([&] { o.saveCommand = "path"; });
+  save->fallthrough();  // --data-dir may follow the subcommand
+  save->add_subcommand("path", "Print the save file's path")->fallthrough()->callback([&] { o.saveCommand = "path"; });
   save->add_subcommand("show", "Print the decrypted save as JSON, keys in stored order")
-      ->callback([&] { o.saveCommand = "show"; });
+      ->fallthrough()->callback([&] { o.saveCommand = "show"; });
   save->add_subcommand("reset", "Move the save aside so the next start begins afresh")
-      ->callback([&] { o.saveCommand = "reset"; });
+      ->fallthrough()->callback([&] { o.saveCommand = "reset"; });
 
   try {
     app.parse(argc, argv);

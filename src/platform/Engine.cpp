@@ -37,6 +37,7 @@ void Engine::Frame(float realDt) {
   Input::BeginFrame();  // 1
   if (Scene* scene = scenes_.ActiveScene()) {
     scene->RunPendingStarts();  // 2
+    scene->DispatchInput();     // 2: UI input, once the new components have started
 
     // 3: fixed steps on scaled time.
     accumulator_ += Time::deltaTime;

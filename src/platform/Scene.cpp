@@ -84,12 +84,24 @@ void Scene::RunPhysicsStep(float dt) {
     Component* c = components_[i];
     if (c && c->live_ && c->started_) c->OnPhysicsStep();
   }
-  for (auto& s : systems_) s->FixedStep(dt);
-  for (auto& s : systems_) s->DispatchEvents();
+  // A system may be created from inside another's callback (and re-sorts the list), so each
+  // phase walks a snapshot.
+  for (SceneSystem* s : SnapshotSystems()) s->FixedStep(dt);
+  for (SceneSystem* s : SnapshotSystems()) s->DispatchEvents();
+}
+
+const std::vector<SceneSystem*>& Scene::SnapshotSystems() {
+  systemWalk_.clear();
+  for (auto& s : systems_) systemWalk_.push_back(s.get());
+  return systemWalk_;
+}
+
+void Scene::DispatchInput() {
+  for (SceneSystem* s : SnapshotSystems()) s->OnInput();
 }
 
 void Scene::AdvanceSystems(float dt) {
-  for (auto& s : systems_) s->Advance(dt);
+  for (SceneSystem* s : SnapshotSystems()) s->Advance(dt);
 }
 
 void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {

@@ -80,6 +80,8 @@ class Scene {
   // Delivers OnCreate / OnEnable in creation order and makes the scene live.
   void GoLive();
   void RunPendingStarts();
+  // Every system's OnInput, in system order.
+  void DispatchInput();
   void RunFrame();
   void RunPhysicsStep(float dt);
   void AdvanceSystems(float dt);
@@ -94,6 +96,7 @@ class Scene {
   void Register(Component& c);
   void QueueStart(Component& c);
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
+  const std::vector<SceneSystem*>& SnapshotSystems();
   void Create(Component& c);
   void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
 
@@ -105,6 +108,7 @@ class Scene {
   // unregister from their systems in their destructors.
   std::vector<std::unique_ptr<SceneSystem>> systems_;
   std::unordered_map<std::type_index, std::size_t> systemIndex_;
+  std::vector<SceneSystem*> systemWalk_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
   std::vector<Component*> pendingStarts_;

@@ -10,6 +10,8 @@ class SceneSystem {
   virtual ~SceneSystem() = default;
   // Lower runs first within a phase.
   virtual int Order() const { return 100; }
+  // Frame step 2, right after the pending starts: route this frame's input (the UI dispatcher).
+  virtual void OnInput() {}
   // Frame step 3, once per fixed step, after every OnPhysicsStep.
   virtual void FixedStep(float dt) {}
   // Frame step 3, after every system's FixedStep: deliver the events collected in the step.

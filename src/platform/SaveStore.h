@@ -1,0 +1,129 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dh {
+
+enum class SaveSecurity { None, Aes };
+
+// How a root is protected. Build a fresh one for every operation on a root.
+struct SaveSettings {
+  std::string password;
+  SaveSecurity security = SaveSecurity::Aes;
+};
+
+// Why an operation on a root or a key did not succeed.
+enum class SaveStatus {
+  Ok,
+  Missing,      // no such root, or no such key
+  BadRootName,  // root names are letters, digits, '_' and '-'
+  IoError,      // the file or its folder could not be read or written
+  BadBase64,    // the file is not Base64 text
+  BadCipher,    // it does not decrypt: wrong password, or a damaged file (bad padding)
+  NotJson,      // the decrypted text is not JSON (or not UTF-8)
+  NotObject,    // the JSON is valid but not an object
+  WrongType,    // the key holds a value of another type
+};
+
+// A short phrase for log lines and command output ("the file does not decrypt ...").
+const char* Describe(SaveStatus status);
+
+// The result of reading one key: the value, or why there is none.
+template <class T>
+struct SaveRead {
+  std::optional<T> value;
+  SaveStatus status = SaveStatus::Missing;
+
+  explicit operator bool() const { return value.has_value(); }
+  const T& operator*() const { return *value; }
+  const T* operator->() const { return &*value; }
+};
+
+// The key-value save store: typed values (int, bool, list of int) under string keys in named
+// roots. A root is the file <root>.json in Folder(): the root's JSON object (property order =
+// order of the latest writes), UTF-8, with SaveSecurity::Aes encrypted with AES-256-CBC and
+// PKCS#7 under key and IV = the first 48 bytes of PBKDF2-HMAC-SHA1(password, kSalt,
+// kIterations), stored as one line of Base64.
+class SaveStore {
+ public:
+  static constexpr unsigned char kSalt[13] = {0xcc, 0x36, 0xd0, 0x81, 0x6f, 0x97, 0x20,
+                                              0x58, 0xbf, 0x15, 0x53, 0x9d, 0x38};
+  static constexpr int kIterations = 1000;
+  static constexpr const char* kFolderName = "SaveStore";
+
+  // Collects writes to one root; Commit makes them persistent. Keys the writer does not touch
+  // keep their stored values.
+  class Writer {
+   public:
+    Writer(Writer&&) noexcept;
+    Writer& operator=(Writer&&) noexcept;
+    ~Writer();
+
+    // Ok when the root was loaded or did not exist yet. Otherwise (a stored root that cannot
+    // be read) writes are dropped and Commit fails, so an unreadable save is never replaced.
+    SaveStatus Status() const;
+    bool Ok() const { return Status() == SaveStatus::Ok; }
+
+    // Rewriting a key moves it to the end of the object.
+    void WriteInt(std::string_view key, int value);
+    void WriteBool(std::string_view key, bool value);
+    void WriteIntList(std::string_view key, const std::vector<int>& values);
+
+    // Writes a temporary file beside the root, syncs it and renames it over the old one.
+    // On failure logs one line (module "save"), leaves the old file as it was, returns false.
+    bool Commit();
+
+   private:
+    friend class SaveStore;
+    struct State;
+    explicit Writer(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+  };
+
+  // A loaded root. Opening fails (Status() != Ok) when the root is missing or unreadable.
+  class Reader {
+   public:
+    Reader(Reader&&) noexcept;
+    Reader& operator=(Reader&&) noexcept;
+    ~Reader();
+
+    SaveStatus Status() const;
+    bool Ok() const { return Status() == SaveStatus::Ok; }
+
+    // Missing for an absent key, WrongType for another JSON type (an int must be an integer
+    // that fits 32 bits; a list must hold only such integers).
+    SaveRead<int> ReadInt(std::string_view key) const;
+    SaveRead<bool> ReadBool(std::string_view key) const;
+    SaveRead<std::vector<int>> ReadIntList(std::string_view key) const;
+
+   private:
+    friend class SaveStore;
+    struct State;
+    explicit Reader(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+  };
+
+  // DataDir::Path() / kFolderName; created on the first commit.
+  static std::filesystem::path Folder();
+  // The file that holds `root` (which need not exist).
+  static std::filesystem::path RootFile(std::string_view root);
+  static bool RootExists(std::string_view root);
+
+  static Writer OpenWriter(std::string_view root, const SaveSettings& settings);
+  static Reader OpenReader(std::string_view root, const SaveSettings& settings);
+
+  // The root decoded to JSON text, keys in stored order (indent < 0: one line). For tools
+  // such as `deadhaul save show`.
+  static SaveStatus DecodeRoot(std::string_view root, const SaveSettings& settings,
+                               std::string& json, int indent = -1);
+
+  // Renames the root's file to <root>.json.corrupt, or .corrupt.1, .corrupt.2 ... when those
+  // exist, so earlier copies survive. `movedTo` gets the new path. Missing if there is no file.
+  static SaveStatus SetAside(std::string_view root, std::filesystem::path& movedTo);
+};
+
+}  // namespace dh

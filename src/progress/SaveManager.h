@@ -1,0 +1,44 @@
+#pragma once
+#include <filesystem>
+
+#include "platform/Component.h"
+#include "platform/SaveStore.h"
+
+// Moves the progress record (SaveDataManager) to and from the save root "GameData". Put it
+// first in the first scene: the menu's components read the record from their own creation on.
+class SaveManager : public dh::Component {
+ public:
+  static constexpr const char* kRoot = "GameData";
+
+  // Start-up: loads the root into the record ("Loading Data") or writes the record as the
+  // initial save ("Creating Initial Data"). A root that cannot be decoded, decrypted or parsed
+  // is moved aside (GameData.json.corrupt[.N]) before a new initial save replaces it.
+  void OnCreate() override;
+
+  // Reads the fourteen keys into the record. A missing or wrong-typed key loads that field's
+  // default with a warning; the other keys load normally. Any status but Ok means the root
+  // could not be opened and the record is untouched.
+  static dh::SaveStatus LoadData();
+
+  // Save groups: write the group's keys from the record, then commit. The game ignores the
+  // result; a failed commit has already been logged and the stored save is unchanged.
+  static bool SaveSpendables();  // GoldCoins, GasTanks, PlayerLevel
+  static bool
+  SaveSelectedItems();         // SelectedCarID, SelectedWeaponID, OwnedCarsIDs, OwnedWeaponsIDs
+  static bool SavePrefs();     // Quality_ID, FPS_ID, isMusicOn, isSoundOn, isVibrationOn
+  static bool SaveUpgrades();  // UpgradeIndex
+  static bool SaveTutorial();  // TutorialCompleted
+
+  // Moves the save aside the way a damaged one is (deadhaul save reset), so the next start
+  // writes a fresh one. `movedTo` gets the copy's path, empty when there was no save.
+  // False only when the file exists and could not be moved.
+  static bool ResetSave(std::filesystem::path* movedTo = nullptr);
+
+  // Fresh store settings for every operation: AES under the save password, a build setting
+  // that DEADHAUL_SAVE_PASSWORD overrides. The password is never logged.
+  static dh::SaveSettings StoreSettings();
+
+ private:
+  void CreateData();
+  void CreateAllData(dh::SaveStore::Writer& writer);
+};

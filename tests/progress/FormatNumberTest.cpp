@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "progress/SaveDataManager.h"
+
+// Counts global allocations so the HUD variant can be shown not to allocate.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Case {
+  int value;
+  const char* shown;
+};
+
+constexpr Case kCases[] = {
+    {0, "0"},
+    {999, "999"},
+    {-1, "-1"},
+    {-2500, "-2500"},
+    {INT_MIN, "-2147483648"},
+    {1000, "1.0K"},
+    {1500, "1.5K"},
+    {1250, "1.3K"},  // a half goes away from zero
+    {1050, "1.1K"},  // 1.05 is not exact as a float; the half still rounds up
+    {1949, "1.9K"},
+    {1950, "2.0K"},
+    {999949, "999.9K"},
+    {999950, "1000.0K"},
+    {999999, "1000.0K"},  // the integer is tested, not the rounded text
+    {1000000, "1.0M"},
+    {2550000, "2.6M"},
+    {999999999, "1000.0M"},  // exactly 1e9 once it is a float
+    {1000000000, "1.0B"},
+    {INT_MAX, "2.1B"},
+};
+
+}  // namespace
+
+TEST(FormatNumber, ShowsMagnitudesWithOneDecimal) {
+  for (auto [value, shown] : kCases)
+    EXPECT_EQ(SaveDataManager::FormatNumber(value), shown) << value;
+}
+
+TEST(FormatNumber, BufferVariantMatchesAndAllocatesNothingOnceWarm) {
+  std::string out;
+  out.reserve(32);
+  for (auto [value, shown] : kCases) {
+    long before = g_allocations.load();
+    SaveDataManager::FormatNumber(value, out);
+    EXPECT_EQ(g_allocations.load(), before) << value;
+    EXPECT_EQ(out, shown) << value;
+  }
+}
