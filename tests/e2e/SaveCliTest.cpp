@@ -1,0 +1,117 @@
+// The program end to end: a short headless start writes the encrypted save, the openssl
+// command line opens it with the README's recipe, and a damaged save is kept aside.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kPassword = "Q7tCorvid-Hatch42";  // 17 characters, only for this test
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result Shell(const std::string& command) {
+  Result r{-1, {}};
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("deadhaul-e2e-" + std::to_string(::getpid()) + "-" +
+                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+std::string Game(const TempDir& d, const std::string& args) {
+  return std::string("DEADHAUL_SAVE_PASSWORD='") + kPassword + "' '" + DEADHAUL_BINARY + "' " + args +
+         " --data-dir '" + d.path.string() + "'";
+}
+
+}  // namespace
+
+TEST(SaveCli, HeadlessStartWritesASaveThatOpensslOpens) {
+  TempDir d;
+  Result start = Shell(Game(d, "--headless --frames 10"));
+  ASSERT_EQ(start.code, 0) << start.out;
+  EXPECT_NE(start.out.find("Creating Initial Data"), std::string::npos);
+  EXPECT_EQ(start.out.find(kPassword), std::string::npos) << "the password must never be printed";
+
+  const fs::path file = d.path / "SaveStore" / "GameData.json";
+  ASSERT_TRUE(fs::exists(file));
+
+  // The README's recipe, step by step.
+  const std::string kdf = std::string("openssl kdf -keylen 48 -kdfopt digest:SHA1 -kdfopt pass:'") + kPassword +
+                          "' -kdfopt hexsalt:cc36d0816f972058bf15539d38 -kdfopt iter:1000 PBKDF2 | tr -d ':\\n'";
+  Result ki = Shell(kdf);
+  if (ki.code != 0) GTEST_SKIP() << "openssl kdf not available: " << ki.out;
+  ASSERT_EQ(ki.out.size(), 96u) << ki.out;
+  Result plain = Shell("openssl enc -d -aes-256-cbc -K " + ki.out.substr(0, 64) + " -iv " + ki.out.substr(64, 32) +
+                     " -base64 -A -in '" + file.string() + "'");
+  ASSERT_EQ(plain.code, 0) << plain.out;
+  const std::string expected =
+      R"({"UpgradeIndex":-1,"PlayerLevel":1,"SelectedCarID":0,"SelectedWeaponID":0,"OwnedCarsIDs":[],)"
+      R"("OwnedWeaponsIDs":[],"GoldCoins":0,"GasTanks":2,"TutorialCompleted":false,"Quality_ID":1,"FPS_ID":1,)"
+      R"("isMusicOn":true,"isSoundOn":true,"isVibrationOn":true})";
+  EXPECT_EQ(plain.out, expected);
+
+  // `save show` prints the same object, keys in stored order.
+  Result show = Shell(Game(d, "save show"));
+  ASSERT_EQ(show.code, 0) << show.out;
+  EXPECT_LT(show.out.find("\"UpgradeIndex\""), show.out.find("\"isVibrationOn\""));
+  EXPECT_NE(show.out.find("\"GasTanks\": 2"), std::string::npos) << show.out;
+}
+
+TEST(SaveCli, DamagedSaveIsKeptAsideAndTheGameStartsWithDefaults) {
+  TempDir d;
+  ASSERT_EQ(Shell(Game(d, "--headless --frames 2")).code, 0);
+  const fs::path file = d.path / "SaveStore" / "GameData.json";
+  { std::ofstream(file, std::ios::trunc) << "this is not base64 at all!"; }
+
+  Result again = Shell(Game(d, "--headless --frames 2"));
+  ASSERT_EQ(again.code, 0) << again.out;
+  const fs::path kept = d.path / "SaveStore" / "GameData.json.corrupt";
+  ASSERT_TRUE(fs::exists(kept)) << again.out;
+  std::ifstream in(kept);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), "this is not base64 at all!");
+  EXPECT_NE(again.out.find("GameData.json.corrupt"), std::string::npos) << again.out;
+
+  Result show = Shell(Game(d, "save show"));
+  ASSERT_EQ(show.code, 0) << show.out;
+  EXPECT_NE(show.out.find("\"PlayerLevel\": 1"), std::string::npos);
+}
+
+TEST(SaveCli, HelpAndBadArgumentsAnswerClearly) {
+  TempDir d;
+  Result help = Shell(std::string("'") + DEADHAUL_BINARY + "' --help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* opt : {"--headless", "--seed", "--dt", "--frames", "--data-dir", "save"})
+    EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
+  Result bad = Shell(std::string("'") + DEADHAUL_BINARY + "' --frames banana");
+  EXPECT_NE(bad.code, 0);
+  Result missing = Shell(Game(d, "save show"));
+  EXPECT_NE(missing.code, 0);
+}
