@@ -1,7 +1,6 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
 #include <fstream>
-#include <iostream>
 
 #include <nlohmann/json.hpp>
 
@@ -9,20 +8,24 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
+#include "run/RunReport.h"
+#include "scenes/ContentError.h"
+#include "scenes/GameScenes.h"
 #include "platform/Audio.h"
 #include "platform/DataDir.h"
 #include "platform/Engine.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Morvane.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
-#include "scenes/GameScenes.h"
 
 namespace {
 
 int FirstScene(const AppOptions& o) {
-  if (o.scene == "run") return kRunSceneIndex;
-  return kMenuSceneIndex;
+  // The run scene stands first until the main menu exists.
+  if (o.scene == "menu") return kMenuSceneIndex;
+  return kRunSceneIndex;
 }
 
 bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
@@ -41,11 +44,42 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
   return true;
 }
 
-nlohmann::ordered_json BasicReport(long long frames) {
+nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
+  const dh::Scene* scene = engine.ActiveScene();
+  if (scene && scene->BuildIndex() == kRunSceneIndex) return RunReport(*scene, frames);
   nlohmann::ordered_json r;
+  r["scene"] = scene ? scene->Name() : "";
   r["frames"] = frames;
   r["gameSeconds"] = dh::Time::time;
   return r;
+}
+
+int Play(const AppOptions& options) {
+  // The window arrives with the renderer; until then every run is headless.
+  const bool windowed = false;
+  dh::Engine engine(dh::EngineDef{.headless = !windowed});
+  const int first = FirstScene(options);
+  RegisterGameScenes(engine.Scenes(), first);
+
+  dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
+  // Sound opens before the first scene, so what it starts while loading is heard.
+  dh::Audio::Init(windowed && options.screenshot.empty());
+  if (windowed) dh::Haptics::InitDevice();
+
+  int code = 0;
+  long long frames = 0;
+  engine.Scenes().LoadScene(first);
+  if (windowed) {
+    frames = dh::Time::frameCount;
+  } else {
+    frames = RunHeadless(engine, options);
+  }
+  if (!WriteReport(options, Report(engine, frames)) && code == 0) code = 1;
+
+  engine.Scenes().UnloadAll();
+  if (windowed) dh::Haptics::ShutdownDevice();
+  dh::Audio::Shutdown();
+  return code;
 }
 
 }  // namespace
@@ -56,23 +90,13 @@ int main(int argc, char** argv) {
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
   if (!options.dataDir.empty()) dh::DataDir::SetOverride(options.dataDir);
   if (!options.saveCommand.empty()) return RunSaveCommand(options.saveCommand);
-
   if (options.seed) dh::Random::InitState(*options.seed);
-  dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
-  dh::Audio::Init(false);
 
-  dh::Engine engine(dh::EngineDef{.headless = true});
-  RegisterGameScenes(engine.Scenes());
-  const int first = FirstScene(options);
-  if (!engine.Scenes().HasScene(first)) {
-    std::fprintf(stderr, "deadhaul: the %s scene is not part of this build yet\n", options.scene.c_str());
-    return 2;
+  try {
+    return Play(options);
+  } catch (const ContentError& e) {
+    // Broken content stops the program with the file and field named, never a crash.
+    std::fprintf(stderr, "deadhaul: bad content: %s\n", e.what());
+    return 3;
   }
-  engine.Scenes().LoadScene(first);
-
-  long long frames = RunHeadless(engine, options);
-  const bool reported = WriteReport(options, BasicReport(frames));
-  engine.Scenes().UnloadAll();
-  dh::Audio::Shutdown();
-  return reported ? 0 : 1;
 }

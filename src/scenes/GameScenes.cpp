@@ -1,8 +1,13 @@
 #include "scenes/GameScenes.h"
 
 #include "scenes/BootScene.h"
+#include "scenes/RunScene.h"
 #include "platform/SceneManager.h"
 
-void RegisterGameScenes(dh::SceneManager& scenes) {
+void RegisterGameScenes(dh::SceneManager& scenes, int firstScene) {
   scenes.Register(kMenuSceneIndex, "Menu", BuildBootScene);
+  const bool runFirst = firstScene == kRunSceneIndex;
+  scenes.Register(kRunSceneIndex, "Run", [runFirst](dh::SceneBuild& b) {
+    BuildRunScene(b, RunSceneOptions{.bootedDirectly = runFirst});
+  });
 }

@@ -8,5 +8,7 @@ class SceneManager;
 inline constexpr int kMenuSceneIndex = 0;
 inline constexpr int kRunSceneIndex = 1;
 
-// Registers every scene of the game with its index.
-void RegisterGameScenes(dh::SceneManager& scenes);
+// Registers every scene of the game with its index. `firstScene` is the scene the process
+// boots into: that one carries the save store component, so the progress record is loaded
+// before anything reads it.
+void RegisterGameScenes(dh::SceneManager& scenes, int firstScene);

@@ -1,0 +1,5 @@
+#include "physics3d_cases.inc"
+#include "physics2d_cases.inc"
+#include "crowd_cases.inc"
+
+BENCHMARK_MAIN();

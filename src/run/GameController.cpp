@@ -1,0 +1,172 @@
+#include "run/GameController.h"
+
+#include "platform/AudioListener.h"
+#include "platform/AudioSource.h"
+#include "platform/Camera.h"
+#include "platform/Instance.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "platform/Text.h"
+#include "platform/Tweens.h"
+#include "platform/UIGroup.h"
+#include "progress/SaveDataManager.h"
+#include "progress/SaveManager.h"
+#include "run/MapOffsetHolder.h"
+#include "run/NumberText.h"
+#include "vehicle/CarMovement.h"
+#include "weapons/ObstacleHolder.h"
+#include "weapons/WeaponController.h"
+
+namespace {
+
+// A selected ID the lists do not hold would index past them: run with ID 0 instead.
+int CheckedId(int id, std::size_t count, const char* what) {
+  if (id >= 0 && static_cast<std::size_t>(id) < count) return id;
+  dh::Log::Warning("run", std::string(what) + " " + std::to_string(id) + " is not in the scene's " +
+                              std::to_string(count) + "; using 0");
+  return 0;
+}
+
+}  // namespace
+
+GameController::~GameController() { dh::ClearInstance(Instance, this); }
+
+void GameController::OnCreate() {
+  if (!dh::RegisterInstance(Instance, this)) return;
+  sb.reserve(32);
+
+  if (!AllCars.empty()) {
+    int carId = CheckedId(SaveDataManager::SelectedCarID, AllCars.size(), "SelectedCarID");
+    Car = CarObject = AllCars[carId];
+    Car->GetObject().SetActive(true);
+    if (!AllMainWeapons.empty()) {
+      int weaponId =
+          CheckedId(SaveDataManager::SelectedWeaponID, AllMainWeapons.size(), "SelectedWeaponID");
+      Car->AssignMainWeapon(AllMainWeapons[weaponId]);
+    }
+  }
+
+  if (HUD_ITEMS) AnchorStartHUD_ITEMS = HUD_ITEMS->AnchoredPosition();
+  if (HUD_STATS) AnchorStartHUD_STATS = HUD_STATS->AnchoredPosition();
+  UpdateBallsText();
+
+  if (SaveDataManager::PlayerLevel == 1) {
+    WinWave = 5;
+    maxWaveCount = 5;
+    UpdateWaveCountUI();
+  }
+  LoadMapBasedOnID();
+  LoadPrefs();
+}
+
+int GameController::MapIndexForLevel(int playerLevel, int mapCount) {
+  if (mapCount <= 0) return 0;
+  int index = (playerLevel - 1) % mapCount;
+  return index < 0 ? index + mapCount : index;
+}
+
+void GameController::LoadMapBasedOnID() {
+  if (Maps.empty()) return;
+  const MapPartsHolder& map =
+      Maps[MapIndexForLevel(SaveDataManager::PlayerLevel, static_cast<int>(Maps.size()))];
+  for (MapOffsetHolder* part : map.parts) part->GetObject().SetActive(true);
+  MapParts = map.parts;
+}
+
+void GameController::LoadPrefs() {
+  if (!SaveDataManager::isMusicOn) {
+    if (MetalAS) MetalAS->SetEnabled(false);
+    if (EngineAS) EngineAS->SetEnabled(false);
+  }
+  if (!SaveDataManager::isSoundOn) dh::AudioListener::SetVolume(0.0f);
+}
+
+void GameController::TeleportLastPartToFront() {
+  if (MapParts.empty()) return;
+  MapOffsetHolder* head = MapParts.front();
+  dh::SceneObject& obj = head->GetObject();
+  obj.SetActive(false);
+  dh::Transform& t = obj.GetTransform();
+  glm::vec3 p = t.LocalPosition();
+  p.x += head->xOffset;
+  t.SetLocalPosition(p);
+  obj.SetActive(true);
+  if (head->MyColliderObject) head->MyColliderObject->SetActive(true);
+  // Rotate the ring by one: the list is as long as the map, so this never allocates.
+  for (std::size_t i = 1; i < MapParts.size(); ++i) MapParts[i - 1] = MapParts[i];
+  MapParts.back() = head;
+  ++segmentsRelaid;
+}
+
+void GameController::TeleportNavmeshSurfaceToCar(dh::Transform& carT) {
+  if (!PlaneGround) return;
+  glm::vec3 c = carT.Position();
+  PlaneGround->GetTransform().SetPosition({c.x, 0.0f, c.z});
+}
+
+void GameController::MoveZombiePositionsObject() {
+  if (!ZombiesPositionsObject || !Car) return;
+  ZombiesPositionsObject->GetTransform().SetPosition(Car->GetTransform().Position() +
+                                                     SpawnerOffsetPosition);
+}
+
+void GameController::UpdateBallsText() {
+  if (BallsText) BallsText->SetNumber(ballsCount);
+}
+
+void GameController::UpdateWaveCountUI() {
+  sb.clear();
+  AppendNumber(sb, waveValue);
+  if (WaveNumber) WaveNumber->SetText(sb);
+  sb.clear();
+  sb += "WAVE ";
+  AppendNumber(sb, waveValue);
+  sb += '/';
+  AppendNumber(sb, maxWaveCount);
+  if (WaveTitleText) WaveTitleText->SetText(sb);
+}
+
+const std::string& GameController::GetSb(int hpValue) {
+  sb.clear();
+  AppendNumber(sb, hpValue);
+  return sb;
+}
+
+void GameController::AnimateGasCan() { ++gasCanHandovers; }
+
+void GameController::ShowYouLose() {
+  if (Car) Car->DisableAllWeapons(false);
+  StartRoutine(ExplodeCar());
+  GiveRewardAfterLose();
+}
+
+void GameController::GiveRewardAfterLose() {
+  rewardCoins = dh::Random::Range(500, 1250);
+  rewardGas = 1;
+  SaveDataManager::ShowRewardAnimationAtStart = true;
+  SaveDataManager::TutorialCompleted = true;
+  SaveDataManager::GoldCoins += rewardCoins;
+  SaveDataManager::GasTanks += 1;
+  SaveManager::SaveSpendables();
+  SaveManager::SaveTutorial();
+}
+
+dh::Routine GameController::ExplodeCar() {
+  if (AsExplosion) AsExplosion->GetObject().SetActive(true);
+  if (BarrelCarExplosionPhysics) BarrelCarExplosionPhysics->Explode();
+  co_await dh::Wait{2.0f};
+  if (CG_CanvasHolder) {
+    dh::UIGroup* group = CG_CanvasHolder;
+    group->SetAlpha(0.0f);
+    dh::Tweens::To<float>(
+        group, &group->GetObject(), [group] { return group->Alpha(); },
+        [group](float a) { group->SetAlpha(a); }, 1.0f, 0.3f);
+    group->GetObject().SetActive(true);
+  }
+  co_await dh::Wait{0.3f};
+  if (Cam3D) Cam3D->SetCullingMask(dh::Layers::MaskOf("UI"));
+  canLoadMenu = true;
+}

@@ -1,0 +1,141 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/DamagePopupTemplate.h"
+#include "platform/Material.h"
+#include "platform/MathUtil.h"
+#include "platform/Routine.h"
+#include "run/MapPartsHolder.h"
+
+namespace dh {
+class AudioClip;
+class AudioSource;
+class Camera;
+class RectTransform;
+class SceneObject;
+class Text;
+class Transform;
+class UIGroup;
+}  // namespace dh
+
+class CarMovement;
+class WeaponController;
+class MapOffsetHolder;
+class ObstacleHolder;
+class RoboArmController;
+class DisableBall;
+class CardItemHolder;
+class Upgrade;
+class CardData;
+class PickedItemHolder;
+class CanvasWinLoseHolder;
+class TransitionManager;
+
+// The run controller of the game scene: which car and weapon run, the road ring under the
+// car, the ground and spawn anchor that follow it, and the run's shared texts.
+class GameController : public dh::Component {
+ public:
+  static inline GameController* Instance = nullptr;
+
+  ~GameController() override;
+
+  // --- fields, in declared order; "scene" references are wired by the scene builder ---
+  std::vector<MapPartsHolder> Maps;
+  int lifeStealPercentage = 0;
+  std::vector<CarMovement*> AllCars;
+  std::vector<WeaponController*> AllMainWeapons;
+  bool isDrive = true;
+  dh::Material EmmisionMaterial;
+  CarMovement* CarObject = nullptr;
+  dh::AudioSource* GasCan = nullptr;
+  dh::AudioSource* MetalAS = nullptr;
+  dh::AudioSource* EngineAS = nullptr;
+  dh::Camera* Cam3D = nullptr;
+  dh::DamagePopupTemplate DamageTextPopUp = dh::DamagePopupTemplate::Ordinary();
+  dh::DamagePopupTemplate CriticalDamageTextPopUp = dh::DamagePopupTemplate::Critical();
+  dh::SceneObject* PlaneGround = nullptr;
+  dh::SceneObject* CameraObject2D = nullptr;
+  dh::SceneObject* MapObject2D = nullptr;
+  float YPosPuzzleGame = 0.0f;
+  dh::RectTransform* HUD_ITEMS = nullptr;
+  dh::RectTransform* HUD_STATS = nullptr;
+  dh::UIGroup* CG_Upgrades_Panels = nullptr;
+  RoboArmController* RoboArm = nullptr;
+  dh::UIGroup* CGWaveText = nullptr;
+  dh::UIGroup* CG_TOP_UI = nullptr;
+  DisableBall* BucketHolder = nullptr;
+  bool isAnimatedOut = false;
+  glm::vec2 AnchorStartHUD_ITEMS{0.0f};
+  glm::vec2 AnchorStartHUD_STATS{0.0f};
+  CarMovement* Car = nullptr;
+  int zombiesToKill = 0;
+  int WinWave = 1;
+  dh::Text* WaveNumber = nullptr;
+  dh::Text* WaveTitleText = nullptr;
+  dh::Text* BallsText = nullptr;
+  int waveValue = 1;
+  int maxWaveCount = 15;
+  int ballsCount = 0;
+  std::string sb;
+  dh::SceneObject* ZombiesPositionsObject = nullptr;
+  glm::vec3 SpawnerOffsetPosition{60.0f, 0.0f, 1.0f};
+  int zombieSpawnCount = 5;
+  std::vector<MapOffsetHolder*> MapParts;
+  std::vector<CardItemHolder*> Cards;
+  std::vector<const Upgrade*> Upgrades;
+  std::vector<std::shared_ptr<CardData>> cardDataList;
+  std::vector<PickedItemHolder*> PickedItemHolders;
+  std::vector<WeaponController*> CarWeapons;
+  std::vector<std::shared_ptr<CardData>> pickedWeapons;
+  int pickedItemsCount = 0;
+  bool canDropEyeOnKill = false;
+  int dropEyeAmount = 0;
+  CanvasWinLoseHolder* CanvasHolder = nullptr;
+  dh::UIGroup* CG_CanvasHolder = nullptr;
+  dh::AudioSource* AsExplosion = nullptr;
+  ObstacleHolder* BarrelCarExplosionPhysics = nullptr;
+  int rewardCoins = 0;
+  int rewardGas = 0;
+  bool canLoadMenu = false;
+  TransitionManager* TM = nullptr;
+  dh::AudioSource* AsClick = nullptr;
+  const dh::AudioClip* ClickClip = nullptr;
+  const dh::AudioClip* CoinClip = nullptr;
+  const dh::AudioClip* NegativeClip = nullptr;
+
+  // --- what the headless report counts (not game state) ---
+  int gasCanHandovers = 0;  // calls of AnimateGasCan
+  int segmentsRelaid = 0;   // calls of TeleportLastPartToFront
+
+  void OnCreate() override;
+
+  // Re-lays the rearmost segment ahead: called when the car enters any segment's trigger.
+  void TeleportLastPartToFront();
+  // Puts the ground with the zombies' navigation surface under the stopped car.
+  void TeleportNavmeshSurfaceToCar(dh::Transform& carT);
+  // Brings the ride-zombie spawn points ahead of the car.
+  void MoveZombiePositionsObject();
+  void UpdateBallsText();
+  void UpdateWaveCountUI();
+  // The shared builder holding `hpValue` in decimal; the next use overwrites it.
+  const std::string& GetSb(int hpValue);
+
+  // The car has coasted to a stop: the between-wave sequence takes over from here.
+  void AnimateGasCan();
+  // The run is lost (the car destroyed, or driven into the barrier).
+  void ShowYouLose();
+
+  // The map a level plays: levels cycle through the maps.
+  static int MapIndexForLevel(int playerLevel, int mapCount);
+
+ private:
+  void LoadMapBasedOnID();
+  void LoadPrefs();
+  void GiveRewardAfterLose();
+  dh::Routine ExplodeCar();
+
+  bool lost_ = false;
+};

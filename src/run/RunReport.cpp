@@ -1,0 +1,51 @@
+#include "run/RunReport.h"
+
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "platform/Time.h"
+#include "progress/SaveDataManager.h"
+#include "run/GameController.h"
+#include "vehicle/CarMovement.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombieManager.h"
+
+nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
+  nlohmann::ordered_json r;
+  r["frames"] = frames;
+  r["gameSeconds"] = dh::Time::time;
+  r["playerLevel"] = SaveDataManager::PlayerLevel;
+  r["scene"] = scene.Name();
+
+  GameController* gc = GameController::Instance;
+  r["wave"] = gc ? gc->waveValue : 0;
+
+  CarMovement* car = gc ? gc->Car : nullptr;
+  nlohmann::ordered_json c = nlohmann::ordered_json::object();
+  if (car) {
+    c["x"] = car->GetTransform().Position().x;
+    c["speed"] = car->speed;
+    c["hp"] = car->CarHP;
+    c["maxHp"] = car->CarMaxHP;
+    c["fuel"] = car->CarFuel;
+    c["maxFuel"] = car->CarMaxFuel;
+    c["distance"] = car->distanceDriven;
+    c["distanceShown"] = car->distanceInValue;
+  }
+  r["car"] = c;
+
+  int active = 0, knockedDown = 0;
+  if (ZombieManager* zm = ZombieManager::Instance) {
+    for (ZombieController* z : zm->PooledZombies) {
+      if (z->GetObject().ActiveSelf()) ++active;
+      knockedDown += z->timesKnockedDown;
+    }
+  }
+  r["rideZombies"] = {{"placed", car ? car->rideZombiesPlaced : 0},
+                      {"active", active},
+                      {"knockedDown", knockedDown},
+                      {"groups", car ? car->rideGroupsPlaced : 0}};
+  r["bombsPlaced"] = car ? car->bombsPlaced : 0;
+  r["segmentsRelaid"] = gc ? gc->segmentsRelaid : 0;
+  r["gasCanHandovers"] = gc ? gc->gasCanHandovers : 0;
+  return r;
+}

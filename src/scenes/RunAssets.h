@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+
+#include "platform/AnimatorController.h"
+#include "platform/SceneSystem.h"
+#include "scenes/RunContent.h"
+
+namespace dh {
+class Scene;
+}
+
+// What the run scene's components point into for the scene's whole life: the content it was
+// built from and the zombies' compiled state machine. A scene system, so it outlives every
+// component of the scene.
+class RunAssets : public dh::SceneSystem {
+ public:
+  explicit RunAssets(dh::Scene&) {}
+  std::shared_ptr<const RunContent> content;
+  dh::AnimatorController zombieAnimator;
+};

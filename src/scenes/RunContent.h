@@ -1,0 +1,149 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <nlohmann/json.hpp>
+
+// Everything content/*.json says about the run scene, checked and typed. The scene builder
+// reads nothing else.
+struct RunContent {
+  // One primitive of a model: "box", "cylinder", "sphere" or "capsule".
+  struct Part {
+    std::string shape = "box";
+    glm::vec3 position{0.0f};
+    glm::vec3 size{1.0f};
+    glm::vec3 euler{0.0f};
+    glm::vec3 color{1.0f};
+    bool glow = false;
+  };
+  struct Wheel {
+    glm::vec3 position{0.0f};
+    float radius = 0.5f;
+    float width = 0.4f;
+  };
+  struct Car {
+    std::string name;
+    int CarHP = 100;
+    int CarFuel = 100;
+    int CarMaxFuel = 100;
+    float speed = 10.0f;
+    float TimeToLoseFuel = 10.0f;
+    float TimeToCarSlowWhenOutOfFuel = 2.0f;
+    float smoothSpeed = 0.125f;
+    int zombieSpawnCount = 5;
+    float timeToSpawnWave = 4.0f;
+    float mass = 800.0f;
+    glm::vec3 colliderCenter{0.0f};
+    glm::vec3 colliderSize{1.0f};
+    glm::vec3 triggerCenter{0.0f};
+    glm::vec3 triggerSize{1.0f};
+    glm::vec3 mount{0.0f};       // MountedWeaponPosition, local to the car
+    glm::vec3 agentPoint{0.0f};  // CarObjectForAgents, local to the car
+    glm::vec3 fire{0.0f};        // FireObject, local to the car
+    float cameraOffsetX = -12.0f;
+    glm::vec3 wheelColor{0.1f};
+    std::vector<Part> body;
+    std::vector<Wheel> wheels;
+  };
+  struct Weapon {
+    std::string name;
+    // "single", "shotgun", "grenade", "flare" (a grenade launcher whose upgrades add no
+    // grenades), "rocket"; decides the kind flags of the weapon.
+    std::string kind = "single";
+    int myDamage = 1;
+    int totalCritChance = 0;
+    float delayBetweenProjectileShooting = 0.1f;
+    float bulletSpeed = 100.0f;
+    float range = 20.0f;  // radius of the range volume
+    int numberOfGrenades = 3;
+    float shotGunSpreadAngle = 10.0f;
+    int shotgunProjectilesAmount = 5;
+    glm::vec3 muzzle{0.0f};
+    std::vector<Part> model;
+  };
+  struct Segment {
+    float length = 30.0f;
+    glm::vec3 color{0.3f};
+    std::vector<Part> props;  // local to the segment's start
+  };
+  struct Map {
+    std::string name;
+    float roadWidth = 10.0f;
+    glm::vec3 roadColor{0.2f};
+    std::vector<Segment> segments;
+    // The distance a re-laid segment jumps: the ring's whole length, so the road is seamless.
+    float RingLength() const {
+      float sum = 0.0f;
+      for (const Segment& s : segments) sum += s.length;
+      return sum;
+    }
+  };
+  struct ZombieKind {
+    int count = 0;
+    int myMaxHp = 250;
+    int myDamage = 5;
+    int myStartLevel = 1;
+    float distanceOffset = 3.0f;
+    float rotationSpeed = 10.0f;
+    float HpIncreaseByLevel = 0.04f;
+    float bodyScale = 1.0f;  // model size before the game's own scale (1.3, 1.8)
+    bool AmIBoss = false;
+    glm::vec3 tint{1.0f};
+  };
+  // An alternative body ("mesh") that ordinary zombies take at random.
+  struct Body {
+    std::string name;
+    glm::vec3 skin{0.5f, 0.7f, 0.4f};
+    glm::vec3 shirt{0.4f};
+    glm::vec3 pants{0.2f};
+    float height = 1.0f;
+    float girth = 1.0f;
+  };
+  struct Bombs {
+    int count = 0;
+    float explosionRadius = 5.0f;
+    float explosionForce = 700.0f;
+    float mass = 20.0f;
+    float radius = 0.5f;
+    float height = 1.2f;
+  };
+
+  // run.json
+  int WinWave = 1;
+  int maxWaveCount = 15;
+  int ballsCount = 0;
+  int zombieSpawnCount = 5;
+  glm::vec3 SpawnerOffsetPosition{60.0f, 0.0f, 1.0f};
+  float YPosPuzzleGame = 0.0f;
+  glm::vec3 cameraPosition{-12.0f, 14.0f, 0.0f};  // the car's start is the origin
+  glm::vec3 cameraEuler{30.0f, 90.0f, 0.0f};
+  float cameraFov = 60.0f;
+  glm::vec2 groundSize{500.0f, 30.0f};  // walkable rectangle along X and across Z
+  glm::vec3 groundColor{0.3f, 0.4f, 0.25f};
+  float barrierAhead = 245.0f;  // the barrier wall's distance ahead of the ground's centre
+  float barrierWidth = 40.0f;   // across the road
+  int healthBars = 10;
+  int spawnAlongRoad = 8;
+  int spawnAcrossRoad = 4;
+  glm::vec2 spawnSpacing{5.0f, 3.0f};
+
+  // cars.json, weapons.json, maps.json
+  std::vector<Car> cars;
+  std::vector<Weapon> mainWeapons;
+  std::vector<Weapon> cardWeapons;  // catalogue order
+  std::vector<Map> maps;
+
+  // zombies.json
+  ZombieKind ordinary, boss, miniBoss, chubby;
+  int zombieHpScale = 33;
+  int BossHpScale = 50;
+  int MiniBossHpScale = 38;
+  int ChubbyHpScale = 42;
+  std::vector<Body> bodies;
+  Bombs bombs;
+  nlohmann::ordered_json animator;  // the zombies' state machine, as AnimatorController reads it
+
+  int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
+};

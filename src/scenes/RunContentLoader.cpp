@@ -1,0 +1,277 @@
+#include "scenes/RunContentLoader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "scenes/ContentError.h"
+#include "scenes/ContentNode.h"
+#include "vehicle/CarRules.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The level-1 run always has five waves, whatever run.json says for later levels.
+constexpr int kFirstLevelWaves = 5;
+
+Json ReadFile(const std::string& dir, const std::string& name) {
+  std::ifstream in(dir + "/" + name, std::ios::binary);
+  if (!in) throw ContentError(name, "", "cannot open " + dir + "/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json json = Json::parse(text.str(), nullptr, false, true);
+  if (json.is_discarded()) throw ContentError(name, "", "not valid JSON");
+  if (!json.is_object()) throw ContentError(name, "", "expected an object at the top");
+  return json;
+}
+
+std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* key,
+                                        std::size_t min) {
+  std::vector<RunContent::Part> parts;
+  if (!parent.Has(key) && min == 0) return parts;
+  ContentNode list = parent.Array(key, min);
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    ContentNode p = list[i];
+    RunContent::Part part;
+    part.shape = p.String("shape", "box");
+    if (part.shape != "box" && part.shape != "cylinder" && part.shape != "sphere" &&
+        part.shape != "capsule")
+      p.Fail("shape", "\"" + part.shape + "\" is not box, cylinder, sphere or capsule");
+    part.position = p.Vec3("position", glm::vec3(0.0f));
+    part.size = p.Vec3("size");
+    part.euler = p.Vec3("euler", glm::vec3(0.0f));
+    part.color = p.Vec3("color");
+    part.glow = p.Bool("glow", false);
+    parts.push_back(part);
+  }
+  return parts;
+}
+
+void ReadCars(const Json& json, RunContent& c) {
+  ContentNode root(json, "cars.json");
+  ContentNode cars = root.Array("cars", 1);
+  for (std::size_t i = 0; i < cars.Size(); ++i) {
+    ContentNode n = cars[i];
+    RunContent::Car car;
+    car.name = n.String("name");
+    car.CarHP = n.IntIn("CarHP", 1, 1000000000);
+    car.CarMaxFuel = n.IntIn("CarMaxFuel", 1, 1000000000);  // a divisor of the fuel bar
+    car.CarFuel = n.IntIn("CarFuel", 0, car.CarMaxFuel);
+    car.speed = n.FloatAbove("speed", 0.0f);  // startSpeed divides the wheel turn
+    car.TimeToLoseFuel = n.Has("TimeToLoseFuel") ? n.FloatAbove("TimeToLoseFuel", 0.0f) : 10.0f;
+    car.TimeToCarSlowWhenOutOfFuel = n.Has("TimeToCarSlowWhenOutOfFuel")
+                                         ? n.FloatAbove("TimeToCarSlowWhenOutOfFuel", 0.0f)
+                                         : 2.0f;
+    car.smoothSpeed = n.Float("smoothSpeed", 0.125f);
+    car.zombieSpawnCount = n.Has("zombieSpawnCount") ? n.IntIn("zombieSpawnCount", 0, 1000) : 5;
+    car.timeToSpawnWave = n.Has("timeToSpawnWave") ? n.FloatAbove("timeToSpawnWave", 0.0f) : 4.0f;
+    car.mass = n.FloatAbove("mass", 0.0f);
+    ContentNode col = n.Object("collider");
+    car.colliderCenter = col.Vec3("center");
+    car.colliderSize = col.Vec3("size");
+    ContentNode trig = n.Object("trigger");
+    car.triggerCenter = trig.Vec3("center");
+    car.triggerSize = trig.Vec3("size");
+    car.mount = n.Vec3("mount");
+    car.agentPoint = n.Vec3("agentPoint");
+    car.fire = n.Vec3("fire");
+    car.cameraOffsetX = n.Float("cameraOffsetX");
+    car.body = ReadParts(n, "body", 1);
+    car.wheelColor = n.Vec3("wheelColor");
+    ContentNode wheels = n.Array("wheels", 1);
+    for (std::size_t w = 0; w < wheels.Size(); ++w) {
+      ContentNode wn = wheels[w];
+      car.wheels.push_back(
+          {wn.Vec3("position"), wn.FloatAbove("radius", 0.0f), wn.FloatAbove("width", 0.0f)});
+    }
+    c.cars.push_back(std::move(car));
+  }
+}
+
+RunContent::Weapon ReadWeapon(const ContentNode& n) {
+  RunContent::Weapon w;
+  w.name = n.String("name");
+  w.kind = n.String("kind");
+  if (w.kind != "single" && w.kind != "shotgun" && w.kind != "grenade" && w.kind != "flare" &&
+      w.kind != "rocket")
+    n.Fail("kind", "\"" + w.kind + "\" is not single, shotgun, grenade, flare or rocket");
+  w.myDamage = n.IntIn("myDamage", 0, 1000000000);
+  w.totalCritChance = n.IntIn("totalCritChance", 0, 100);
+  w.delayBetweenProjectileShooting = n.FloatAbove("delayBetweenProjectileShooting", 0.0f);
+  w.bulletSpeed = n.FloatAbove("bulletSpeed", 0.0f);
+  w.range = n.FloatAbove("range", 0.0f);
+  w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, 5) : 3;
+  w.shotGunSpreadAngle = n.Float("shotGunSpreadAngle", 10.0f);
+  w.shotgunProjectilesAmount =
+      n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
+  w.muzzle = n.Vec3("muzzle");
+  w.model = ReadParts(n, "model", 1);
+  return w;
+}
+
+void ReadWeapons(const Json& json, RunContent& c) {
+  ContentNode root(json, "weapons.json");
+  ContentNode mains = root.Array("mainWeapons", 1);
+  for (std::size_t i = 0; i < mains.Size(); ++i) c.mainWeapons.push_back(ReadWeapon(mains[i]));
+  // The catalogue's first eight entries act through these, one each.
+  ContentNode cards = root.Array("cardWeapons", 8);
+  if (cards.Size() != 8)
+    root.Fail("cardWeapons", "exactly 8 card weapons, one per weapon entry of the catalogue");
+  for (std::size_t i = 0; i < cards.Size(); ++i) c.cardWeapons.push_back(ReadWeapon(cards[i]));
+}
+
+void ReadMaps(const Json& json, RunContent& c) {
+  ContentNode root(json, "maps.json");
+  ContentNode maps = root.Array("maps", 1);
+  for (std::size_t i = 0; i < maps.Size(); ++i) {
+    ContentNode n = maps[i];
+    RunContent::Map map;
+    map.name = n.String("name");
+    map.roadWidth = n.FloatAbove("roadWidth", 0.0f);
+    map.roadColor = n.Vec3("roadColor");
+    // The head segment is re-laid when the car enters the next-but-one: a ring of three or
+    // more keeps the segment under the car in place.
+    ContentNode segs = n.Array("segments", 3);
+    for (std::size_t s = 0; s < segs.Size(); ++s) {
+      ContentNode sn = segs[s];
+      RunContent::Segment seg;
+      seg.length = sn.FloatAbove("length", 0.0f);
+      seg.color = sn.Vec3("color");
+      seg.props = ReadParts(sn, "props", 0);
+      map.segments.push_back(std::move(seg));
+    }
+    c.maps.push_back(std::move(map));
+  }
+}
+
+RunContent::ZombieKind ReadKind(const ContentNode& pools, const char* key) {
+  ContentNode n = pools.Object(key);
+  RunContent::ZombieKind k;
+  k.count = n.IntIn("count", 0, 10000);
+  k.myMaxHp = n.IntIn("myMaxHp", 1, 1000000000);
+  k.myDamage = n.IntIn("myDamage", 0, 1000000);
+  k.myStartLevel = n.IntIn("myStartLevel", 1, 10000);
+  k.distanceOffset = n.FloatAbove("distanceOffset", 0.0f);
+  k.rotationSpeed = n.Float("rotationSpeed", 10.0f);
+  k.HpIncreaseByLevel = n.Float("HpIncreaseByLevel", 0.04f);
+  k.bodyScale = n.FloatAbove("bodyScale", 0.0f);
+  k.AmIBoss = n.Bool("AmIBoss", false);
+  k.tint = n.Vec3("tint", glm::vec3(1.0f));
+  return k;
+}
+
+void ReadZombies(const Json& json, RunContent& c) {
+  ContentNode root(json, "zombies.json");
+  ContentNode pools = root.Object("pools");
+  c.ordinary = ReadKind(pools, "Zombie");
+  c.boss = ReadKind(pools, "Boss");
+  c.miniBoss = ReadKind(pools, "MiniBoss");
+  c.chubby = ReadKind(pools, "Chubby");
+  c.zombieHpScale = root.Int("zombieHpScale");
+  c.BossHpScale = root.Int("BossHpScale");
+  c.MiniBossHpScale = root.Int("MiniBossHpScale");
+  c.ChubbyHpScale = root.Int("ChubbyHpScale");
+  ContentNode bodies = root.Array("bodies", 1);
+  for (std::size_t i = 0; i < bodies.Size(); ++i) {
+    ContentNode b = bodies[i];
+    c.bodies.push_back({b.String("name"), b.Vec3("skin"), b.Vec3("shirt"), b.Vec3("pants"),
+                        b.FloatAbove("height", 0.0f), b.FloatAbove("girth", 0.0f)});
+  }
+  ContentNode bombs = root.Object("bombs");
+  c.bombs.count = bombs.IntIn("count", 0, 10000);
+  c.bombs.explosionRadius = bombs.FloatAbove("explosionRadius", 0.0f);
+  c.bombs.explosionForce = bombs.Float("explosionForce");
+  c.bombs.mass = bombs.FloatAbove("mass", 0.0f);
+  c.bombs.radius = bombs.FloatAbove("radius", 0.0f);
+  c.bombs.height = bombs.FloatAbove("height", 0.0f);
+  c.animator = root.Object("animator").Raw();
+}
+
+void ReadRun(const Json& json, RunContent& c) {
+  ContentNode root(json, "run.json");
+  ContentNode gc = root.Object("GameController");
+  c.WinWave = gc.IntIn("WinWave", 1, 1000);
+  c.maxWaveCount = gc.IntIn("maxWaveCount", 1, 1000);
+  c.ballsCount = gc.Int("ballsCount");
+  c.zombieSpawnCount = gc.IntIn("zombieSpawnCount", 0, 1000);
+  c.SpawnerOffsetPosition = gc.Vec3("SpawnerOffsetPosition");
+  c.YPosPuzzleGame = gc.Float("YPosPuzzleGame");
+  ContentNode cam = root.Object("camera");
+  c.cameraPosition = cam.Vec3("position");
+  c.cameraEuler = cam.Vec3("euler");
+  c.cameraFov = cam.FloatAbove("fov", 1.0f);
+  ContentNode ground = root.Object("ground");
+  c.groundSize = ground.Vec2("size");
+  if (c.groundSize.x <= 0 || c.groundSize.y <= 0) ground.Fail("size", "both sides must be above 0");
+  c.groundColor = ground.Vec3("color");
+  ContentNode barrier = root.Object("barrier");
+  c.barrierAhead = barrier.FloatAbove("ahead", 0.0f);
+  c.barrierWidth = barrier.FloatAbove("width", 0.0f);
+  c.healthBars = root.Object("healthBars").IntIn("count", 1, 1000);
+  ContentNode spawn = root.Object("spawnPoints");
+  c.spawnAlongRoad = spawn.IntIn("alongRoad", 1, 1000);
+  c.spawnAcrossRoad = spawn.IntIn("acrossRoad", 1, 1000);
+  c.spawnSpacing = spawn.Vec2("spacing");
+}
+
+}  // namespace
+
+std::string RunContentLoader::DefaultDirectory() {
+  if (const char* env = std::getenv("DEADHAUL_CONTENT_DIR"); env && *env) return env;
+  return DEADHAUL_CONTENT_DIR;
+}
+
+RunContent RunContentLoader::Load(const std::string& directory) {
+  RunContent c;
+  ReadCars(ReadFile(directory, "cars.json"), c);
+  ReadWeapons(ReadFile(directory, "weapons.json"), c);
+  ReadMaps(ReadFile(directory, "maps.json"), c);
+  ReadZombies(ReadFile(directory, "zombies.json"), c);
+  ReadRun(ReadFile(directory, "run.json"), c);
+  CheckNeeds(c);
+  return c;
+}
+
+RunContentLoader::Needs RunContentLoader::ComputeNeeds(const RunContent& c) {
+  const int lastWave = std::max(kFirstLevelWaves, c.WinWave);
+  Needs n{};
+  n.largestWave = c.zombieSpawnCount + lastWave;
+  for (const RunContent::Car& car : c.cars) {
+    // The last drive before the last wave has the highest wave number.
+    CarRules::RideGroup g = CarRules::LargestRideGroup(car.zombieSpawnCount, lastWave);
+    n.largestRideGroup = std::max(n.largestRideGroup, g.zombies);
+    n.largestRideBombs = std::max(n.largestRideBombs, g.bombs);
+    n.spawnPoints = std::max(n.spawnPoints, g.zombies + g.bombs);
+  }
+  // A last wave may ask for up to 5, and 2 more when it is also a sixth wave; both requests
+  // are made before either result is switched on.
+  n.miniBossesAndChubby = 5 + (lastWave % 6 == 0 ? 2 : 0);
+  n.bosses = 1;
+  return n;
+}
+
+void RunContentLoader::CheckNeeds(const RunContent& c) {
+  Needs n = ComputeNeeds(c);
+  auto need = [](bool ok, const char* file, const char* field, int have, int want,
+                 const char* why) {
+    if (!ok)
+      throw ContentError(
+          file, field,
+          std::to_string(have) + " is too few; " + std::to_string(want) + " needed for " + why);
+  };
+  int ordinaryNeed = std::max(n.largestWave, n.largestRideGroup);
+  need(c.ordinary.count >= ordinaryNeed, "zombies.json", "pools.Zombie.count", c.ordinary.count,
+       ordinaryNeed, "the biggest wave and ride group");
+  need(c.boss.count >= n.bosses, "zombies.json", "pools.Boss.count", c.boss.count, n.bosses,
+       "the last wave's boss");
+  int minis = c.miniBoss.count + c.chubby.count;
+  need(minis >= n.miniBossesAndChubby, "zombies.json", "pools.MiniBoss.count", minis,
+       n.miniBossesAndChubby,
+       "the mini-bosses and chubby zombies of the last wave (both pools together)");
+  need(c.bombs.count >= n.largestRideBombs, "zombies.json", "bombs.count", c.bombs.count,
+       n.largestRideBombs, "the bombs of the biggest ride group");
+  need(c.SpawnPointCount() >= n.spawnPoints, "run.json", "spawnPoints", c.SpawnPointCount(),
+       n.spawnPoints, "the biggest ride group with its bombs");
+}

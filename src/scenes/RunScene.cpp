@@ -1,0 +1,765 @@
+#include "scenes/RunScene.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/AudioSource.h"
+#include "platform/BoxCollider.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/CharacterJoint.h"
+#include "platform/Image.h"
+#include "platform/Layers.h"
+#include "platform/Light.h"
+#include "platform/MeshRenderer.h"
+#include "platform/NavAgent.h"
+#include "platform/NavSurface.h"
+#include "platform/ParticleEffect.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/PlaneCollider.h"
+#include "platform/RectTransform.h"
+#include "platform/RigidBody.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Slider.h"
+#include "platform/SoundBank.h"
+#include "platform/SphereCollider.h"
+#include "platform/Text.h"
+#include "platform/TweenManager.h"
+#include "platform/UIGroup.h"
+#include "progress/SaveManager.h"
+#include "run/GameController.h"
+#include "run/MapOffsetHolder.h"
+#include "scenes/ContentError.h"
+#include "scenes/RunAssets.h"
+#include "scenes/RunContentLoader.h"
+#include "vehicle/CarMovement.h"
+#include "weapons/ObstacleHolder.h"
+#include "weapons/WeaponController.h"
+#include "zombies/CanvasHPBARS_Manager.h"
+#include "zombies/HPBAR.h"
+#include "zombies/RestoreTransforms.h"
+#include "zombies/TurnOffZombies.h"
+#include "zombies/ZombieBody.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombieManager.h"
+
+using dh::Scene;
+using dh::SceneObject;
+
+namespace {
+
+constexpr int kZombiesPerSlice = 8;
+
+// Everything the slices share: what earlier slices made and later ones wire up.
+struct RunBuild {
+  std::shared_ptr<const RunContent> content;
+  RunAssets* assets = nullptr;
+  bool bootedDirectly = false;
+
+  GameController* gc = nullptr;
+  ZombieManager* zm = nullptr;
+  CanvasHPBARS_Manager* bars = nullptr;
+  dh::Camera* cam = nullptr;
+  SceneObject* ground = nullptr;
+  SceneObject* spawnAnchor = nullptr;
+  std::vector<SceneObject*> spawnPoints;
+
+  // HUD
+  dh::Slider* hpSlider = nullptr;
+  dh::Slider* fuelSlider = nullptr;
+  dh::Slider* distanceSlider = nullptr;
+  dh::Text* healthText = nullptr;
+  dh::Text* fuelText = nullptr;
+  dh::Text* distanceText = nullptr;
+  SceneObject* noFuel = nullptr;
+
+  std::vector<CarMovement*> cars;
+  std::vector<WeaponController*> mainWeapons;
+  std::vector<WeaponController*> cardWeapons;
+  std::vector<MapPartsHolder> maps;
+};
+
+glm::vec4 Rgba(glm::vec3 c, float a = 1.0f) { return {c, a}; }
+
+dh::Material Mat(glm::vec3 color, bool glow = false) {
+  dh::Material m;
+  m.color = Rgba(color);
+  m.emission = glow;
+  if (glow) m.emissionColor = Rgba(color * 0.8f);
+  return m;
+}
+
+// The primitive and the renderer's scale for a part whose size is its extents.
+dh::MeshRendererDef PartMesh(const RunContent::Part& p) {
+  dh::MeshRendererDef def;
+  def.material = Mat(p.color, p.glow);
+  def.size = p.size;
+  if (p.shape == "cylinder") {
+    def.mesh = dh::PrimitiveMesh::Cylinder;
+    def.size.y = p.size.y * 0.5f;  // the primitive is 2 high
+  } else if (p.shape == "capsule") {
+    def.mesh = dh::PrimitiveMesh::Capsule;
+    def.size.y = p.size.y * 0.5f;
+  } else if (p.shape == "sphere") {
+    def.mesh = dh::PrimitiveMesh::Sphere;
+  } else {
+    def.mesh = dh::PrimitiveMesh::Box;
+  }
+  return def;
+}
+
+SceneObject& MakePart(Scene& s, SceneObject& parent, const RunContent::Part& p, int layer) {
+  SceneObject& o = s.CreateObject(p.shape, &parent);
+  o.SetLayer(layer);
+  o.GetTransform().SetLocal(p.position, dh::Euler(p.euler));
+  o.Add<dh::MeshRenderer>(PartMesh(p));
+  return o;
+}
+
+SceneObject& MakeEmpty(Scene& s, const char* name, SceneObject* parent, glm::vec3 localPos,
+                       int layer = 0) {
+  SceneObject& o = s.CreateObject(name, parent);
+  o.SetLayer(layer);
+  o.GetTransform().SetLocalPosition(localPos);
+  return o;
+}
+
+// --- UI helpers ---
+
+dh::RectTransform& Rect(SceneObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
+                        glm::vec2 pivot = glm::vec2(0.5f)) {
+  return o.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = pos,
+                                                       .sizeDelta = size,
+                                                       .pivot = pivot,
+                                                       .anchorMin = anchor,
+                                                       .anchorMax = anchor});
+}
+
+SceneObject& UiObject(Scene& s, const char* name, SceneObject& parent) {
+  SceneObject& o = s.CreateObject(name, &parent);
+  o.SetLayer(dh::Layers::kUI);
+  return o;
+}
+
+dh::Text& Label(Scene& s, SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
+                glm::vec2 size, const char* text, float fontSize,
+                dh::TextAlignment align = dh::TextAlignment::Center,
+                glm::vec4 color = glm::vec4(1.0f)) {
+  SceneObject& o = UiObject(s, name, parent);
+  Rect(o, anchor, pos, size);
+  return o.Add<dh::Text>(dh::TextDef{
+      .text = text, .fontSize = fontSize, .color = color, .alignment = align, .bold = true});
+}
+
+// A bar: background, a fill stretched by the value, full by default.
+dh::Slider& Bar(Scene& s, SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
+                glm::vec2 size, glm::vec4 fillColor, float value = 1.0f) {
+  SceneObject& bar = UiObject(s, name, parent);
+  Rect(bar, anchor, pos, size);
+  bar.Add<dh::Image>(dh::ImageDef{.color = {0.08f, 0.08f, 0.1f, 0.85f}, .raycastTarget = false});
+  SceneObject& fill = UiObject(s, "Fill", bar);
+  auto& fillRect = fill.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = {0, 0},
+                                                                    .sizeDelta = {-8, -8},
+                                                                    .pivot = {0.5f, 0.5f},
+                                                                    .anchorMin = {0, 0},
+                                                                    .anchorMax = {1, 1}});
+  fill.Add<dh::Image>(dh::ImageDef{.color = fillColor, .raycastTarget = false});
+  return bar.Add<dh::Slider>(dh::SliderDef{.value = value, .fillRect = &fillRect});
+}
+
+// --- slice 1: the run's singletons, camera, sound, ground and spawn anchor ---
+
+void BuildCore(Scene& s, RunBuild& b) {
+  const RunContent& c = *b.content;
+  if (b.bootedDirectly) s.CreateObject("SaveManager").Add<SaveManager>();
+
+  // Every zombie may run three routines at once (haptics, run delay, fall); the tables are
+  // filled up front so that a frame never grows them.
+  const RunContent& pools = c;
+  int zombies = pools.ordinary.count + pools.boss.count + pools.miniBoss.count + pools.chubby.count;
+  s.Routines().Reserve(static_cast<std::size_t>(zombies * 3 + pools.bombs.count + 64));
+  dh::TweenManager::Get().Reserve(256);
+
+  dh::PhysicsWorld& physics = s.System<dh::PhysicsWorld>();
+  // The car passes through what has exploded or fallen.
+  physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kFallen);
+  physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kLyingZombie);
+
+  SceneObject& gcObj = s.CreateObject("GameController");
+  b.gc = &gcObj.Add<GameController>();
+  GameController& gc = *b.gc;
+  gc.WinWave = c.WinWave;
+  gc.maxWaveCount = c.maxWaveCount;
+  gc.ballsCount = c.ballsCount;
+  gc.zombieSpawnCount = c.zombieSpawnCount;
+  gc.SpawnerOffsetPosition = c.SpawnerOffsetPosition;
+  gc.YPosPuzzleGame = c.YPosPuzzleGame;
+  gc.EmmisionMaterial.color = glm::vec4(1.0f);
+  gc.EmmisionMaterial.emission = true;
+  gc.EmmisionMaterial.emissionColor = {0.9f, 0.15f, 0.05f, 1.0f};
+
+  SceneObject& zmObj = s.CreateObject("ZombieManager");
+  b.zm = &zmObj.Add<ZombieManager>();
+  b.zm->zombieHpScale = c.zombieHpScale;
+  b.zm->BossHpScale = c.BossHpScale;
+  b.zm->MiniBossHpScale = c.MiniBossHpScale;
+  b.zm->ChubbyHpScale = c.ChubbyHpScale;
+  for (const RunContent::Body& body : c.bodies)
+    b.zm->zombieMeshes.push_back(
+        {body.name, body.skin, body.shirt, body.pants, body.height, body.girth});
+
+  SceneObject& camObj = s.CreateObject("Main Camera");
+  camObj.SetTag("MainCamera");
+  camObj.GetTransform().SetPositionAndRotation(c.cameraPosition, dh::Euler(c.cameraEuler));
+  b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{
+      .fieldOfView = c.cameraFov, .farClip = 400.0f, .clearColor = {0.55f, 0.7f, 0.85f, 1.0f}});
+  gc.Cam3D = b.cam;
+
+  SceneObject& sun = s.CreateObject("Sun");
+  sun.GetTransform().SetRotation(dh::Euler(50.0f, 60.0f, 0.0f));
+  sun.Add<dh::Light>(dh::LightDef{.intensity = 1.0f});
+
+  const dh::SoundBank& bank = dh::SoundBank::Get();
+  SceneObject& audio = s.CreateObject("RunAudio");
+  gc.MetalAS = &MakeEmpty(s, "MetalAS", &audio, {})
+                    .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("metal"),
+                                                             .volume = 0.2f,
+                                                             .loop = true,
+                                                             .playOnEnable = true,
+                                                             .music = true});
+  gc.EngineAS = &MakeEmpty(s, "EngineAS", &audio, {})
+                     .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("engine"),
+                                                              .volume = 0.2f,
+                                                              .loop = true,
+                                                              .playOnEnable = true,
+                                                              .music = true});
+  gc.AsClick = &MakeEmpty(s, "AsClick", &audio, {}).Add<dh::AudioSource>();
+  gc.ClickClip = bank.Clip("click");
+  gc.CoinClip = bank.Clip("coin");
+  gc.NegativeClip = bank.Clip("refuse");
+
+  // What shows at the car travels with the camera, which follows the car along X.
+  const glm::vec3 carSpot = glm::vec3(0.0f, 1.5f, 0.0f);
+  SceneObject& gasCan = s.CreateObject("GasCan");
+  gasCan.GetTransform().SetPosition(carSpot + glm::vec3(2.0f, 2.5f, 2.5f));
+  gasCan.SetParent(&camObj, true);
+  gasCan.Add<dh::MeshRenderer>(
+      dh::MeshRendererDef{.material = Mat({0.85f, 0.1f, 0.08f}), .size = {0.5f, 0.7f, 0.3f}});
+  gc.GasCan = &gasCan.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gascan")});
+  gasCan.SetActive(false);
+
+  SceneObject& explosion = s.CreateObject("CarExplosion");
+  explosion.GetTransform().SetPosition(carSpot);
+  explosion.SetParent(&camObj, true);
+  gc.AsExplosion = &explosion.Add<dh::AudioSource>(
+      dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
+  explosion.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 96,
+                                                          .burstCount = 60,
+                                                          .speed = 7.0f,
+                                                          .gravity = 4.0f,
+                                                          .size = 0.6f,
+                                                          .color = {1.0f, 0.55f, 0.1f, 1.0f}});
+  explosion.SetActive(false);
+
+  SceneObject& blast = s.CreateObject("CarBlast");
+  blast.GetTransform().SetPosition(carSpot);
+  blast.SetParent(&camObj, true);
+  ObstacleHolder& carBlast = blast.Add<ObstacleHolder>();
+  carBlast.isExplosive = true;
+  carBlast.explosionRadius = c.bombs.explosionRadius * 2.0f;
+  carBlast.explosionForce = c.bombs.explosionForce;
+  gc.BarrelCarExplosionPhysics = &carBlast;
+
+  // The ground: the zombies' walkable rectangle, moved under the car at every stop.
+  SceneObject& ground = s.CreateObject("PlaneGround");
+  b.ground = &ground;
+  gc.PlaneGround = &ground;
+  ground.Add<dh::NavSurface>(dh::NavSurfaceDef{.size = c.groundSize, .maxAgents = 128});
+  ground.Add<dh::PlaneCollider>();
+  ground.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Plane,
+                                                   .material = Mat(c.groundColor),
+                                                   .size = {c.groundSize.x / 10.0f, 1.0f, 8.0f},
+                                                   .offset = {0.0f, -0.03f, 0.0f}});
+  SceneObject& barrier = MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, 1.5f, 0.0f});
+  barrier.Add<dh::BoxCollider>(
+      dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}, .isTrigger = true});
+  barrier.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}});
+  barrier.Add<TurnOffZombies>();
+
+  // Spawn points of the ride zombies: a grid centred on the anchor.
+  SceneObject& anchor = s.CreateObject("ZombiesPositionsObject");
+  anchor.GetTransform().SetPosition(c.SpawnerOffsetPosition);
+  b.spawnAnchor = &anchor;
+  gc.ZombiesPositionsObject = &anchor;
+  for (int i = 0; i < c.spawnAlongRoad; ++i)
+    for (int j = 0; j < c.spawnAcrossRoad; ++j) {
+      glm::vec3 p((i - (c.spawnAlongRoad - 1) * 0.5f) * c.spawnSpacing.x, 0.0f,
+                  (j - (c.spawnAcrossRoad - 1) * 0.5f) * c.spawnSpacing.y);
+      b.spawnPoints.push_back(&MakeEmpty(s, "SpawnPoint", &anchor, p));
+    }
+  b.zm->ZombiePositionsAlternatives = b.spawnPoints;
+}
+
+// --- slice 2: HUD and health bars ---
+
+void BuildHud(Scene& s, RunBuild& b) {
+  GameController& gc = *b.gc;
+  SceneObject& canvasObj = s.CreateObject("HUD");
+  canvasObj.SetLayer(dh::Layers::kUI);
+  canvasObj.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 10});
+  const glm::vec2 top{0.5f, 1.0f}, topLeft{0.0f, 1.0f}, bottom{0.5f, 0.0f}, middle{0.5f, 0.5f};
+
+  // The top bar: balls and the distance to the next stop.
+  SceneObject& topBar = UiObject(s, "CG_TOP_UI", canvasObj);
+  Rect(topBar, top, {0, -90}, {1040, 160});
+  gc.CG_TOP_UI = &topBar.Add<dh::UIGroup>();
+  gc.BallsText = &Label(s, topBar, "BallsText", {1, 0.5f}, {-110, 0}, {200, 80}, "0", 60,
+                        dh::TextAlignment::MiddleRight, {1.0f, 0.85f, 0.2f, 1.0f});
+  b.distanceSlider = &Bar(s, topBar, "DistanceSlider", middle, {-60, 0}, {520, 36},
+                          {0.3f, 0.75f, 1.0f, 1.0f}, 0.0f);
+  b.distanceText = &Label(s, topBar, "DistanceText", middle, {-60, 50}, {300, 50}, "999m", 42);
+
+  // The wave title.
+  SceneObject& wave = UiObject(s, "CGWaveText", canvasObj);
+  Rect(wave, top, {0, -260}, {700, 150});
+  gc.CGWaveText = &wave.Add<dh::UIGroup>();
+  gc.WaveTitleText = &Label(s, wave, "WaveTitleText", middle, {0, 30}, {700, 80}, "WAVE 1/15", 70);
+  gc.WaveNumber = &Label(s, wave, "WaveNumber", middle, {0, -45}, {200, 60}, "1", 48,
+                         dh::TextAlignment::Center, {1.0f, 0.85f, 0.2f, 1.0f});
+
+  // The car's bars, down the left side.
+  SceneObject& stats = UiObject(s, "HUD_STATS", canvasObj);
+  gc.HUD_STATS = &Rect(stats, topLeft, {230, -420}, {420, 200});
+  b.hpSlider = &Bar(s, stats, "HpSlider", middle, {0, 45}, {400, 44}, {0.85f, 0.2f, 0.2f, 1.0f});
+  b.healthText = &Label(s, stats, "HealthText", middle, {0, 45}, {380, 44}, "100/100", 34);
+  b.fuelSlider =
+      &Bar(s, stats, "FuelSlider", middle, {0, -25}, {400, 44}, {0.95f, 0.7f, 0.15f, 1.0f});
+  b.fuelText = &Label(s, stats, "FuelText", middle, {0, -25}, {380, 44}, "100/100", 34);
+  SceneObject& noFuel = UiObject(s, "NoFuelObject", stats);
+  Rect(noFuel, middle, {0, -90}, {400, 60});
+  noFuel.Add<dh::Text>(dh::TextDef{
+      .text = "LOW FUEL", .fontSize = 44, .color = {1.0f, 0.3f, 0.2f, 1.0f}, .bold = true});
+  noFuel.SetActive(false);
+  b.noFuel = &noFuel;
+
+  // The picked-items bar along the bottom.
+  SceneObject& items = UiObject(s, "HUD_ITEMS", canvasObj);
+  gc.HUD_ITEMS = &Rect(items, bottom, {0, 120}, {1000, 150});
+  for (int i = 0; i < 8; ++i) {
+    SceneObject& slot = UiObject(s, "ItemSlot", items);
+    Rect(slot, middle, {-437.5f + i * 125.0f, 0}, {110, 110});
+    slot.Add<dh::Image>(dh::ImageDef{.color = {0.1f, 0.1f, 0.12f, 0.6f}, .raycastTarget = false});
+  }
+
+  // Panels that later phases fill in.
+  SceneObject& offer = UiObject(s, "CG_Upgrades_Panels", canvasObj);
+  Rect(offer, middle, {0, 0}, {1000, 1200});
+  gc.CG_Upgrades_Panels = &offer.Add<dh::UIGroup>();
+  offer.SetActive(false);
+  SceneObject& result = UiObject(s, "CG_CanvasHolder", canvasObj);
+  Rect(result, middle, {0, 0}, {1000, 1400});
+  result.Add<dh::Image>(dh::ImageDef{.color = {0.05f, 0.05f, 0.08f, 0.9f}});
+  gc.CG_CanvasHolder = &result.Add<dh::UIGroup>();
+  result.SetActive(false);
+
+  // Zombie health bars on their own canvas, under the HUD.
+  SceneObject& barsObj = s.CreateObject("CanvasHPBARS");
+  barsObj.SetLayer(dh::Layers::kUI);
+  barsObj.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 5});
+  b.bars = &barsObj.Add<CanvasHPBARS_Manager>();
+  b.bars->cam = b.cam;
+  for (int i = 0; i < b.content->healthBars; ++i) {
+    SceneObject& barObj = UiObject(s, "HPBAR", barsObj);
+    HPBAR& bar = barObj.Add<HPBAR>();
+    bar.myRect = &Rect(barObj, {0, 0}, {0, 0}, {170, 46});
+    bar.mySlider =
+        &Bar(s, barObj, "Slider", middle, {12, 0}, {140, 30}, {0.9f, 0.15f, 0.15f, 1.0f});
+    bar.LevelText = &Label(s, barObj, "LevelText", {0, 0.5f}, {0, 0}, {40, 40}, "1", 30);
+    bar.HpText = &Label(s, barObj, "HpText", middle, {12, 0}, {140, 30}, "250", 26);
+    barObj.SetActive(false);
+    b.bars->hpBars.push_back(&bar);
+  }
+}
+
+// --- slice per map: the segments of one road ring ---
+
+void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
+  const RunContent::Map& map = b.content->maps[index];
+  MapPartsHolder holder;
+  const float ring = map.RingLength();
+  // Laid from two segments behind the car's start, so it starts on the third.
+  float x = -(map.segments[0].length + map.segments[1].length);
+  for (const RunContent::Segment& seg : map.segments) {
+    SceneObject& segment = s.CreateObject(map.name + " segment");
+    segment.GetTransform().SetLocalPosition({x, 0.0f, 0.0f});
+    MapOffsetHolder& part = segment.Add<MapOffsetHolder>();
+    part.xOffset = ring;
+    SceneObject& ground = MakeEmpty(s, "Ground", &segment, {seg.length * 0.5f, -0.01f, 0.0f});
+    ground.Add<dh::MeshRenderer>(
+        dh::MeshRendererDef{.material = Mat(seg.color), .size = {seg.length, 0.02f, 60.0f}});
+    SceneObject& road = MakeEmpty(s, "Road", &segment, {seg.length * 0.5f, 0.0f, 0.0f});
+    road.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Mat(map.roadColor),
+                                                   .size = {seg.length, 0.02f, map.roadWidth}});
+    for (const RunContent::Part& p : seg.props) MakePart(s, segment, p, 0);
+    SceneObject& trigger = MakeEmpty(s, "MapPartTrigger", &segment, {0.5f, 2.0f, 0.0f});
+    trigger.SetTag("MapPart");
+    trigger.Add<dh::BoxCollider>(
+        dh::BoxColliderDef{.size = {1.0f, 4.0f, map.roadWidth + 4.0f}, .isTrigger = true});
+    part.MyColliderObject = &trigger;
+    // Only the level's map is switched on, by the run controller.
+    segment.SetActive(false);
+    holder.parts.push_back(&part);
+    x += seg.length;
+  }
+  b.maps.push_back(std::move(holder));
+}
+
+// --- slice per car ---
+
+void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
+  const RunContent::Car& c = b.content->cars[index];
+  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const int layer = dh::Layers::kCar;
+  SceneObject& root = s.CreateObject("Car " + c.name);
+  root.SetLayer(layer);
+  // The car rests on the ground and never turns; a strong drag keeps a knock from a falling
+  // body from setting it drifting.
+  auto& rb = root.Add<dh::RigidBody>(
+      dh::RigidBodyDef{.mass = c.mass, .drag = 8.0f, .freezeRotation = true});
+  root.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = c.colliderSize, .center = c.colliderCenter});
+  SceneObject& trigger = MakeEmpty(s, "CarTrigger", &root, {}, layer);
+  trigger.Add<dh::BoxCollider>(
+      dh::BoxColliderDef{.size = c.triggerSize, .center = c.triggerCenter, .isTrigger = true});
+  for (const RunContent::Part& p : c.body) MakePart(s, root, p, layer);
+
+  CarMovement& car = root.Add<CarMovement>();
+  car.CarHP = c.CarHP;
+  car.CarFuel = c.CarFuel;
+  car.CarMaxFuel = c.CarMaxFuel;
+  car.speed = c.speed;
+  car.TimeToLoseFuel = c.TimeToLoseFuel;
+  car.TimeToCarSlowWhenOutOfFuel = c.TimeToCarSlowWhenOutOfFuel;
+  car.smoothSpeed = c.smoothSpeed;
+  car.zombieSpawnCount = c.zombieSpawnCount;
+  car.timeToSpawnWave = c.timeToSpawnWave;
+  car.rb = &rb;
+  car.Cam = b.cam;
+  car.cameraOffset = {c.cameraOffsetX, 0.0f, 0.0f};
+  for (const RunContent::Wheel& w : c.wheels) {
+    // The wheel's own X axis is its axle, across the road.
+    SceneObject& wheel = MakeEmpty(s, "Wheel", &root, w.position, layer);
+    wheel.GetTransform().SetLocalRotation(dh::Euler(0.0f, 90.0f, 0.0f));
+    SceneObject& tyre = MakeEmpty(s, "Tyre", &wheel, {}, layer);
+    tyre.GetTransform().SetLocalRotation(dh::Euler(0.0f, 0.0f, 90.0f));
+    tyre.Add<dh::MeshRenderer>(
+        dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
+                            .material = Mat(b.content->cars[index].wheelColor),
+                            .size = {w.radius * 2.0f, w.width * 0.5f, w.radius * 2.0f}});
+    SceneObject& hub = MakeEmpty(s, "Hub", &wheel, {}, layer);
+    hub.Add<dh::MeshRenderer>(
+        dh::MeshRendererDef{.material = Mat({0.7f, 0.7f, 0.7f}),
+                            .size = {w.width * 1.1f, w.radius * 1.2f, w.radius * 0.3f}});
+    car.wheels.push_back(&wheel);
+  }
+  car.MountedWeaponPosition = &MakeEmpty(s, "MountedWeaponPosition", &root, c.mount, layer);
+  car.CarObjectForAgents = &MakeEmpty(s, "CarObjectForAgents", &root, c.agentPoint, layer);
+  SceneObject& fire = MakeEmpty(s, "FireObject", &root, c.fire, layer);
+  fire.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 48,
+                                                     .burstCount = 4,
+                                                     .ratePerSec = 24.0f,
+                                                     .looping = true,
+                                                     .lifetimeSec = 0.9f,
+                                                     .speed = 1.5f,
+                                                     .spreadDeg = 40.0f,
+                                                     .gravity = -2.0f,
+                                                     .size = 0.5f,
+                                                     .color = {1.0f, 0.45f, 0.05f, 1.0f},
+                                                     .endColor = {0.2f, 0.2f, 0.2f, 0.0f}});
+  fire.SetActive(false);
+  car.FireObject = &fire;
+  car.MyAs = &root.Add<dh::AudioSource>();
+  car.HitClips = {bank.Clip("metal_hit"), bank.Clip("hit")};
+  // The HUD is shared: only the selected car is ever switched on.
+  car.HpSlider = b.hpSlider;
+  car.FuelSlider = b.fuelSlider;
+  car.DistanceSlider = b.distanceSlider;
+  car.HealthText = b.healthText;
+  car.FuelText = b.fuelText;
+  car.DistanceText = b.distanceText;
+  car.NoFuelObject = b.noFuel;
+  root.SetActive(false);
+  b.cars.push_back(&car);
+}
+
+// --- weapons ---
+
+WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
+  const dh::SoundBank& bank = dh::SoundBank::Get();
+  SceneObject& root = s.CreateObject("Weapon " + w.name);
+  for (const RunContent::Part& p : w.model) MakePart(s, root, p, 0);
+  // The range rides on a kinematic body: a static volume moved every frame would wake every
+  // body lying inside it.
+  root.Add<dh::RigidBody>(dh::RigidBodyDef{.isKinematic = true, .useGravity = false});
+  root.Add<dh::SphereCollider>(dh::SphereColliderDef{.radius = w.range, .isTrigger = true});
+  WeaponController& weapon = root.Add<WeaponController>();
+  weapon.myDamage = w.myDamage;
+  weapon.totalCritChance = w.totalCritChance;
+  weapon.delayBetweenProjectileShooting = w.delayBetweenProjectileShooting;
+  weapon.bulletSpeed = w.bulletSpeed;
+  weapon.numberOfGrenades = w.numberOfGrenades;
+  weapon.shotGunSpreadAngle = w.shotGunSpreadAngle;
+  weapon.shotgunProjectilesAmount = w.shotgunProjectilesAmount;
+  weapon.IsMainWeapon = w.kind == "single";
+  weapon.IsShotgun = w.kind == "shotgun";
+  weapon.IsGrenadeLauncher = w.kind == "grenade" || w.kind == "flare";
+  weapon.IsFlareGun = w.kind == "flare";
+  weapon.isRocketLauncher = w.kind == "rocket";
+  weapon.ProjectileStartTransform = &MakeEmpty(s, "Muzzle", &root, w.muzzle);
+  weapon.WeaponAnimationTransform = root.ChildCount() > 0 ? root.Child(0) : nullptr;
+  weapon.ShootAudio = &root.Add<dh::AudioSource>();
+  weapon.ShootClips = {bank.Clip(w.kind == "single" ? "shot" : "shot_heavy")};
+  return weapon;
+}
+
+void BuildWeapons(Scene& s, RunBuild& b) {
+  for (const RunContent::Weapon& w : b.content->mainWeapons)
+    b.mainWeapons.push_back(&BuildWeapon(s, w));
+  for (const RunContent::Weapon& w : b.content->cardWeapons)
+    b.cardWeapons.push_back(&BuildWeapon(s, w));
+}
+
+// --- zombies ---
+
+// A zombie: the hit volumes, agent, animator and body on its root object, and a ragdoll of
+// five bodies joined under RootParent that stands kinematic until the zombie goes down.
+ZombieController& BuildZombie(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind,
+                              ZombieTypes type) {
+  SceneObject& root =
+      s.CreateObject("Zombie");  // a root object: blasts find a part's zombie from its root
+  root.SetTag("ZombieMain");
+  const float k = kind.bodyScale;
+  auto& rb = root.Add<dh::RigidBody>(
+      dh::RigidBodyDef{.mass = 60.0f, .isKinematic = true, .useGravity = false});
+  auto& col1 =
+      root.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = glm::vec3(0.7f, 1.3f, 0.6f) * k,
+                                                   .center = glm::vec3(0.0f, 0.95f, 0.0f) * k,
+                                                   .isTrigger = true});
+  auto& col2 = root.Add<dh::BoxCollider>(dh::BoxColliderDef{
+      .size = glm::vec3(0.45f) * k, .center = glm::vec3(0.0f, 1.85f, 0.0f) * k, .isTrigger = true});
+  auto& agent = root.Add<dh::NavAgent>(dh::NavAgentDef{.speed = 2.0f,
+                                                       .angularSpeed = 360.0f,
+                                                       .acceleration = 12.0f,
+                                                       .radius = 0.4f * k,
+                                                       .height = 1.9f * k});
+  auto& animator = root.Add<dh::Animator>(&b.assets->zombieAnimator);
+  ZombieBody& body = root.Add<ZombieBody>();
+  body.tint = kind.tint;
+  body.animator = &animator;
+
+  SceneObject& rig = MakeEmpty(s, "RootParent", &root, {});
+  rig.GetTransform().SetLocalScale(glm::vec3(k));
+  auto bone = [&](const char* name, SceneObject& parent, glm::vec3 pos,
+                  float mass) -> SceneObject& {
+    SceneObject& o = MakeEmpty(s, name, &parent, pos);
+    o.SetTag("Zombie");
+    // Damped, so that a fallen body comes to rest and sleeps instead of twitching.
+    o.Add<dh::RigidBody>(
+        dh::RigidBodyDef{.mass = mass, .isKinematic = true, .drag = 0.3f, .angularDrag = 3.0f});
+    return o;
+  };
+  auto piece = [&](SceneObject& o, dh::PrimitiveMesh mesh, ZombieBody::Role role, glm::vec3 size,
+                   glm::vec3 offset) {
+    auto& r =
+        o.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = mesh, .size = size, .offset = offset});
+    body.pieces.push_back({&r, role, size});
+  };
+  SceneObject& pelvis = bone("Pelvis", rig, {0.0f, 0.95f, 0.0f}, 14.0f);
+  pelvis.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {0.45f, 0.3f, 0.3f}});
+  piece(pelvis, dh::PrimitiveMesh::Box, ZombieBody::Role::Pants, {0.45f, 0.3f, 0.3f}, {});
+  dh::RigidBody* pelvisBody = pelvis.Get<dh::RigidBody>();
+
+  SceneObject& chest = bone("Chest", pelvis, {0.0f, 0.45f, 0.0f}, 18.0f);
+  chest.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {0.5f, 0.55f, 0.3f}});
+  chest.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = pelvisBody,
+                                                      .anchor = {0.0f, -0.28f, 0.0f},
+                                                      .axis = {0, 1, 0},
+                                                      .swingAxis = {1, 0, 0},
+                                                      .twistLimitDeg = 15.0f,
+                                                      .swing1LimitDeg = 30.0f,
+                                                      .swing2LimitDeg = 20.0f});
+  piece(chest, dh::PrimitiveMesh::Box, ZombieBody::Role::Shirt, {0.5f, 0.55f, 0.3f}, {});
+  dh::RigidBody* chestBody = chest.Get<dh::RigidBody>();
+
+  SceneObject& head = bone("Head", chest, {0.0f, 0.48f, 0.0f}, 5.0f);
+  head.Add<dh::SphereCollider>(dh::SphereColliderDef{.radius = 0.17f});
+  head.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = chestBody,
+                                                     .anchor = {0.0f, -0.2f, 0.0f},
+                                                     .axis = {0, 1, 0},
+                                                     .swingAxis = {1, 0, 0},
+                                                     .twistLimitDeg = 30.0f,
+                                                     .swing1LimitDeg = 30.0f,
+                                                     .swing2LimitDeg = 30.0f});
+  piece(head, dh::PrimitiveMesh::Sphere, ZombieBody::Role::Skin, glm::vec3(0.34f), {});
+
+  // Arms hang from the shoulders and move with the chest.
+  SceneObject& armL = MakeEmpty(s, "ArmL", &chest, {-0.33f, 0.22f, 0.0f});
+  piece(armL, dh::PrimitiveMesh::Box, ZombieBody::Role::Skin, {0.14f, 0.6f, 0.14f},
+        {0.0f, -0.28f, 0.0f});
+  SceneObject& armR = MakeEmpty(s, "ArmR", &chest, {0.33f, 0.22f, 0.0f});
+  piece(armR, dh::PrimitiveMesh::Box, ZombieBody::Role::Skin, {0.14f, 0.6f, 0.14f},
+        {0.0f, -0.28f, 0.0f});
+
+  auto leg = [&](const char* name, float x) -> SceneObject& {
+    SceneObject& o = bone(name, pelvis, {x, -0.12f, 0.0f}, 8.0f);
+    // A box, not a capsule: a round leg rolls on the ground and never settles.
+    o.Add<dh::BoxCollider>(
+        dh::BoxColliderDef{.size = {0.16f, 0.8f, 0.16f}, .center = {0.0f, -0.4f, 0.0f}});
+    o.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = pelvisBody,
+                                                    .anchor = {0.0f, 0.0f, 0.0f},
+                                                    .axis = {0, 1, 0},
+                                                    .swingAxis = {1, 0, 0},
+                                                    .twistLimitDeg = 10.0f,
+                                                    .swing1LimitDeg = 60.0f,
+                                                    .swing2LimitDeg = 25.0f});
+    piece(o, dh::PrimitiveMesh::Box, ZombieBody::Role::Pants, {0.18f, 0.8f, 0.18f},
+          {0.0f, -0.4f, 0.0f});
+    return o;
+  };
+  body.legL = &leg("LegL", -0.15f).GetTransform();
+  body.legR = &leg("LegR", 0.15f).GetTransform();
+  body.armL = &armL.GetTransform();
+  body.armR = &armR.GetTransform();
+
+  RestoreTransforms& restore = rig.Add<RestoreTransforms>();
+  ZombieController& z = root.Add<ZombieController>();
+  z.MyType = type;
+  z.myDamage = kind.myDamage;
+  z.myHP = z.myMaxHp = kind.myMaxHp;
+  z.myLevel = z.myStartLevel = kind.myStartLevel;
+  z.distanceOffset = kind.distanceOffset;
+  z.rotationSpeed = kind.rotationSpeed;
+  z.HpIncreaseByLevel = kind.HpIncreaseByLevel;
+  z.AmIBoss = kind.AmIBoss;
+  z.myAnimator = &animator;
+  z.RootParent = &rig;
+  z.myMesh = &body;
+  z.myDefaultMat = dh::Material{};
+  z.Agent = &agent;
+  z.rb = &rb;
+  z.boxCol1 = &col1;
+  z.boxCol2 = &col2;
+  z.RestoreT = &restore;
+  z.ragdollRigidbodies.reserve(8);  // found again at its first activation, without growing
+  // The body's first look until the zombie takes a random one before its first frame.
+  if (!b.zm->zombieMeshes.empty()) body.SetMesh(b.zm->zombieMeshes.front());
+  body.SetMaterial(z.myDefaultMat);
+  return z;
+}
+
+void BuildZombies(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind, ZombieTypes type,
+                  std::vector<ZombieController*>& pool, int from, int to) {
+  for (int i = from; i < to; ++i) pool.push_back(&BuildZombie(s, b, kind, type));
+}
+
+void BuildBombs(Scene& s, RunBuild& b) {
+  const RunContent::Bombs& c = b.content->bombs;
+  const dh::SoundBank& bank = dh::SoundBank::Get();
+  for (int i = 0; i < c.count; ++i) {
+    SceneObject& bomb = s.CreateObject("Bomb");
+    bomb.SetTag("Crate");
+    ObstacleHolder& holder = bomb.Add<ObstacleHolder>();
+    // Kinematic while it stands, so that weapons take it for a target.
+    holder.rb = &bomb.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = c.mass, .isKinematic = true});
+    bomb.Add<dh::CapsuleCollider>(dh::CapsuleColliderDef{.radius = c.radius,
+                                                         .height = std::max(c.height, 2 * c.radius),
+                                                         .center = {0.0f, c.height * 0.5f, 0.0f}});
+    holder.isExplosive = true;
+    holder.explosionRadius = c.explosionRadius;
+    holder.explosionForce = c.explosionForce;
+    holder.myMesh = &bomb.Add<dh::MeshRenderer>(
+        dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
+                            .material = Mat({0.75f, 0.12f, 0.08f}),
+                            .size = {c.radius * 2.0f, c.height * 0.5f, c.radius * 2.0f},
+                            .offset = {0.0f, c.height * 0.5f, 0.0f}});
+    holder.MyAs = &bomb.Add<dh::AudioSource>();
+    holder.Clips = {bank.Clip("metal_hit")};
+    SceneObject& particle = MakeEmpty(s, "Explosion", &bomb, {0.0f, c.height * 0.5f, 0.0f});
+    particle.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 64,
+                                                           .burstCount = 40,
+                                                           .lifetimeSec = 0.8f,
+                                                           .speed = 6.0f,
+                                                           .gravity = 3.0f,
+                                                           .size = 0.5f,
+                                                           .color = {1.0f, 0.6f, 0.1f, 1.0f}});
+    particle.Add<dh::AudioSource>(
+        dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
+    particle.SetActive(false);
+    holder.Particle = &particle;
+    bomb.SetActive(false);
+    b.zm->PooledBombObstacles.push_back(&holder);
+  }
+}
+
+// --- last slice: references between what the slices made ---
+
+void Wire(RunBuild& b) {
+  GameController& gc = *b.gc;
+  gc.Maps = b.maps;
+  gc.AllCars = b.cars;
+  gc.AllMainWeapons = b.mainWeapons;
+  gc.CarWeapons = b.cardWeapons;
+}
+
+}  // namespace
+
+void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
+  auto b = std::make_shared<RunBuild>();
+  b->content = options.content;
+  if (!b->content) {
+    std::string dir =
+        options.contentDir.empty() ? RunContentLoader::DefaultDirectory() : options.contentDir;
+    b->content = std::make_shared<const RunContent>(RunContentLoader::Load(dir));
+  }
+  b->bootedDirectly = options.bootedDirectly;
+
+  Scene& scene = build.GetScene();
+  b->assets = &scene.System<RunAssets>();
+  b->assets->content = b->content;
+  std::string error;
+  auto controller = dh::AnimatorController::FromJson(b->content->animator, &error);
+  if (!controller) throw ContentError("zombies.json", "animator", error);
+  b->assets->zombieAnimator = std::move(*controller);
+
+  build.AddSlice([b](Scene& s) { BuildCore(s, *b); });
+  build.AddSlice([b](Scene& s) { BuildHud(s, *b); });
+  for (std::size_t i = 0; i < b->content->maps.size(); ++i)
+    build.AddSlice([b, i](Scene& s) { BuildMap(s, *b, i); });
+  for (std::size_t i = 0; i < b->content->cars.size(); ++i)
+    build.AddSlice([b, i](Scene& s) { BuildCar(s, *b, i); });
+  build.AddSlice([b](Scene& s) { BuildWeapons(s, *b); });
+
+  struct Pool {
+    const RunContent::ZombieKind* kind;
+    ZombieTypes type;
+    std::vector<ZombieController*> ZombieManager::*list;
+  };
+  const RunContent& c = *b->content;
+  const Pool pools[] = {{&c.ordinary, ZombieTypes::Zombie, &ZombieManager::PooledZombies},
+                        {&c.boss, ZombieTypes::Boss, &ZombieManager::BossZombies},
+                        {&c.miniBoss, ZombieTypes::MiniBoss, &ZombieManager::MiniBossZombies},
+                        {&c.chubby, ZombieTypes::Chubby, &ZombieManager::ChubbyZombies}};
+  for (const Pool& p : pools)
+    for (int from = 0; from < p.kind->count; from += kZombiesPerSlice) {
+      int to = std::min(p.kind->count, from + kZombiesPerSlice);
+      build.AddSlice([b, p, from, to](Scene& s) {
+        BuildZombies(s, *b, *p.kind, p.type, b->zm->*p.list, from, to);
+      });
+    }
+  build.AddSlice([b](Scene& s) { BuildBombs(s, *b); });
+  build.AddSlice([b](Scene&) { Wire(*b); });
+}
+
+void BuildRunScene(dh::SceneBuild& build) { BuildRunScene(build, RunSceneOptions{}); }

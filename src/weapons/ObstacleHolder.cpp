@@ -1,0 +1,86 @@
+#include "weapons/ObstacleHolder.h"
+
+#include <vector>
+
+#include "platform/AudioSource.h"
+#include "platform/Collider.h"
+#include "platform/MeshRenderer.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/Random.h"
+#include "platform/RigidBody.h"
+#include "platform/Scene.h"
+#include "platform/SceneObject.h"
+#include "zombies/ZombieController.h"
+
+namespace {
+
+// The first zombie found on a ragdoll part's root object or below it.
+ZombieController* ZombieOfPart(dh::SceneObject& part) {
+  dh::SceneObject* root = &part;
+  while (root->Parent()) root = root->Parent();
+  return root->GetInChildren<ZombieController>(true);
+}
+
+}  // namespace
+
+void ObstacleHolder::ActivateMesh() {
+  GetObject().SetLayer(0);
+  if (myMesh) myMesh->SetEnabled(true);
+}
+
+void ObstacleHolder::DoExplosion() {
+  if (alreadyExploded) return;
+  alreadyExploded = true;
+  if (myMesh) myMesh->SetEnabled(false);
+  if (Particle) Particle->SetActive(true);
+  if (MyAs) MyAs->SetPitch(dh::Random::Range(0.8f, 1.2f));
+  GetObject().SetLayer(7);
+  Explode();
+}
+
+void ObstacleHolder::Explode() {
+  const glm::vec3 center = GetTransform().Position();
+  GetScene().System<dh::PhysicsWorld>().OverlapSphere(center, explosionRadius, hits_);
+  for (dh::Collider* c : hits_) {
+    dh::SceneObject& o = c->GetObject();
+    dh::RigidBody* body = c->AttachedRigidBody();
+    if (!body || !c->IsActiveAndEnabled()) continue;
+    if (o.CompareTag("Crate")) {
+      body->AddExplosionForce(explosionForce, center, explosionRadius, 0.0f, dh::ForceMode::Force);
+    } else if (o.CompareTag("Zombie") && o.ActiveInHierarchy()) {
+      if (ZombieController* z = ZombieOfPart(o)) z->EnableRagdoll();
+      body->AddExplosionForce(explosionForce, center, explosionRadius, 0.0f, dh::ForceMode::Force);
+    } else if (o.CompareTag("ZombieMain") && o.ActiveInHierarchy()) {
+      // A standing zombie's bones stay out of the world until it falls; its hit volume
+      // stands in for them, so it goes down and its bones are thrown all the same.
+      ZombieController* z = o.Get<ZombieController>();
+      if (!z || !z->isActivated) continue;
+      z->EnableRagdoll();
+      for (dh::RigidBody* bone : z->ragdollRigidbodies)
+        bone->AddExplosionForce(explosionForce, center, explosionRadius, 0.0f,
+                                dh::ForceMode::Force);
+    }
+  }
+  if (Particle) StartRoutine(DelayTurnOff());
+}
+
+dh::Routine ObstacleHolder::DelayTurnOff() {
+  co_await dh::Wait{2.0f};
+  alreadyExploded = false;
+  if (Particle) Particle->SetActive(false);
+  GetObject().SetActive(false);
+}
+
+void ObstacleHolder::DoHitSFX() {
+  if (!MyAs) return;
+  MyAs->SetPitch(dh::Random::Range(0.8f, 1.2f));
+  if (!Clips.empty())
+    MyAs->PlayOneShot(Clips[dh::Random::Range(0, static_cast<int>(Clips.size()))]);
+}
+
+void ObstacleHolder::HardDisableMe() {
+  StopAllRoutines();
+  alreadyExploded = false;
+  if (Particle) Particle->SetActive(false);
+  GetObject().SetActive(false);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace dh {
+class AudioClip;
+class AudioSource;
+class Collider;
+class MeshRenderer;
+class RigidBody;
+class SceneObject;
+}  // namespace dh
+
+// A crate or an explosive barrel (a bomb) on the road. A barrel goes off once, throws the
+// crates and zombie ragdolls around it and is back in its pool two seconds later.
+class ObstacleHolder : public dh::Component {
+ public:
+  dh::RigidBody* rb = nullptr;
+  bool isExplosive = false;
+  dh::AudioSource* MyAs = nullptr;
+  std::vector<const dh::AudioClip*> Clips;
+  dh::SceneObject* Particle = nullptr;
+  dh::MeshRenderer* myMesh = nullptr;
+  bool alreadyExploded = false;
+  float explosionRadius = 5.0f;
+  float explosionForce = 700.0f;
+
+  void ActivateMesh();
+  void DoExplosion();
+  void Explode();
+  void DoHitSFX();
+  void HardDisableMe();
+
+ private:
+  dh::Routine DelayTurnOff();
+
+  std::vector<dh::Collider*> hits_;  // the blast's query, reused
+};

@@ -1,0 +1,37 @@
+#include "zombies/CanvasHPBARS_Manager.h"
+
+#include "platform/Camera.h"
+#include "platform/Instance.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "zombies/HPBAR.h"
+#include "zombies/ZombieController.h"
+
+CanvasHPBARS_Manager::~CanvasHPBARS_Manager() { dh::ClearInstance(Instance, this); }
+
+void CanvasHPBARS_Manager::OnCreate() { dh::RegisterInstance(Instance, this); }
+
+void CanvasHPBARS_Manager::AssignHealthBar(ZombieController* zombie) {
+  if (!zombie || zombie->DoIHaveHealthBar()) return;
+  for (HPBAR* bar : hpBars) {
+    if (bar->GetObject().ActiveSelf()) continue;
+    zombie->AssignHealthBar(bar);
+    bar->AssignedTarget = zombie;
+    return;
+  }
+}
+
+void CanvasHPBARS_Manager::OnFrame() {
+  if (!cam) return;
+  for (HPBAR* bar : hpBars) {
+    if (!bar->DoIHaveATarget()) continue;
+    bar->GetObject().SetActive(true);
+    glm::vec3 screen = cam->WorldToScreenPoint(bar->AssignedTarget->GetTransform().Position());
+    if (screen.z > 0.0f) {
+      if (bar->myRect) bar->myRect->SetScreenPosition({screen.x, screen.y + 150.0f});
+    } else {
+      // Behind the camera: hidden for this frame, the target kept.
+      bar->GetObject().SetActive(false);
+    }
+  }
+}

@@ -1,0 +1,27 @@
+#include "zombies/TurnOffZombies.h"
+
+#include "platform/Collider.h"
+#include "platform/Contact.h"
+#include "platform/SceneObject.h"
+#include "run/GameController.h"
+#include "vehicle/CarMovement.h"
+#include "zombies/ZombieController.h"
+
+void TurnOffZombies::OnTriggerEnter(dh::Collider& other) {
+  dh::SceneObject& o = other.GetObject();
+  if (!o.CompareTag("ZombieMain")) return;
+  // Owned by the barrier, so the zombie switching itself off does not cut it short.
+  if (ZombieController* zombie = o.Get<ZombieController>()) StartRoutine(zombie->FallDownFAST());
+}
+
+void TurnOffZombies::OnContact(const dh::Contact& contact) {
+  if (!contact.collider) return;
+  dh::SceneObject& o = contact.collider->GetObject();
+  if (o.Layer() != 8) return;
+  CarMovement* car = o.GetInParent<CarMovement>();
+  if (!car) return;
+  car->speed = 0.0f;
+  if (GameController::Instance) GameController::Instance->isDrive = false;
+  if (car->FireObject) car->FireObject->SetActive(true);
+  if (GameController::Instance) GameController::Instance->ShowYouLose();
+}

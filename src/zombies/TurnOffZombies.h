@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/Component.h"
+
+// A barrier volume: zombies that walk into it drop at once; the car running into it ends
+// the run.
+class TurnOffZombies : public dh::Component {
+ public:
+  void OnTriggerEnter(dh::Collider& other) override;
+  void OnContact(const dh::Contact& contact) override;
+};

@@ -1,0 +1,49 @@
+#pragma once
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Material.h"
+#include "zombies/ZombieBodyMesh.h"
+
+namespace dh {
+class Animator;
+class MeshRenderer;
+class Transform;
+}  // namespace dh
+
+// The zombie's visible body: primitives on its ragdoll bones that take a body mesh's colours
+// and proportions and a material's glow, shown or hidden together, and posed from the
+// animator's state while the zombie stands.
+class ZombieBody : public dh::Component {
+ public:
+  enum class Role { Skin, Shirt, Pants };
+  struct Piece {
+    dh::MeshRenderer* renderer = nullptr;
+    Role role = Role::Skin;
+    glm::vec3 baseSize{1.0f};
+  };
+
+  std::vector<Piece> pieces;
+  glm::vec3 tint{1.0f};  // the kind's colour cast (bosses, chubby zombies)
+  dh::Animator* animator = nullptr;
+  dh::Transform* legL = nullptr;
+  dh::Transform* legR = nullptr;
+  dh::Transform* armL = nullptr;
+  dh::Transform* armR = nullptr;
+
+  void SetMesh(const ZombieBodyMesh& mesh);
+  const ZombieBodyMesh& Mesh() const { return mesh_; }
+  void SetMaterial(const dh::Material& material);
+  const dh::Material& GetMaterial() const { return material_; }
+  void SetVisible(bool visible);
+  bool Visible() const { return visible_; }
+
+  void OnFrame() override;
+
+ private:
+  void Apply();
+
+  ZombieBodyMesh mesh_;
+  dh::Material material_;
+  bool visible_ = true;
+};

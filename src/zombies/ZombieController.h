@@ -1,0 +1,116 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Material.h"
+#include "platform/MathUtil.h"
+#include "platform/Routine.h"
+#include "zombies/ZombieTypes.h"
+
+namespace dh {
+class Animator;
+class BoxCollider;
+class NavAgent;
+class RigidBody;
+class SceneObject;
+class Transform;
+}  // namespace dh
+
+class HPBAR;
+class RestoreTransforms;
+class ZombieBody;
+
+// One pooled zombie: chases the car on its navigation agent, attacks the standing car,
+// takes damage, falls as a ragdoll and returns itself to its pool.
+class ZombieController : public dh::Component {
+ public:
+  bool dontEnableRagdoll = false;
+  bool dontDisableMeAtStart = false;
+  int myDamage = 5;
+  int myLevel = 1;
+  int myStartLevel = 1;
+  int myHP = 250;
+  int myMaxHp = 250;
+  float rotationSpeed = 10.0f;
+  ZombieTypes MyType = ZombieTypes::Zombie;
+  dh::Animator* myAnimator = nullptr;
+  dh::SceneObject* RootParent = nullptr;
+  std::vector<dh::RigidBody*> ragdollRigidbodies;
+  ZombieBody* myMesh = nullptr;
+  dh::Material myDefaultMat;
+  bool AmIBoss = false;
+  bool isKilled = false;
+  bool canPlayHaptic = true;
+  bool canAddKnockForce = true;
+  bool isActivated = false;
+  bool overrideWalkSpeed = false;
+  dh::NavAgent* Agent = nullptr;
+  dh::RigidBody* rb = nullptr;
+  dh::BoxCollider* boxCol1 = nullptr;
+  dh::BoxCollider* boxCol2 = nullptr;
+  RestoreTransforms* RestoreT = nullptr;
+  glm::vec3 myTarget{0.0f};
+  bool isAttacking = false;
+  HPBAR* AssignedHPBAR = nullptr;
+  int myHpBeforeInGameIncrease = 0;
+  float HpIncreaseByLevel = 0.04f;
+  bool canDealDamage = true;
+  float distanceOffset = 3.0f;
+  // stateInfo: the base layer's state is read from the animator when it is needed.
+  float timer = 0.0f;
+  bool canPlaySFX = true;
+
+  // --- what the headless report counts (not game state) ---
+  int timesKnockedDown = 0;
+
+  // --- set-up by the spawners ---
+  void ResetMaterial();
+  void ResetZombieHpToStartLevel();
+  void RandomizeMyLevelDifficulty(bool isBoost);
+  void UpgradeZombieHP();
+  void DisableRagdoll();
+  void ResetAnimator();
+  void ActivateAgent();
+  void ChangeLayerOfAllObjects(int layerID);
+
+  // --- chase ---
+  void ActivateTemporalRunFollow();
+  void ActivatePlayerFollow();
+  void CrossfadeToAnimation(std::string_view animationStateName);
+  void RandomizeAnimator();
+  void AttackEvent() { canDealDamage = true; }
+
+  // --- damage and health bar ---
+  void DealDMG(int dmg);
+  bool DoIHaveHealthBar() const { return AssignedHPBAR != nullptr; }
+  void AssignHealthBar(HPBAR* hpBar);
+  void DeactivateHpBar();
+  void UpdateHealthBar();
+  void UpdateHealthBarText();
+
+  // --- going down ---
+  void EnableRagdoll();
+  void AddKnockbackForce(dh::SceneObject& weaponTransform);
+  void SetRagdollState(bool isKinematic);
+  void EnableMeshRendering(bool value);
+  // Routines that end back in the pool; the caller chooses the owner.
+  dh::Routine FallDownAnimation();
+  dh::Routine FallDownFAST();
+  dh::Routine HardDisableMe();
+  void TurnOffPhysicsFallDownAnimation();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnPhysicsStep() override;
+  void OnAnimationEvent(std::string_view handler) override;
+
+ private:
+  void CalculateMyDamageBasedOnLevel();
+  void MoveAgent();
+  void PlayHaptic();
+  dh::Routine PlayHaptics();
+  dh::Routine RunDelay();
+  void ReturnToPool();
+  void FindRagdollBodies();
+};

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "scenes/ContentError.h"
+#include "scenes/RunContentLoader.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// A copy of the shipped content in a temporary folder, one file of which a case breaks.
+class ContentCopy {
+ public:
+  ContentCopy() {
+    dir_ = fs::temp_directory_path() /
+           ("deadhaul-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    fs::create_directories(dir_);
+    for (const auto& e : fs::directory_iterator(RunContentLoader::DefaultDirectory()))
+      if (e.path().extension() == ".json") fs::copy_file(e.path(), dir_ / e.path().filename());
+  }
+  ~ContentCopy() { fs::remove_all(dir_); }
+  std::string Dir() const { return dir_.string(); }
+  void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
+    Json j;
+    {
+      std::ifstream in(dir_ / file);
+      j = Json::parse(in);
+    }
+    edit(j);
+    std::ofstream(dir_ / file) << j.dump(1);
+  }
+
+ private:
+  static inline int counter_ = 0;
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST(ContentLoader, ShippedContentLoadsWithEverythingTheSceneNeeds) {
+  RunContent c = RunContentLoader::Load(RunContentLoader::DefaultDirectory());
+  EXPECT_GE(c.cars.size(), 3u);
+  EXPECT_GE(c.mainWeapons.size(), 4u);
+  ASSERT_EQ(c.cardWeapons.size(), 8u);
+  EXPECT_EQ(c.cardWeapons[0].name, "Rifle01");
+  EXPECT_EQ(c.cardWeapons[4].kind, "flare");
+  EXPECT_EQ(c.cardWeapons[7].kind, "shotgun");
+  EXPECT_GE(c.maps.size(), 3u);
+  EXPECT_GE(c.SpawnPointCount(), 30);
+  EXPECT_GE(c.bodies.size(), 2u);
+  EXPECT_EQ(c.cars[0].speed, 10.0f);
+
+  RunContentLoader::Needs n = RunContentLoader::ComputeNeeds(c);
+  EXPECT_EQ(n.largestWave, 20);       // 5 + WinWave 15
+  EXPECT_EQ(n.largestRideGroup, 24);  // 5 + 15, then up to 4 more
+  EXPECT_EQ(n.largestRideBombs, 5);
+  EXPECT_EQ(n.spawnPoints, 29);
+  EXPECT_EQ(n.miniBossesAndChubby, 5);
+}
+
+TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(Json&)> edit;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"wrong type", "cars.json", [](Json& j) { j["cars"][1]["CarHP"] = "lots"; }, "cars[1].CarHP"},
+      {"missing key", "cars.json", [](Json& j) { j["cars"][0].erase("wheels"); }, "cars[0].wheels"},
+      {"zero max fuel", "cars.json", [](Json& j) { j["cars"][2]["CarMaxFuel"] = 0; },
+       "cars[2].CarMaxFuel"},
+      {"empty car list", "cars.json", [](Json& j) { j["cars"] = Json::array(); }, "cars"},
+      {"seven card weapons", "weapons.json", [](Json& j) { j["cardWeapons"].erase(7); },
+       "cardWeapons"},
+      {"unknown weapon kind", "weapons.json",
+       [](Json& j) { j["mainWeapons"][0]["kind"] = "laser"; }, "mainWeapons[0].kind"},
+      {"two-segment ring", "maps.json",
+       [](Json& j) {
+         j["maps"][1]["segments"].erase(0);
+         j["maps"][1]["segments"].erase(0);
+         j["maps"][1]["segments"].erase(0);
+         j["maps"][1]["segments"].erase(0);
+       },
+       "maps[1].segments"},
+      {"bad vector", "maps.json",
+       [](Json& j) {
+         j["maps"][0]["roadColor"] = Json::array({1, 2});
+       },
+       "maps[0].roadColor"},
+      {"pool smaller than the biggest ride group", "zombies.json",
+       [](Json& j) { j["pools"]["Zombie"]["count"] = 23; }, "pools.Zombie.count"},
+      {"no boss", "zombies.json", [](Json& j) { j["pools"]["Boss"]["count"] = 0; },
+       "pools.Boss.count"},
+      {"too few bombs", "zombies.json", [](Json& j) { j["bombs"]["count"] = 4; }, "bombs.count"},
+      {"no bodies", "zombies.json", [](Json& j) { j["bodies"] = Json::array(); }, "bodies"},
+      {"too few spawn points", "run.json", [](Json& j) { j["spawnPoints"]["alongRoad"] = 7; },
+       "spawnPoints"},
+      {"longer last wave needs a bigger pool", "run.json",
+       [](Json& j) { j["GameController"]["WinWave"] = 50; }, "pools.Zombie.count"},
+  };
+  for (const Case& c : cases) {
+    ContentCopy copy;
+    copy.Edit(c.file, c.edit);
+    try {
+      RunContentLoader::Load(copy.Dir());
+      ADD_FAILURE() << c.what << ": loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.Field(), c.field) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ContentLoader, MissingOrUnreadableFileStopsWithItsName) {
+  {
+    ContentCopy copy;
+    fs::remove(fs::path(copy.Dir()) / "maps.json");
+    try {
+      RunContentLoader::Load(copy.Dir());
+      ADD_FAILURE() << "loaded without maps.json";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.File(), "maps.json");
+    }
+  }
+  {
+    ContentCopy copy;
+    std::ofstream(fs::path(copy.Dir()) / "zombies.json") << "{ \"pools\": ";
+    try {
+      RunContentLoader::Load(copy.Dir());
+      ADD_FAILURE() << "loaded a cut-off zombies.json";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.File(), "zombies.json");
+    }
+  }
+}

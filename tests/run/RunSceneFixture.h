@@ -1,0 +1,79 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/AudioListener.h"
+#include "platform/DataDir.h"
+#include "platform/Engine.h"
+#include "platform/Haptics.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "progress/SaveDataManager.h"
+#include "run/GameController.h"
+#include "scenes/RunContentLoader.h"
+#include "scenes/RunScene.h"
+#include "vehicle/CarMovement.h"
+#include "zombies/ZombieManager.h"
+
+// The run scene built from the shipped content (optionally edited), with the progress record
+// at its defaults, a fixed seed and the save store in a temporary folder.
+struct RunSceneFixture {
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  struct Setup {
+    int playerLevel = 1;
+    unsigned seed = 1;
+    std::function<void(RunContent&)> edit = nullptr;
+    std::function<void()> record =
+        nullptr;  // changes to the progress record before the scene loads
+    bool bootedDirectly = false;
+  };
+
+  std::filesystem::path dataDir;
+  std::unique_ptr<dh::Engine> engine;
+  std::shared_ptr<RunContent> content;
+
+  RunSceneFixture() : RunSceneFixture(Setup{}) {}
+  explicit RunSceneFixture(const Setup& setup) {
+    static int counter = 0;
+    dataDir = std::filesystem::temp_directory_path() /
+              ("deadhaul-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dh::DataDir::SetOverride(dataDir);
+    dh::Log::SetQuiet(true);
+    SaveDataManager::ResetToDefaults();
+    SaveDataManager::PlayerLevel = setup.playerLevel;
+    if (setup.record) setup.record();
+    dh::AudioListener::SetVolume(1.0f);
+    dh::Haptics::ClearRecords();
+    dh::Random::InitState(setup.seed);
+    content =
+        std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+    if (setup.edit) setup.edit(*content);
+    engine = std::make_unique<dh::Engine>();
+    auto shared = std::shared_ptr<const RunContent>(content);
+    bool booted = setup.bootedDirectly;
+    engine->Scenes().Register(1, "run", [shared, booted](dh::SceneBuild& b) {
+      BuildRunScene(b, RunSceneOptions{.bootedDirectly = booted, .content = shared});
+    });
+    engine->Scenes().LoadScene(1);
+  }
+  ~RunSceneFixture() {
+    engine.reset();
+    dh::DataDir::SetOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+    dh::Log::SetQuiet(false);
+  }
+
+  dh::Scene& Scene() { return *engine->ActiveScene(); }
+  GameController& Gc() { return *GameController::Instance; }
+  CarMovement& Car() { return *GameController::Instance->Car; }
+  ZombieManager& Zm() { return *ZombieManager::Instance; }
+  void Frames(int n) { engine->RunFrames(n, kDt); }
+  void Seconds(float s) { engine->RunSeconds(s, kDt); }
+};
