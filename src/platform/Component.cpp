@@ -17,7 +17,9 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::RefreshLive() {
-  bool want = created_ && enabled_ && !destroyed_ && object_->ActiveInHierarchy();
+  // Nothing comes on in a scene being discarded, so its OnDisables stay the last word.
+  bool want = created_ && enabled_ && !destroyed_ && object_->ActiveInHierarchy() &&
+              !GetScene().shuttingDown_;
   if (want == live_) return;
   live_ = want;
   if (live_) {

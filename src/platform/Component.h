@@ -23,7 +23,9 @@ struct Contact;
 //  OnEnable   right after OnCreate if the component is enabled and its object is active in
 //             the hierarchy; later whenever that becomes true again.
 //  OnDisable  whenever it stops being true (object switched off, component disabled, object
-//             destroyed, scene discarded). OnEnable and OnDisable always come in pairs.
+//             destroyed, scene discarded). OnEnable and OnDisable always come in pairs, also
+//             when a hook switches things on or off again; in a scene being discarded nothing
+//             comes back on.
 //  OnStart    once, at the start of the first frame in which the component is enabled and
 //             active; every OnCreate of the scene has run by then.
 //  OnFrame / OnPhysicsStep / trigger and contact hooks: only while enabled, active and started.

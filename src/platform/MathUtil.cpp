@@ -6,16 +6,18 @@ namespace dh {
 
 glm::vec3 EulerAngles(const glm::quat& qIn) {
   glm::quat q = glm::normalize(qIn);
-  // R = Ry * Rx * Rz; read the angles back from the rotated basis.
+  // R = Ry * Rx * Rz; read the angles back from the rotated basis (column j is the image of
+  // basis axis j). forward = (cos x sin y, -sin x, cos x cos y).
   glm::mat3 m = glm::mat3_cast(q);
-  // Column j is the image of basis axis j.
-  float sx = -m[2][1];  // forward.y = -sin(x)
-  sx = std::fmax(-1.0f, std::fmin(1.0f, sx));
-  float x = std::asin(sx);
+  float cx = std::hypot(m[2][0], m[2][2]);
+  float x = std::atan2(-m[2][1], cx);  // atan2, not asin: asin loses the angle near the poles
   float y, z;
-  if (std::fabs(sx) < 0.9999f) {
+  if (cx > 1e-5f) {
     y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
+    // Roll from Ry(y)^-1 * R = Rx * Rz, whose first row is (cos z, -sin z, 0): well
+    // conditioned even close to a pole, where reading it from the up axis is not.
+    float cy = std::cos(y), sy = std::sin(y);
+    z = std::atan2(sy * m[1][2] - cy * m[1][0], cy * m[0][0] - sy * m[0][2]);
   } else {
     // Gimbal lock: fold the roll into the yaw.
     z = 0.0f;

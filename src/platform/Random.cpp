@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace dh {
@@ -23,7 +24,8 @@ float Random::Range(float minInclusive, float maxInclusive) {
   if (maxInclusive <= minInclusive) return minInclusive;
   // 24 bits of a draw give every representable step of [0, 1] including both ends.
   float t = float(Generator()() >> 8) / float((1u << 24) - 1);
-  return minInclusive + (maxInclusive - minInclusive) * t;
+  // Rounding can carry min + (max - min) just past max; the bounds are a promise.
+  return std::min(minInclusive + (maxInclusive - minInclusive) * t, maxInclusive);
 }
 
 float Random::Value() { return Range(0.0f, 1.0f); }

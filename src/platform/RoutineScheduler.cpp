@@ -74,7 +74,7 @@ void RoutineScheduler::StopAll(const Component* owner) {
 
 void RoutineScheduler::Free(std::uint32_t index) {
   Slot& s = slots_[index];
-  if (s.handle) s.handle.destroy();
+  Routine::Handle h = s.handle;
   s.handle = {};
   s.owner = nullptr;
   s.used = false;
@@ -83,6 +83,9 @@ void RoutineScheduler::Free(std::uint32_t index) {
   auto it = std::find(active_.begin(), active_.end(), index);
   if (it != active_.end()) active_.erase(it);
   freeSlots_.push_back(index);
+  // Destroyed last: the frame's locals may call back in (stop routines, start one), and by now
+  // the slot is already gone from every list they could reach.
+  if (h) h.destroy();
 }
 
 bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
@@ -96,6 +99,18 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
     case WaitKind::Until: return !p.until || p.until();
   }
   return true;
+}
+
+bool RoutineScheduler::ConditionMet(std::uint32_t index) {
+  // Marked running while its condition is asked: a condition that ends its own routine must
+  // not destroy the frame (and the condition with it) mid-call.
+  slots_[index].running = true;
+  const bool ready = Ready(slots_[index].handle.promise());
+  Slot& after = slots_[index];  // the condition may have started routines
+  after.running = false;
+  if (!after.stopRequested) return ready;
+  Free(index);
+  return false;
 }
 
 void RoutineScheduler::Resume(std::uint32_t index) {
@@ -118,19 +133,27 @@ void RoutineScheduler::Tick() {
   for (std::uint32_t index : snapshot_) {
     Slot& s = slots_[index];
     if (!s.used || s.stopRequested || s.running) continue;
-    if (!Ready(s.handle.promise())) continue;
+    const Routine::promise_type& p = s.handle.promise();
+    if (p.kind == WaitKind::Until ? !ConditionMet(index) : !Ready(p)) continue;
     Resume(index);
   }
   // Timed calls; a call may add or cancel others, so walk by index over a fixed count.
   std::size_t count = timed_.size();
   for (std::size_t i = 0; i < count && i < timed_.size(); ++i) {
-    if (timed_[i].cancelled || Time::time < timed_[i].dueAt) continue;
-    if (timed_[i].repeatSec > 0.0f)
-      timed_[i].dueAt += timed_[i].repeatSec;
+    Timed& t = timed_[i];
+    if (t.cancelled || Time::time < t.dueAt) continue;
+    const bool repeats = t.repeatSec > 0.0f;
+    if (repeats)
+      t.dueAt += t.repeatSec;
     else
-      timed_[i].cancelled = true;
-    std::function<void()> fn = timed_[i].fn;  // the vector may grow inside the call
+      t.cancelled = true;
+    // Moved out for the call (the vector may grow inside it) and back after: a copy could
+    // allocate on every repeat.
+    const std::uint64_t id = t.id;
+    std::function<void()> fn = std::move(t.fn);
     fn();
+    if (repeats && i < timed_.size() && timed_[i].id == id && !timed_[i].cancelled)
+      timed_[i].fn = std::move(fn);
   }
   std::erase_if(timed_, [](const Timed& t) { return t.cancelled; });
   ticking_ = false;
@@ -138,7 +161,8 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::Invoke(Component* owner, std::string_view name, float delaySec, float repeatSec,
                               std::function<void()> fn) {
-  timed_.push_back(Timed{owner, std::string(name), Time::time + delaySec, repeatSec, std::move(fn)});
+  timed_.push_back(Timed{owner, std::string(name), Time::time + delaySec, repeatSec, std::move(fn),
+                         ++nextTimedId_});
 }
 
 void RoutineScheduler::CancelInvoke(const Component* owner, std::string_view name) {

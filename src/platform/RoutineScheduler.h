@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,10 +55,13 @@ class RoutineScheduler {
     double dueAt;
     float repeatSec;
     std::function<void()> fn;
+    std::uint64_t id = 0;
     bool cancelled = false;
   };
 
   bool Ready(const Routine::promise_type& p) const;
+  // Ready() for a WaitUntil, whose condition may stop its own routine (false then).
+  bool ConditionMet(std::uint32_t index);
   // Resumes one slot; destroys it if it ended or was stopped meanwhile.
   void Resume(std::uint32_t index);
   void Free(std::uint32_t index);
@@ -67,6 +71,7 @@ class RoutineScheduler {
   std::vector<std::uint32_t> active_;    // live slot indices in start order
   std::vector<std::uint32_t> snapshot_;  // reused by Tick
   std::vector<Timed> timed_;
+  std::uint64_t nextTimedId_ = 0;
   bool ticking_ = false;
 };
 

@@ -151,7 +151,12 @@ void Scene::FlushDestroyed() {
   }
   pendingDestroy_.clear();
 
-  for (Component* c : pendingComponentDestroy_) doomed.insert(c);
+  for (Component* c : pendingComponentDestroy_) {
+    doomed.insert(c);
+    // Whatever it was handed after DestroySelf() must not outlive it.
+    routines_.StopAll(c);
+    routines_.CancelAllInvokes(c);
+  }
   auto isDoomed = [&](Component* c) { return c && doomed.count(c); };
   std::erase_if(components_, isDoomed);
   std::erase_if(pendingStarts_, isDoomed);
@@ -169,7 +174,9 @@ void Scene::FlushDestroyed() {
 void Scene::Shutdown() {
   shuttingDown_ = true;
   routines_.Clear();
-  for (Component* c : components_) {
+  // By index: a handler may add components (they stay off, see RefreshLive).
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
     if (c && c->live_) {
       c->live_ = false;
       c->OnDisable();

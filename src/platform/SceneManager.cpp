@@ -46,10 +46,15 @@ void SceneManager::LoadScene(int index) {
     Log::Error("scenes", "no scene with index " + std::to_string(index));
     return;
   }
-  if (inFrame_) {
+  // Inside a frame, or while a switch runs (a scene asking from its OnCreate as it goes live),
+  // the switch waits for the end of the frame so that no scene is freed under its own hooks.
+  if (inFrame_ || switching_) {
     pendingSyncIndex_ = index;
     return;
   }
+  // A load asked for now replaces a background load still under way.
+  async_.reset();
+  pending_.reset();
   SwitchTo(BuildNow(*e));
 }
 
@@ -65,6 +70,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index) {
   load->scene = std::make_unique<Scene>(e->index, e->name);
   load->build = std::make_unique<SceneBuild>(*load->scene);
   e->builder(*load->build);
+  pending_.reset();  // a finished load that had not switched yet is replaced too
   async_ = std::move(load);
   return async_->op;
 }
@@ -108,12 +114,14 @@ void SceneManager::ApplyPendingSwitch() {
 void SceneManager::SwitchTo(std::unique_ptr<Scene> next) {
   // Every component of the old scene is discarded before the new one goes live, so class-wide
   // instances are free for the new scene's singletons.
+  switching_ = true;
   if (active_) {
     active_->Shutdown();
     active_.reset();
   }
   active_ = std::move(next);
   active_->GoLive();
+  switching_ = false;
 }
 
 void SceneManager::UnloadAll() {

@@ -52,8 +52,9 @@ class SceneManager {
   void Register(int index, std::string name, Builder builder);
   bool HasScene(int index) const;
 
-  // Outside a frame the switch happens now; inside a frame it happens at the end of it, so
-  // the caller's own scene is never freed under it.
+  // Outside a frame the switch happens now; inside a frame, or from a hook of a scene going
+  // live, it happens at the end of the (next) frame, so the caller's own scene is never freed
+  // under it. It replaces a background load under way.
   void LoadScene(int index);
   // Builds the scene a slice budget per frame. Returns nullptr for an unknown index.
   std::shared_ptr<AsyncOperation> LoadSceneAsync(int index);
@@ -87,6 +88,7 @@ class SceneManager {
   std::unique_ptr<Scene> pending_;
   int pendingSyncIndex_ = -1;
   bool inFrame_ = false;
+  bool switching_ = false;
   float sliceBudgetSec_ = 0.004f;
 
   struct AsyncLoad {

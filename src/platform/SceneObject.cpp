@@ -1,6 +1,7 @@
 #include "platform/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -30,13 +31,20 @@ void SceneObject::RefreshHierarchy(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   // Parent first: its components hear first, then each child subtree. A handler may change
-  // the hierarchy again; each step re-reads the current state.
+  // the hierarchy again (switch this object back on, move a child away); each step re-reads
+  // the current state instead of trusting `now`. Routines stop even before the scene is live.
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (!now && scene_->IsLive()) scene_->Routines().StopAll(c);
+    if (!activeInHierarchy_) scene_->Routines().StopAll(c);
     c->RefreshLive();
   }
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshHierarchy(activeInHierarchy_);
+  for (std::size_t i = 0; i < children_.size();) {
+    SceneObject* child = children_[i];
+    child->RefreshHierarchy(activeInHierarchy_);
+    // A handler may have moved this child or an earlier one away: step past it only if it is
+    // still in place (refreshing a child twice is harmless).
+    if (i < children_.size() && children_[i] == child) ++i;
+  }
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
@@ -57,7 +65,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorld) {
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     glm::vec3 parentScale = parent_ ? parent_->transform_.LossyScale() : glm::vec3(1.0f);
-    transform_.localScale_ = worldScale / glm::max(parentScale, glm::vec3(1e-6f));
+    // Only a zero scale is guarded; a mirrored (negative) parent keeps its sign.
+    for (int i = 0; i < 3; ++i)
+      if (std::fabs(parentScale[i]) < 1e-6f)
+        parentScale[i] = parentScale[i] < 0.0f ? -1e-6f : 1e-6f;
+    transform_.localScale_ = worldScale / parentScale;
     transform_.SetPositionAndRotation(worldPos, worldRot);
   }
   transform_.dirty_ = false;  // force the subtree walk below

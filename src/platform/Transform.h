@@ -9,7 +9,7 @@ class SceneObject;
 
 // Position, rotation and scale of a scene object relative to its parent. The world matrix is
 // cached and rebuilt on demand; WorldVersion() changes whenever the world placement may have
-// changed (read it together with the world matrix).
+// changed since it was last read, whatever else the reader reads.
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(&owner) {}
@@ -53,7 +53,12 @@ class Transform {
   // Turns about the object's own axes by Euler degrees.
   void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * Euler(degrees)); }
 
-  std::uint64_t WorldVersion() const { return version_; }
+  // Reading the version brings the world matrix up to date first: a change only reaches the
+  // versions below a node whose matrix is current, so a version read alone must not miss one.
+  std::uint64_t WorldVersion() const {
+    LocalToWorld();
+    return version_;
+  }
 
  private:
   friend class SceneObject;
