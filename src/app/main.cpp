@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
+#include "app/WindowedRunner.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -55,8 +56,7 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
 }
 
 int Play(const AppOptions& options) {
-  // The window arrives with the renderer; until then every run is headless.
-  const bool windowed = false;
+  const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   const int first = FirstScene(options);
   RegisterGameScenes(engine.Scenes(), first);
@@ -70,6 +70,7 @@ int Play(const AppOptions& options) {
   long long frames = 0;
   engine.Scenes().LoadScene(first);
   if (windowed) {
+    code = RunWindowed(engine, options);
     frames = dh::Time::frameCount;
   } else {
     frames = RunHeadless(engine, options);

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -12,100 +15,166 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   Uint64 lastCounter = 0;
-  Uint64 frameStart = 0;
-  int drawableW = 0;
-  int drawableH = 0;
+  Viewport viewport;
   int windowW = 0;
   int windowH = 0;
   bool open = true;
+  bool pressing = false;  // a press began inside the game's area
+
+  static std::unique_ptr<Impl> Create(const WindowDef& def, std::string& why);
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
 
   void RefreshSize() {
-    SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
     SDL_GetWindowSize(window, &windowW, &windowH);
+    viewport = Viewport::Letterbox(dw, dh);
+    // The rendering resolution keeps its share of the viewport (the quality setting).
+    const float share =
+        Screen::nativeWidth > 0 ? float(Screen::width) / float(Screen::nativeWidth) : 1.0f;
+    const float keep = share > 0.0f && share <= 1.0f ? share : 1.0f;
+    Screen::nativeWidth = viewport.width;
+    Screen::nativeHeight = viewport.height;
+    Screen::width = std::max(1, int(std::lround(float(viewport.width) * keep)));
+    Screen::height = std::max(1, int(std::lround(float(viewport.height) * keep)));
   }
-  // Window coordinates (origin top-left, window points) to screen pixels (origin bottom-left).
-  glm::vec2 ToScreen(int x, int y) const {
-    float sx = windowW > 0 ? float(drawableW) / float(windowW) : 1.0f;
-    float sy = windowH > 0 ? float(drawableH) / float(windowH) : 1.0f;
-    return {float(x) * sx, float(drawableH) - float(y) * sy};
+  glm::vec2 PointsToDrawable() const {
+    return {windowW > 0 ? float(viewport.drawableWidth) / float(windowW) : 1.0f,
+            windowH > 0 ? float(viewport.drawableHeight) / float(windowH) : 1.0f};
+  }
+  // Window coordinates (origin top-left, points) to drawable pixels (origin bottom-left).
+  glm::vec2 ToDrawable(glm::vec2 w) const {
+    const glm::vec2 s = PointsToDrawable();
+    return {w.x * s.x, float(viewport.drawableHeight) - w.y * s.y};
+  }
+  glm::vec2 ToScreen(glm::vec2 w) const {
+    return viewport.DrawableToScreen(ToDrawable(w), Screen::width, Screen::height);
+  }
+
+  void Mouse(MouseAction action, glm::vec2 w) {
+    const glm::vec2 d = ToDrawable(w);
+    switch (action) {
+      case MouseAction::Press:
+        // The bars are not part of the phone's screen.
+        if (!viewport.Contains(d)) return;
+        pressing = true;
+        Input::PointerDown(ToScreen(w));
+        break;
+      case MouseAction::Move:
+        Input::PointerMove(ToScreen(w));
+        break;
+      case MouseAction::Release:
+        if (!pressing) return;
+        pressing = false;
+        Input::PointerUp(ToScreen(w));
+        break;
+    }
   }
 };
 
 Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+std::unique_ptr<Window::Impl> Window::Impl::Create(const WindowDef& def, std::string& why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    Log::Error("window", std::string("cannot start the video system: ") + SDL_GetError());
+    why = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
+  auto impl = std::make_unique<Window::Impl>();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // The game draws into its own picture first; the window only shows it.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.hidden) flags |= SDL_WINDOW_HIDDEN;
-  auto impl = std::make_unique<Impl>();
   impl->window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   def.width, def.height, flags);
   if (!impl->window) {
-    Log::Error("window", std::string("cannot open a window: ") + SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    why = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    Log::Error("window", std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
-    SDL_DestroyWindow(impl->window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;
+  }
+  return impl;
+}
+
+std::unique_ptr<Window> Window::Open(const WindowDef& def) {
+  // The first click on a window that is not focused is still a touch.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  std::string why;
+  std::unique_ptr<Impl> impl = Impl::Create(def, why);
+  if (!impl && def.offscreenFallback && !SDL_getenv("SDL_VIDEODRIVER")) {
+    Log::Info("window: " + why + "; drawing offscreen instead");
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    impl = Impl::Create(def, why);
+  }
+  if (!impl) {
+    Log::Error("window", why);
     return nullptr;
   }
   SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
   impl->RefreshSize();
-  Screen::width = Screen::nativeWidth = impl->drawableW;
-  Screen::height = Screen::nativeHeight = impl->drawableH;
   impl->lastCounter = SDL_GetPerformanceCounter();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
-Window::~Window() {
-  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
-  if (impl_->window) SDL_DestroyWindow(impl_->window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
+Window::~Window() = default;
 
 bool Window::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: impl_->open = false; break;
+      case SDL_QUIT:
+        impl_->open = false;
+        break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED) {
           impl_->RefreshSize();
-          Screen::width = Screen::nativeWidth = impl_->drawableW;
-          Screen::height = Screen::nativeHeight = impl_->drawableH;
+        } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          impl_->open = false;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) Input::PointerDown(impl_->ToScreen(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT)
+          impl_->Mouse(MouseAction::Press, {float(e.button.x), float(e.button.y)});
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT) Input::PointerUp(impl_->ToScreen(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT)
+          impl_->Mouse(MouseAction::Release, {float(e.button.x), float(e.button.y)});
         break;
-      case SDL_MOUSEMOTION: Input::PointerMove(impl_->ToScreen(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEMOTION:
+        impl_->Mouse(MouseAction::Move, {float(e.motion.x), float(e.motion.y)});
+        break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_CTRL)) impl_->open = false;
         break;
-      default: break;
+      default:
+        break;
     }
   }
   return impl_->open;
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
-int Window::DrawableWidth() const { return impl_->drawableW; }
-int Window::DrawableHeight() const { return impl_->drawableH; }
+int Window::DrawableWidth() const { return impl_->viewport.drawableWidth; }
+int Window::DrawableHeight() const { return impl_->viewport.drawableHeight; }
+const Viewport& Window::GameViewport() const { return impl_->viewport; }
+
+std::string Window::DriverName() const {
+  const char* name = SDL_GetCurrentVideoDriver();
+  return name ? name : "";
+}
 
 float Window::FrameSeconds() {
   Uint64 now = SDL_GetPerformanceCounter();
@@ -120,6 +189,37 @@ void Window::ThrottleTo(int fps) {
   Uint64 target = freq / Uint64(fps);
   Uint64 elapsed = SDL_GetPerformanceCounter() - impl_->lastCounter;
   if (elapsed < target) SDL_Delay(Uint32((target - elapsed) * 1000 / freq));
+}
+
+glm::vec2 Window::ScreenToWindow(glm::vec2 screen) const {
+  const Impl& w = *impl_;
+  const glm::vec2 d = w.viewport.ScreenToDrawable(screen, Screen::width, Screen::height);
+  const glm::vec2 s = w.PointsToDrawable();
+  return {d.x / s.x, (float(w.viewport.drawableHeight) - d.y) / s.y};
+}
+
+glm::vec2 Window::WindowToScreen(glm::vec2 window) const { return impl_->ToScreen(window); }
+
+void Window::PushMouse(MouseAction action, glm::vec2 window) {
+  SDL_Event e{};
+  const int x = int(std::lround(window.x)), y = int(std::lround(window.y));
+  const Uint32 id = SDL_GetWindowID(impl_->window);
+  if (action == MouseAction::Move) {
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = id;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = impl_->pressing ? SDL_BUTTON_LMASK : 0;
+  } else {
+    e.type = action == MouseAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = action == MouseAction::Press ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
 }
 
 }  // namespace dh

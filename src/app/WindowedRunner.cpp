@@ -1,0 +1,104 @@
+#include "app/WindowedRunner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Time.h"
+#include "platform/Window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Wall time split between the game (everything in a frame but drawing) and drawing.
+struct FrameTimes {
+  double logicMs = 0.0;
+  double drawMs = 0.0;
+  long long frames = 0;
+
+  void Report(const std::string& driver) const {
+    if (frames == 0) return;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "window: %lld frames on %s, game logic %.2f ms, drawing %.2f ms per frame",
+                  frames, driver.c_str(), logicMs / double(frames), drawMs / double(frames));
+    dh::Log::Info(line);
+  }
+};
+
+}  // namespace
+
+int RunWindowed(dh::Engine& engine, const AppOptions& o) {
+  const bool screenshot = !o.screenshot.empty();
+  std::unique_ptr<dh::Window> window =
+      dh::Window::Open(dh::WindowDef{.width = o.windowWidth,
+                                     .height = o.windowHeight,
+                                     .vsync = !screenshot,
+                                     .hidden = screenshot,
+                                     .offscreenFallback = screenshot});
+  if (!window) {
+    std::fprintf(stderr,
+                 "deadhaul: no window could be opened here (--headless runs without one)\n");
+    return 1;
+  }
+  dh::Renderer renderer;
+  if (!renderer.Init()) {
+    std::fprintf(stderr, "deadhaul: the renderer could not start\n");
+    return 1;
+  }
+  // A picture needs no sound; a player does.
+  if (!screenshot && !dh::Audio::Windowed()) dh::Audio::Init(true);
+
+  FrameTimes times;
+  Clock::duration drawn{};
+  engine.SetDrawHook([&] {
+    const Clock::time_point start = Clock::now();
+    renderer.SetOutput(window->GameViewport());
+    if (dh::Scene* scene = engine.ActiveScene())
+      renderer.Draw(*scene);
+    else
+      renderer.DrawBlank();
+    // Software GL draws when asked to finish: wait, so the drawing time is what it costs.
+    if (screenshot) renderer.Finish();
+    drawn = Clock::now() - start;
+  });
+
+  const long long frameLimit = o.frames ? *o.frames : -1;
+  const double endTime = o.seconds ? dh::Time::time + *o.seconds : -1.0;
+  long long frames = 0;
+  window->FrameSeconds();
+  while (!engine.QuitRequested() && window->PumpEvents()) {
+    const float dt = screenshot ? o.dt : window->FrameSeconds();
+    drawn = {};
+    const Clock::time_point start = Clock::now();
+    engine.Frame(dt);
+    const Clock::duration frame = Clock::now() - start;
+    ++frames;
+    const bool last = (frameLimit >= 0 && frames >= frameLimit) ||
+                      (endTime >= 0.0 && dh::Time::time >= endTime - 1e-6);
+    const Clock::time_point swapStart = Clock::now();
+    if (!last || !screenshot) window->SwapBuffers();
+    times.logicMs += Ms(frame - drawn);
+    times.drawMs += Ms(drawn + (Clock::now() - swapStart));
+    times.frames = frames;
+    if (last) break;
+    if (!screenshot) window->ThrottleTo(dh::Screen::targetFrameRate);
+  }
+  engine.SetDrawHook(nullptr);
+
+  int code = 0;
+  if (screenshot) {
+    times.Report(window->DriverName());
+    if (!renderer.SaveScreenshot(o.screenshot)) code = 1;
+  }
+  return code;
+}

@@ -1,0 +1,164 @@
+// The run scene drawn as a player sees it: in this process through the renderer, and as the
+// program's --screenshot writes it, under the test's own display.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "DrawFixture.h"
+#include "platform/Camera.h"
+#include "platform/DataDir.h"
+#include "platform/Layers.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/RectTransform.h"
+#include "platform/SceneObject.h"
+#include "progress/SaveDataManager.h"
+#include "run/GameController.h"
+#include "scenes/RunScene.h"
+#include "vehicle/CarMovement.h"
+
+namespace fs = std::filesystem;
+using namespace dh;
+
+namespace {
+
+struct ProgramRun {
+  int code = -1;
+  std::string out;
+  double seconds = 0.0;
+};
+
+// The game program with `args`, its output and how long it took.
+ProgramRun Program(const std::string& args) {
+  TestDisplay::Get();  // the program inherits the display
+  ProgramRun r;
+  const auto start = std::chrono::steady_clock::now();
+  FILE* pipe = popen((std::string("'") + DEADHAUL_BINARY + "' " + args + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return r;
+}
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("deadhaul-draw-" + std::to_string(::getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+// The road ahead of the car, where it lies on screen: the middle and both lanes.
+std::array<glm::vec2, 3> RoadAhead(const Camera& cam, const CarMovement& car) {
+  const glm::vec3 c = car.GetTransform().Position();
+  std::array<glm::vec2, 3> points;
+  const float across[3] = {0.0f, 2.5f, -2.5f};
+  for (int i = 0; i < 3; ++i)
+    points[i] = glm::vec2(cam.WorldToScreenPoint(c + glm::vec3(9.0f, 0.0f, across[i])));
+  return points;
+}
+
+}  // namespace
+
+TEST(RunSceneDrawing, RoadCarAndHudShowAndTheUiOnlyMaskHidesTheWorld) {
+  TempDir dir;
+  DataDir::SetOverride(dir.path);
+  Log::SetQuiet(true);
+  SaveDataManager::ResetToDefaults();
+  Random::InitState(1);
+  {
+    WindowedScene w(540, 960, [](SceneBuild& b) { BuildRunScene(b); });
+    ASSERT_TRUE(w.Ready());
+    w.Frames(150);  // the car is on its way
+    ASSERT_NE(GameController::Instance, nullptr);
+    Camera& cam = *GameController::Instance->Cam3D;
+    CarMovement& car = *GameController::Instance->Car;
+    Picture p = w.Shot();
+
+    for (glm::vec2 road : RoadAhead(cam, car))
+      EXPECT_TRUE(Greyish(p.At(road))) << "asphalt at " << road.x << "," << road.y;
+    // Just inside the back of the body, which faces the camera.
+    const glm::vec3 back = car.GetTransform().Position() + glm::vec3(-2.0f, 0.7f, 0.5f);
+    const glm::ivec3 body = p.At(glm::vec2(cam.WorldToScreenPoint(back)));
+    EXPECT_TRUE(body.r > body.g + 40 && body.r > body.b + 40) << "the car's orange body";
+    const UIRect hp = GameController::Instance->HUD_STATS->GetObject()
+                          .FindChild("HpSlider")
+                          ->Get<RectTransform>()
+                          ->ScreenRect();
+    EXPECT_GT(p.Count(hp.min, hp.Max(), Reddish), int(hp.size.x * hp.size.y) / 3) << "the HP bar";
+    EXPECT_GT(p.Count(hp.min, hp.Max(), Whitish), 30) << "its K/M text";
+    EXPECT_GT(p.DistinctColours({0, 0}, {540, 960}), 300) << "a picture, not a few flat colours";
+    EXPECT_GT(w.renderer->Stats().meshInstances, 40);
+
+    // The result panel keeps the 3D camera on, drawing only the UI layer.
+    cam.SetCullingMask(Layers::MaskOf("UI"));
+    w.Frames(1);
+    Picture hidden = w.Shot();
+    for (glm::vec2 road : RoadAhead(cam, car))
+      EXPECT_TRUE(SkyLike(hidden.At(road))) << "no road at " << road.x << "," << road.y;
+    EXPECT_EQ(w.renderer->Stats().meshInstances, 0);
+    EXPECT_GT(hidden.Count(hp.min, hp.Max(), Reddish), int(hp.size.x * hp.size.y) / 3)
+        << "the HUD stays";
+  }
+  DataDir::SetOverride({});
+  Log::SetQuiet(false);
+}
+
+TEST(RunSceneDrawing, ProgramScreenshotShowsTheRoadUnderTheHud) {
+  TestDisplay::Get();  // the program inherits the display
+  TempDir dir;
+  const fs::path shot = dir.path / "shot.png";
+  const std::string command = std::string("'") + DEADHAUL_BINARY +
+                              "' --scene run --frames 180 --seed 5 --screenshot '" + shot.string() +
+                              "' --data-dir '" + dir.path.string() + "' 2>&1";
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* data = stbi_load(shot.c_str(), &width, &height, &channels, 3);
+  ASSERT_NE(data, nullptr) << "no PNG at " << shot << "\n" << out;
+  Picture p{width, height,
+            std::vector<std::uint8_t>(data, data + std::size_t(width) * std::size_t(height) * 3)};
+  stbi_image_free(data);
+  ASSERT_EQ(width, 540);
+  ASSERT_EQ(height, 960);
+
+  // Screen rows count from the bottom: the HUD's bars and texts stand in the top quarter, the
+  // road runs up the middle of the lower half.
+  const glm::vec2 hudMin{0.0f, 720.0f}, hudMax{540.0f, 960.0f};
+  const glm::vec2 roadMin{200.0f, 250.0f}, roadMax{340.0f, 450.0f};
+  EXPECT_GT(p.DistinctColours(hudMin, hudMax), 50) << "the HUD region is drawn";
+  EXPECT_GT(p.Count(hudMin, hudMax, Whitish), 100) << "its texts";
+  const int road = p.Count(roadMin, roadMax, Greyish);
+  EXPECT_GT(road, int((roadMax.x - roadMin.x) * (roadMax.y - roadMin.y)) / 2)
+      << "the road region is asphalt";
+  EXPECT_GT(p.DistinctColours(roadMin, roadMax), 20) << "lit and shaded, not one flat colour";
+  EXPECT_GT(p.DistinctColours({0, 0}, {540, 960}), 300);
+}
+
+// Without --screenshot the window plays on real time (at the frame-rate cap) and the program
+// ends cleanly when its frames are up, as when the player closes the window.
+TEST(RunSceneDrawing, ProgramPlaysInTheWindowOnRealTimeAndEndsCleanly) {
+  TempDir dir;
+  const ProgramRun run = Program("--scene run --frames 30 --data-dir '" + dir.path.string() + "'");
+  EXPECT_EQ(run.code, 0) << run.out;
+  EXPECT_GT(run.seconds, 0.4) << "30 frames at 60 a second take half a second";
+}
