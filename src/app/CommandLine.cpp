@@ -30,11 +30,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--dt", o.dt, "Headless frame duration in seconds (default 1/60)")
       ->check(CLI::Range(0.001f, 0.1f));
   app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::PositiveNumber);
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time (headless default: 60, unless --frames is given)")->check(CLI::PositiveNumber);
   app.add_option("--data-dir", o.dataDir,
                  "Folder of the save and the analytics log (default $XDG_DATA_HOME/deadhaul, "
                  "else ~/.local/share/deadhaul)");
-  app.add_option("--scene", o.scene, "First scene: menu or run")->check(CLI::IsMember({"menu", "run"}));
+  app.add_option("--scene", o.scene, "First scene: run (default), or menu (for now it only loads the save)")->check(CLI::IsMember({"menu", "run"}));
   app.add_option("--report", o.report, "Write a JSON report of the run to FILE when it stops (- for stdout)");
   app.add_option("--sdk", o.sdk, "Publisher SDK start-up: ok, error or none")
       ->check(CLI::IsMember({"ok", "error", "none"}));
