@@ -138,6 +138,9 @@ const std::string& GameController::GetSb(int hpValue) {
 void GameController::AnimateGasCan() { ++gasCanHandovers; }
 
 void GameController::ShowYouLose() {
+  // A run ends once: the barrier touched after the car blew up must not pay the reward again.
+  if (lost_) return;
+  lost_ = true;
   if (Car) Car->DisableAllWeapons(false);
   StartRoutine(ExplodeCar());
   GiveRewardAfterLose();

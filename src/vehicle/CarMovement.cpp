@@ -38,7 +38,8 @@ void CarMovement::OnCreate() {
   rideBombs_.reserve(16);
   ridePoints_.reserve(64);
   LoadUpgrades();
-  UpdateHealthText();
+  // Every car hears OnCreate, but the HUD is shared: only the car the run switched on writes it.
+  if (GetObject().ActiveSelf()) UpdateHealthText();
 }
 
 void CarMovement::OnStart() { StartFuelLose(); }

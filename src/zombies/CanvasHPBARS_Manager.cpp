@@ -14,7 +14,9 @@ void CanvasHPBARS_Manager::OnCreate() { dh::RegisterInstance(Instance, this); }
 void CanvasHPBARS_Manager::AssignHealthBar(ZombieController* zombie) {
   if (!zombie || zombie->DoIHaveHealthBar()) return;
   for (HPBAR* bar : hpBars) {
-    if (bar->GetObject().ActiveSelf()) continue;
+    // A bar hidden behind the camera is still its zombie's: handing it on would leave that
+    // zombie holding a bar that follows another one.
+    if (bar->GetObject().ActiveSelf() || bar->DoIHaveATarget()) continue;
     zombie->AssignHealthBar(bar);
     bar->AssignedTarget = zombie;
     return;

@@ -135,6 +135,26 @@ TEST(RunScene, BootedDirectlyTheSaveStoreComesFirst) {
   EXPECT_TRUE(std::filesystem::exists(f.dataDir)) << "the record was saved as the initial data";
 }
 
+TEST(RunScene, TheHudShowsTheSelectedCarsHitPointsFromTheStart) {
+  for (int id : {0, 1}) {
+    RunSceneFixture f(RunSceneFixture::Setup{.record = [id] { SaveDataManager::SelectedCarID = id; }});
+    const int hp = f.content->cars[id].CarHP;
+    EXPECT_EQ(f.Car().HealthText->GetText(), std::to_string(hp) + "/" + std::to_string(hp)) << id;
+  }
+}
+
+TEST(RunScene, ALostRunPaysItsRewardOnce) {
+  RunSceneFixture f;
+  f.Frames(1);
+  f.Gc().ShowYouLose();
+  const int coins = SaveDataManager::GoldCoins;
+  const int gas = SaveDataManager::GasTanks;
+  EXPECT_GT(coins, 0);
+  f.Gc().ShowYouLose();  // the barrier touched after the car blew up
+  EXPECT_EQ(SaveDataManager::GoldCoins, coins);
+  EXPECT_EQ(SaveDataManager::GasTanks, gas);
+}
+
 TEST(RunScene, SelectedIdsBeyondTheListsFallBackToZeroWithAWarning) {
   dh::LogCapture log;
   RunSceneFixture f(RunSceneFixture::Setup{.record = [] {

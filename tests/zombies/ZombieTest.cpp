@@ -381,6 +381,19 @@ TEST(HealthBars, AZombieBehindTheCameraHidesItsBarWithoutLosingIt) {
   EXPECT_TRUE(bar->GetObject().ActiveSelf());
 }
 
+TEST(HealthBars, ABarHiddenBehindTheCameraIsNotHandedToAnotherZombie) {
+  RunSceneFixture f(RunSceneFixture::Setup{.edit = [](RunContent& c) { c.healthBars = 1; }});
+  f.Frames(1);
+  CanvasHPBARS_Manager& bars = *CanvasHPBARS_Manager::Instance;
+  ZombieController& behind = PlaceOrdinary(f, {-30.0f, 0.0f, 0.0f});
+  ZombieController& ahead = PlaceOrdinary(f, {30.0f, 0.0f, 0.0f});
+  bars.AssignHealthBar(&behind);
+  f.Frames(1);  // the bar hides for the frame, keeping its zombie
+  bars.AssignHealthBar(&ahead);
+  EXPECT_FALSE(ahead.DoIHaveHealthBar());
+  EXPECT_EQ(behind.AssignedHPBAR->AssignedTarget, &behind);
+}
+
 TEST(Barrier, DropsAZombieFastAndEndsTheRunWhenTheCarRunsIntoIt) {
   RunSceneFixture f;
   f.Frames(1);
