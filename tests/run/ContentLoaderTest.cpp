@@ -105,7 +105,7 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
       {"too few spawn points", "run.json", [](Json& j) { j["spawnPoints"]["alongRoad"] = 7; },
        "spawnPoints"},
       {"longer last wave needs a bigger pool", "run.json",
-       [](Json& j) { j["GameController"]["WinWave"] = 50; }, "pools.Zombie.count"},
+       [](Json& j) { j["GameController"]["WinWave"] = 80; }, "pools.Zombie.count"},
   };
   for (const Case& c : cases) {
     ContentCopy copy;
