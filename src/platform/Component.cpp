@@ -7,6 +7,9 @@ namespace dh {
 
 Component::~Component() = default;
 
+void Component::OnFrame() { noFrameHook_ = true; }
+void Component::OnPhysicsStep() { noPhysicsHook_ = true; }
+
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 Scene& Component::GetScene() const { return object_->GetScene(); }
 

@@ -43,8 +43,10 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnFrame() {}
-  virtual void OnPhysicsStep() {}
+  // The defaults do nothing and take the component out of the frame's (or the step's) walk
+  // for good, so thousands of pooled parts cost nothing; an override never calls them.
+  virtual void OnFrame();
+  virtual void OnPhysicsStep();
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnTriggerExit(Collider& other) {}
   virtual void OnContact(const Contact& contact) {}
@@ -95,6 +97,8 @@ class Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyed_ = false;
+  bool noFrameHook_ = false;
+  bool noPhysicsHook_ = false;
 };
 
 }  // namespace dh

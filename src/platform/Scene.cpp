@@ -11,6 +11,8 @@ Scene::~Scene() {
   if (!shuttingDown_) Shutdown();
   routines_.Clear();
   components_.clear();
+  frameWalk_.clear();
+  physicsWalk_.clear();
   objects_.clear();
   systems_.clear();
 }
@@ -31,6 +33,8 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 void Scene::Register(Component& c) {
   components_.push_back(&c);
+  frameWalk_.push_back(&c);
+  physicsWalk_.push_back(&c);
   if (!live_) return;
   if (batchDepth_ > 0)
     batchCreated_.push_back(&c);
@@ -71,19 +75,27 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::RunFrame() {
-  const std::size_t n = components_.size();
+  const std::size_t n = frameWalk_.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->OnFrame();
+    Component* c = frameWalk_[i];
+    if (!c->live_ || !c->started_) continue;
+    c->OnFrame();
+    dropped |= c->noFrameHook_;
   }
+  if (dropped) std::erase_if(frameWalk_, [](Component* c) { return c->noFrameHook_; });
 }
 
 void Scene::RunPhysicsStep(float dt) {
-  const std::size_t n = components_.size();
+  const std::size_t n = physicsWalk_.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_) c->OnPhysicsStep();
+    Component* c = physicsWalk_[i];
+    if (!c->live_ || !c->started_) continue;
+    c->OnPhysicsStep();
+    dropped |= c->noPhysicsHook_;
   }
+  if (dropped) std::erase_if(physicsWalk_, [](Component* c) { return c->noPhysicsHook_; });
   // A system may be created from inside another's callback (and re-sorts the list), so each
   // phase walks a snapshot.
   for (SceneSystem* s : SnapshotSystems()) s->FixedStep(dt);
@@ -159,6 +171,8 @@ void Scene::FlushDestroyed() {
   }
   auto isDoomed = [&](Component* c) { return c && doomed.count(c); };
   std::erase_if(components_, isDoomed);
+  std::erase_if(frameWalk_, isDoomed);
+  std::erase_if(physicsWalk_, isDoomed);
   std::erase_if(pendingStarts_, isDoomed);
   std::erase_if(batchCreated_, isDoomed);
   for (Component* c : pendingComponentDestroy_) {

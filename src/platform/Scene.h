@@ -111,6 +111,10 @@ class Scene {
   std::vector<SceneSystem*> systemWalk_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  // The components whose OnFrame / OnPhysicsStep may do something, in creation order; one
+  // whose default hook ran once is dropped from its walk.
+  std::vector<Component*> frameWalk_;
+  std::vector<Component*> physicsWalk_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startBatch_;
   std::vector<SceneObject*> pendingDestroy_;

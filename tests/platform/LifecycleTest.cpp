@@ -49,3 +49,30 @@ TEST(Lifecycle, HooksComeInTheWrittenOrder) {
   engine.Frame(0.01f);
   EXPECT_TRUE(log.empty());
 }
+
+TEST(Lifecycle, ComponentsWithoutFrameHooksLeaveTheWalkWithoutDisturbingItsOrder) {
+  struct Quiet : Component {};
+  struct Loud : Component {
+    std::vector<std::string>* log;
+    std::string tag;
+    Loud(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
+    void OnFrame() override { log->push_back(tag + ":frame"); }
+    void OnPhysicsStep() override { log->push_back(tag + ":physics"); }
+  };
+  Engine engine;
+  std::vector<std::string> log;
+  engine.Scenes().Register(0, "walk", [&](SceneBuild& b) {
+    b.AddSlice([&](Scene& s) {
+      s.CreateObject("q1").Add<Quiet>();
+      s.CreateObject("a").Add<Loud>(&log, "a");
+      s.CreateObject("q2").Add<Quiet>();
+      s.CreateObject("b").Add<Loud>(&log, "b");
+    });
+  });
+  engine.Scenes().LoadScene(0);
+  for (int i = 0; i < 3; ++i) {
+    log.clear();
+    engine.Frame(0.02f);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:physics", "b:physics", "a:frame", "b:frame"})) << i;
+  }
+}
