@@ -17,6 +17,7 @@
 #include "scenes/RunScene.h"
 #include "support/AllocCounter.h"
 #include "vehicle/CarMovement.h"
+#include "weapons/ObstacleHolder.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieManager.h"
 
@@ -61,8 +62,8 @@ struct DrivingScene {
     WarmPool();
   }
 
-  // Every pool member falls once before timing, so that the engine's per-body tables have
-  // grown: what is measured is the steady state of a long run.
+  // Every pool member falls once (and every bomb goes off once) before timing, so that the
+  // engine's per-body tables have grown: what is measured is the steady state of a long run.
   void WarmPool() {
     glm::vec3 c = car->GetTransform().Position();
     for (std::size_t i = 0; i < zm->PooledZombies.size(); ++i) {
@@ -72,11 +73,18 @@ struct DrivingScene {
       z->DisableRagdoll();
       z->ActivateAgent();
     }
+    for (std::size_t i = 0; i < zm->PooledBombObstacles.size(); ++i) {
+      ObstacleHolder* b = zm->PooledBombObstacles[i];
+      b->GetTransform().SetPosition(c + glm::vec3(50.0f + float(i) * 3.0f, 0.0f, 8.0f));
+      b->ActivateMesh();
+      b->GetObject().SetActive(true);
+    }
     engine.RunFrames(2, kDt);
     for (ZombieController* z : zm->PooledZombies) {
       z->ActivatePlayerFollow();
       z->EnableRagdoll();
     }
+    for (ObstacleHolder* b : zm->PooledBombObstacles) b->DoExplosion();
     engine.RunFrames(10, kDt);
   }
 

@@ -16,10 +16,15 @@ std::unique_ptr<OpenALAudioBackend> g_openal;
 void Audio::Init(bool windowed) {
   g_openal.reset();
   Recorder().SetListenerVolume(AudioListener::Volume());
-  if (!windowed) return;
+  if (!windowed) {
+    // Nothing is heard: the recorder needs the clips' names and lengths, not their sound.
+    SoundBank::PreferSilent();
+    return;
+  }
   g_openal = std::make_unique<OpenALAudioBackend>();
   if (!g_openal->Ok()) return;
   g_openal->SetListenerVolume(AudioListener::Volume());
+  SoundBank::RequireSound();
   // Uploading every clip now keeps the first shot of a run from stalling a frame.
   for (const auto& clip : SoundBank::Get().Clips()) g_openal->Preload(clip);
 }

@@ -542,6 +542,14 @@ void NavigationWorld::PrepareAgents() {
     dtCrowdAgent* ag = nav->crowd->getEditableAgent(a.crowdIndex_);
     ag->params.maxSpeed = speed;
     ag->params.maxAcceleration = def.acceleration;
+    // An agent that has never been sent anywhere wants to stand still, and sampling
+    // velocities around zero at zero speed picks zero: skip it, the crowd's costliest part.
+    const bool idle = ag->targetState == DT_CROWDAGENT_TARGET_NONE && ag->desiredSpeed == 0.0f &&
+                      ag->dvel[0] == 0.0f && ag->dvel[1] == 0.0f && ag->dvel[2] == 0.0f;
+    if (idle)
+      ag->params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+      ag->params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   }
 }
 

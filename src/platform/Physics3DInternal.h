@@ -115,8 +115,11 @@ struct PhysicsWorld::Impl {
   void AddBody(RigidBody& b);
   void RemoveBody(RigidBody& b);
   void RebuildBody(RigidBody& b);
+  void RefilterBody(RigidBody& b);
+  void WakeParted(btCollisionObject& object, int group, int mask);
   void BuildBodyShape(RigidBody& b);
   void AddToLibrary(RigidBody& b);
+  static int KinematicState(const RigidBody& b);
   void AddTriggerVolumes(RigidBody& b);
   void RemoveTriggerVolumes(RigidBody& b);
   void AddStatic(Collider& c);
@@ -124,12 +127,15 @@ struct PhysicsWorld::Impl {
   void RefilterStatic(Collider& c);
   bool PlaceInBody(Collider& c, const glm::vec3& bodyPos, const glm::quat& bodyRot);
   static bool IsTriggerObject(const btCollisionObject* o);
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
   void WakeTouching(const btCollisionObject& object);
   int MaskFor(int layer, bool detect) const;
 
   // --- the step ---
   void PrepareBody(RigidBody& b, float dt);
   void PrepareStatic(Collider& c);
+  void HastenSleep(RigidBody& b, float dt);
   void WriteBack(RigidBody& b);
   void CollectTouches();
   void Began(const Pair& p);

@@ -1,7 +1,10 @@
 #include "platform/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/Log.h"
 #include "platform/Physics3DInternal.h"
@@ -26,6 +29,13 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 }
 
 bool IsZeroVec(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+// Whether a plane collider placed at `a` and at `b` is the same infinite plane.
+bool SamePlane(const Collider& c, const btTransform& a, const btTransform& b) {
+  if (c.Shape() != Collider::ShapeKind::Plane) return false;
+  const btVector3 na = a.getBasis().getColumn(1), nb = b.getBasis().getColumn(1);
+  return (na - nb).fuzzyZero() && std::abs(na.dot(a.getOrigin() - b.getOrigin())) <= kPlacementEpsilon;
+}
 
 bool Near(const btTransform& a, const btTransform& b) {
   return Near(FromBt(a.getOrigin()), FromBt(b.getOrigin())) &&
@@ -76,13 +86,205 @@ bool PhysicsWorld::Impl::IsTriggerObject(const btCollisionObject* o) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Trigger pairs
+
+namespace {
+
+bool IsPlane(const btCollisionShape* s) { return s->getShapeType() == STATIC_PLANE_PROXYTYPE; }
+
+// How far apart the surfaces are, negative when the shapes overlap; only the sign and the
+// contact threshold are ever asked of it.
+float PlaneGap(const btStaticPlaneShape& plane, const btTransform& tp, const btConvexShape& c,
+               const btTransform& tc) {
+  const btVector3 n = tp.getBasis() * plane.getPlaneNormal();
+  const float level = plane.getPlaneConstant() + n.dot(tp.getOrigin());
+  const btVector3 deepest = tc(c.localGetSupportingVertex(-(n * tc.getBasis())));
+  return n.dot(deepest) - level;
+}
+
+float SphereBoxGap(const btSphereShape& sphere, const btTransform& ts, const btBoxShape& box,
+                   const btTransform& tb) {
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  const btVector3 p = tb.invXform(ts.getOrigin());
+  const btVector3 q(btClamped(p.x(), -h.x(), h.x()), btClamped(p.y(), -h.y(), h.y()),
+                    btClamped(p.z(), -h.z(), h.z()));
+  if (p != q) return (p - q).length() - sphere.getRadius();
+  const btVector3 way = h - p.absolute();  // the centre is inside: the shortest way out
+  return -std::min({way.x(), way.y(), way.z()}) - sphere.getRadius();
+}
+
+float SphereCapsuleGap(const btSphereShape& sphere, const btTransform& ts,
+                       const btCapsuleShape& capsule, const btTransform& tc) {
+  btVector3 half(0, 0, 0);
+  half[capsule.getUpAxis()] = capsule.getHalfHeight();
+  const btVector3 p = tc.invXform(ts.getOrigin());
+  const float along =
+      half.length2() > 0.0f ? btClamped(p.dot(half) / half.length2(), -1.0f, 1.0f) : 0.0f;
+  return (p - half * along).length() - sphere.getRadius() - capsule.getRadius();
+}
+
+float Gap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+          const btTransform& tb) {
+  if (IsPlane(a))
+    return PlaneGap(*static_cast<const btStaticPlaneShape*>(a), ta,
+                    *static_cast<const btConvexShape*>(b), tb);
+  if (IsPlane(b))
+    return PlaneGap(*static_cast<const btStaticPlaneShape*>(b), tb,
+                    *static_cast<const btConvexShape*>(a), ta);
+  const int typeA = a->getShapeType(), typeB = b->getShapeType();
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+    return (ta.getOrigin() - tb.getOrigin()).length() -
+           static_cast<const btSphereShape*>(a)->getRadius() -
+           static_cast<const btSphereShape*>(b)->getRadius();
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return SphereBoxGap(*static_cast<const btSphereShape*>(a), ta,
+                        *static_cast<const btBoxShape*>(b), tb);
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+    return SphereBoxGap(*static_cast<const btSphereShape*>(b), tb,
+                        *static_cast<const btBoxShape*>(a), ta);
+  if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
+    return SphereCapsuleGap(*static_cast<const btSphereShape*>(a), ta,
+                            *static_cast<const btCapsuleShape*>(b), tb);
+  if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
+    return SphereCapsuleGap(*static_cast<const btSphereShape*>(b), tb,
+                            *static_cast<const btCapsuleShape*>(a), ta);
+  // Any other convex pair: the distance of their cores, less the margins around them.
+  const auto* ca = static_cast<const btConvexShape*>(a);
+  const auto* cb = static_cast<const btConvexShape*>(b);
+  const float margins = ca->getMargin() + cb->getMargin();
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess, r)) return -margins;  // cores overlap
+  return r.distance - margins;
+}
+
+// What a trigger pair needs: whether the shapes overlap, and for a touch to go on, whether
+// they are still within the contact threshold. The library's own pair algorithms also find
+// contact points, normals and depth, which for a volume holding a body costs a penetration
+// solve every step. This one keeps one point per touching child with the gap as its
+// distance, which is all CollectTouches reads.
+class TriggerOverlap final : public btCollisionAlgorithm {
+ public:
+  static constexpr int kMaxChildren = 8;
+
+  explicit TriggerOverlap(btDispatcher* dispatcher) { m_dispatcher = dispatcher; }
+  ~TriggerOverlap() override {
+    for (btPersistentManifold* m : manifolds_)
+      if (m) m_dispatcher->releaseManifold(m);
+  }
+
+  // Convex shapes and planes (not two planes), or on one side a compound of a few convex ones.
+  static bool Handles(const btCollisionShape* a, const btCollisionShape* b) {
+    auto simple = [](const btCollisionShape* s) { return s->isConvex() || IsPlane(s); };
+    auto fewConvex = [](const btCollisionShape* s) {
+      if (!s->isCompound()) return false;
+      const auto* c = static_cast<const btCompoundShape*>(s);
+      if (c->getNumChildShapes() > kMaxChildren) return false;
+      for (int i = 0; i < c->getNumChildShapes(); ++i)
+        if (!c->getChildShape(i)->isConvex()) return false;
+      return true;
+    };
+    if (simple(a) && simple(b)) return !(IsPlane(a) && IsPlane(b));
+    return (fewConvex(a) && simple(b)) || (simple(a) && fewConvex(b));
+  }
+
+  void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                        const btDispatcherInfo&, btManifoldResult*) override {
+    const btCollisionShape* s0 = w0->getCollisionShape();
+    const btCollisionShape* s1 = w1->getCollisionShape();
+    const btTransform& t0 = w0->getWorldTransform();
+    const btTransform& t1 = w1->getWorldTransform();
+    const bool compound0 = s0->isCompound();
+    const auto* compound = static_cast<const btCompoundShape*>(compound0 ? s0 : s1);
+    if (!compound0 && !s1->isCompound()) return Record(0, *w0, *w1, Gap(s0, t0, s1, t1), -1, -1);
+    const int n = std::min(compound->getNumChildShapes(), kMaxChildren);
+    for (int i = 0; i < n; ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      const btTransform placed = (compound0 ? t0 : t1) * compound->getChildTransform(i);
+      if (compound0)
+        Record(i, *w0, *w1, Gap(child, placed, s1, t1), i, -1);
+      else
+        Record(i, *w0, *w1, Gap(s0, t0, child, placed), -1, i);
+    }
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1.0f;
+  }
+
+  void getAllContactManifolds(btManifoldArray& out) override {
+    for (btPersistentManifold* m : manifolds_)
+      if (m) out.push_back(m);
+  }
+
+ private:
+  void Record(int slot, const btCollisionObjectWrapper& w0, const btCollisionObjectWrapper& w1,
+              float gap, int index0, int index1) {
+    btPersistentManifold*& m = manifolds_[slot];
+    if (!m) {
+      if (gap > gContactBreakingThreshold) return;  // not near: no manifold yet
+      m = m_dispatcher->getNewManifold(w0.getCollisionObject(), w1.getCollisionObject());
+    }
+    m->clearManifold();
+    if (gap > m->getContactBreakingThreshold()) return;
+    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), gap);
+    point.m_index0 = index0;
+    point.m_index1 = index1;
+    m->addManifoldPoint(point);
+  }
+
+  btPersistentManifold* manifolds_[kMaxChildren] = {};
+};
+
+}  // namespace
+
+// Pairs with a trigger go to TriggerOverlap; all others to the library as usual.
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!IsTriggerObject(o0) && !IsTriggerObject(o1))
+    return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+  if (!dispatcher.needsCollision(o0, o1)) return;
+  btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+  btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+  if (!pair.m_algorithm) {
+    if (TriggerOverlap::Handles(w0.getCollisionShape(), w1.getCollisionShape()))
+      pair.m_algorithm = new (dispatcher.allocateCollisionAlgorithm(sizeof(TriggerOverlap)))
+          TriggerOverlap(&dispatcher);
+    else
+      pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+  }
+  btManifoldResult result(&w0, &w1);
+  pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+}
+
+// ---------------------------------------------------------------------------------------
 // Construction and registration
 
 PhysicsWorld::Impl::Impl() {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.getPairCache()->setOverlapFilterCallback(&filter);
+  dispatcher.setNearCallback(&Impl::NearCallback);
+  // What sleeps or stands still keeps its box; statics that move update theirs themselves.
+  world.setForceUpdateAllAabbs(false);
+  // New pairs are found in one pass over the tree per step instead of one search per moved
+  // box: a chasing crowd moves most of its boxes every step.
+  broadphase.m_deferedcollide = true;
   probe.setCollisionShape(&probeShape);
   std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
+  // Pools switch their members on for the first time mid-run; the tables have room for a
+  // scene's worth of them by then.
+  bodies.reserve(1024);
+  colliders.reserve(2048);
+  joints.reserve(1024);
+  liveBodies.reserve(1024);
+  pendingBodies.reserve(1024);
+  pendingColliders.reserve(2048);
+  pendingJoints.reserve(1024);
 }
 
 // Components are destroyed before their scene's systems and take their objects out of the
@@ -278,6 +480,8 @@ void PhysicsWorld::Impl::SyncJoint(Joint& j) {
   if (!j.rec_->constraint) j.Build();
   world.addConstraint(j.rec_->constraint.get(), true);
   j.inWorld_ = true;
+  for (RigidBody* b : {j.own_, j.connected_})
+    if (b && b->def_.isKinematic) b->rec_->body.forceActivationState(KinematicState(*b));
 }
 
 int PhysicsWorld::Impl::MaskFor(int layer, bool detect) const {
@@ -336,6 +540,40 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
   b.reshape_ = false;
 }
 
+// A new layer for the body or one of its trigger volumes, with the same shape and placement:
+// the body keeps its sleep (a ragdoll that has come to rest stays at rest), and only what the
+// new filter parts from it is woken, since that may have lost its support.
+void PhysicsWorld::Impl::RefilterBody(RigidBody& b) {
+  btRigidBody& rb = b.rec_->body;
+  b.layer_ = LayerOf(b.GetObject());
+  const int group = GroupOf(b.layer_);
+  const int mask = b.rec_->solids.empty() ? 0 : MaskFor(b.layer_, b.def_.detectCollisions);
+  if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle()) {
+    WakeParted(rb, group, mask);
+    proxy->m_collisionFilterGroup = group;
+    proxy->m_collisionFilterMask = mask;
+    // New proxy, same object: pairs are found again under the new filter.
+    world.refreshBroadphaseProxy(&rb);
+  }
+  RemoveTriggerVolumes(b);
+  AddTriggerVolumes(b);
+}
+
+// Wakes both sides of every touch of `object` that the filter (group, mask) would refuse.
+void PhysicsWorld::Impl::WakeParted(btCollisionObject& object, int group, int mask) {
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
+                                     : m->getBody1() == &object ? m->getBody0()
+                                                                : nullptr;
+    const btBroadphaseProxy* p = other ? other->getBroadphaseHandle() : nullptr;
+    if (!p || ((group & p->m_collisionFilterMask) && (p->m_collisionFilterGroup & mask))) continue;
+    const_cast<btCollisionObject*>(other)->activate();
+    object.activate();
+  }
+}
+
 // The body's shape from its solid colliders: the one shape itself when a single collider
 // sits at the body's origin, a compound of them otherwise.
 void PhysicsWorld::Impl::BuildBodyShape(RigidBody& b) {
@@ -377,11 +615,19 @@ void PhysicsWorld::Impl::AddToLibrary(RigidBody& b) {
   world.addRigidBody(&rb, GroupOf(b.layer_),
                      r.solids.empty() ? 0 : MaskFor(b.layer_, b.def_.detectCollisions));
   if (b.def_.isKinematic) {
-    rb.forceActivationState(DISABLE_DEACTIVATION);
+    rb.forceActivationState(KinematicState(b));
   } else {
     rb.forceActivationState(ACTIVE_TAG);
     rb.setDeactivationTime(0.0f);
   }
+}
+
+// A kinematic body never sleeps. One with nothing to collide and no joint (the carrier of
+// trigger volumes) is not even simulated: it needs no box in the broadphase, only its
+// velocity, which the library still derives from its moves.
+int PhysicsWorld::Impl::KinematicState(const RigidBody& b) {
+  return b.rec_->solids.empty() && b.rec_->joints.empty() ? DISABLE_SIMULATION
+                                                          : DISABLE_DEACTIVATION;
 }
 
 void PhysicsWorld::Impl::AddTriggerVolumes(RigidBody& b) {
@@ -474,6 +720,8 @@ void PhysicsWorld::Impl::RemoveStatic(Collider& c) {
 void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& object) {
   for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // A pair without points is only near: nothing of it rests on the object.
+    if (m->getNumContacts() == 0) continue;
     if (m->getBody0() == &object)
       const_cast<btCollisionObject*>(m->getBody1())->activate();
     else if (m->getBody1() == &object)
@@ -490,7 +738,10 @@ void PhysicsWorld::FixedStep(float dt) {
   for (RigidBody* b : w.liveBodies) w.PrepareBody(*b, dt);
   for (Collider* c : w.liveStatics) w.PrepareStatic(*c);
   w.world.stepSimulation(dt, 1, dt);
-  for (RigidBody* b : w.liveBodies) w.WriteBack(*b);
+  for (RigidBody* b : w.liveBodies) {
+    w.HastenSleep(*b, dt);
+    w.WriteBack(*b);
+  }
   w.CollectTouches();
 }
 
@@ -500,6 +751,7 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
   const Transform& t = b.GetTransform();
 
   // Where it goes this step: MovePosition first, else wherever game code put the transform.
+  bool placed = false;
   if (b.moveQueued_ || b.rotateQueued_) {
     btTransform x = rb.getWorldTransform();
     if (b.moveQueued_) x.setOrigin(ToBt(b.moveTarget_));
@@ -512,25 +764,42 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
     }
     b.moveQueued_ = b.rotateQueued_ = false;
     b.movedThisStep_ = true;
+    placed = true;
   } else if (t.WorldVersion() != b.syncedVersion_) {
     const btTransform x = ToBt(t.Position(), t.Rotation());
     rb.setWorldTransform(x);
     rb.setInterpolationWorldTransform(x);
     if (b.Dynamic()) rb.activate();
     b.syncedVersion_ = t.WorldVersion();
+    placed = true;
   }
 
-  // A new layer, scale or placement of a collider: the body is filtered and shaped anew.
-  bool rebuild = LayerOf(b.GetObject()) != b.layer_;
+  // A new scale or placement of a collider: the body is shaped anew. A new layer alone only
+  // filters it anew.
+  bool refilter = LayerOf(b.GetObject()) != b.layer_;
+  bool reshape = false;
+  glm::vec3 ownScale(0.0f);
+  bool ownScaleKnown = false;
   for (auto* list : {&r.solids, &r.triggers}) {
     for (Collider* c : *list) {
-      if (c->isTrigger_ && LayerOf(c->GetObject()) != c->layer_) rebuild = true;
-      if (c->GetTransform().WorldVersion() != c->seenVersion_ &&
-          PlaceInBody(*c, t.Position(), t.Rotation()))
-        rebuild = true;
+      if (c->isTrigger_ && LayerOf(c->GetObject()) != c->layer_) refilter = true;
+      const std::uint64_t version = c->GetTransform().WorldVersion();
+      if (version == c->seenVersion_) continue;
+      // One on the body's own object moved with the body: only a new scale changes it.
+      if (&c->GetObject() == &b.GetObject()) {
+        if (!ownScaleKnown) ownScale = t.LossyScale(), ownScaleKnown = true;
+        if (Near(ownScale, c->rec_->scale)) {
+          c->seenVersion_ = version;
+          continue;
+        }
+      }
+      if (PlaceInBody(*c, t.Position(), t.Rotation())) reshape = true;
     }
   }
-  if (rebuild) RebuildBody(b);
+  if (reshape)
+    RebuildBody(b);
+  else if (refilter)
+    RefilterBody(b);
 
   if (b.Dynamic()) {
     if (!IsZeroVec(b.force_)) {
@@ -547,10 +816,13 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
     }
   }
   b.force_ = b.torque_ = b.angularAcceleration_ = glm::vec3(0.0f);
+  // Trigger volumes follow a body that moved: placed now, or simulated in the last step.
+  const bool moved = placed || (b.Dynamic() && (r.awakeBeforeStep || rb.isActive()));
   r.awakeBeforeStep = rb.isActive();
   r.velocityBeforeStep = rb.getLinearVelocity();
-  for (Collider* c : r.triggers)
-    c->rec_->object.setWorldTransform(rb.getWorldTransform() * c->rec_->local);
+  if (moved && !reshape && !refilter)
+    for (Collider* c : r.triggers)
+      c->rec_->object.setWorldTransform(rb.getWorldTransform() * c->rec_->local);
 }
 
 void PhysicsWorld::Impl::PrepareStatic(Collider& c) {
@@ -564,10 +836,25 @@ void PhysicsWorld::Impl::PrepareStatic(Collider& c) {
     cr.scale = scale;
     cr.shape->setLocalScaling(ToBt(c.ScalingFor(scale)));
   }
+  const btTransform before = cr.object.getWorldTransform();
   cr.object.setWorldTransform(ToBt(t.TransformPoint(c.center_), t.Rotation()));
   world.updateSingleAabb(&cr.object);
-  // Bodies asleep on it would otherwise hang in the air.
-  if (!c.isTrigger_) WakeTouching(cr.object);
+  // Bodies asleep on it would otherwise hang in the air; a plane slid along itself (the
+  // ground following the car) is the same plane.
+  if (!c.isTrigger_ && !SamePlane(c, before, cr.object.getWorldTransform()))
+    WakeTouching(cr.object);
+}
+
+// The library puts a body to sleep after gDeactivationTime of slow motion, one delay for
+// all; a body with a shorter one runs its clock faster while it counts.
+void PhysicsWorld::Impl::HastenSleep(RigidBody& b, float dt) {
+  btRigidBody& rb = b.rec_->body;
+  const float delay = b.def_.sleepDelaySec;
+  if (!b.Dynamic() || delay >= gDeactivationTime || rb.getActivationState() != ACTIVE_TAG ||
+      rb.getDeactivationTime() <= 0.0f)
+    return;
+  rb.setDeactivationTime(rb.getDeactivationTime() +
+                         dt * (gDeactivationTime / std::max(delay, dt) - 1.0f));
 }
 
 void PhysicsWorld::Impl::WriteBack(RigidBody& b) {
@@ -805,7 +1092,7 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   set(a, b);
   set(b, a);
   // Whatever is in the world is filtered anew.
-  for (RigidBody* body : w.liveBodies) w.RebuildBody(*body);
+  for (RigidBody* body : w.liveBodies) w.RefilterBody(*body);
   for (Collider* c : w.liveStatics) w.RefilterStatic(*c);
 }
 

@@ -24,7 +24,12 @@ bool IsZero(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.
 
 }  // namespace
 
-detail::BodyRecord::BodyRecord() : body(1.0f, nullptr, &empty) {}
+detail::BodyRecord::BodyRecord() : body(1.0f, nullptr, &empty) {
+  // Filled when a pooled body first takes part, which must not allocate mid-run.
+  solids.reserve(4);
+  triggers.reserve(2);
+  joints.reserve(4);
+}
 
 RigidBody::RigidBody(RigidBodyDef def) : def_(def), rec_(std::make_unique<detail::BodyRecord>()) {
   rec_->body.setUserPointer(this);
@@ -88,6 +93,7 @@ void RigidBody::ApplyMaterial() {
   rb.updateInertiaTensor();
   rb.setDamping(DampingOf(def_.drag), DampingOf(def_.angularDrag));
   rb.setAngularFactor(def_.freezeRotation ? 0.0f : 1.0f);
+  rb.setSleepingThresholds(def_.sleepSpeed, def_.sleepAngularSpeed);
   const btVector3 gravity = world_ ? world_->GetImpl().world.getGravity() : btVector3(0, -9.81f, 0);
   if (def_.useGravity) {
     rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);

@@ -25,6 +25,10 @@ struct RigidBodyDef {
   bool freezeRotation = false;
   // Sweeps a fast body (a projectile) so that it cannot pass through a thin collider in one step.
   bool continuousDetection = false;
+  // It falls asleep once it, and all it touches, stayed below both speeds for the delay.
+  float sleepSpeed = 0.8f;         // metres per second
+  float sleepAngularSpeed = 1.0f;  // radians per second
+  float sleepDelaySec = 2.0f;
 };
 
 // A 3D body. The colliders on its object and on its children (up to the next RigidBody) move

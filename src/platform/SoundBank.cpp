@@ -1,6 +1,9 @@
 #include "platform/SoundBank.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/Log.h"
@@ -11,6 +14,33 @@ namespace {
 
 constexpr int kEffectRate = 22050;
 constexpr int kMusicRate = 44100;
+
+bool g_silent = false;  // how a bank is made from now on
+
+// The synthesiser as the recipes below use it. Making a silent bank it only sizes each clip,
+// as SoundSynth sizes its buffer, and leaves it silent.
+class Synth {
+ public:
+  Synth(int sampleRate, float lengthSec, std::uint32_t seed) : sampleRate_(sampleRate) {
+    if (g_silent)
+      samples_ = std::size_t(std::max(0.0f, std::round(lengthSec * float(sampleRate))));
+    else
+      synth_.emplace(sampleRate, lengthSec, seed);
+  }
+  Synth& Add(const SynthVoiceDef& voice) {
+    if (synth_) synth_->Add(voice);
+    return *this;
+  }
+  AudioClip Build(std::string name, bool loop, float peak = 0.8f) const {
+    if (synth_) return synth_->Build(std::move(name), loop, peak);
+    return AudioClip(std::move(name), std::vector<std::int16_t>(samples_), sampleRate_, loop);
+  }
+
+ private:
+  int sampleRate_;
+  std::size_t samples_ = 0;
+  std::optional<SoundSynth> synth_;
+};
 
 // A held tone with a quick attack and a short release, for notes and beeps.
 SynthVoiceDef Note(Waveform wave, float startSec, float durationSec, float hz, float gain) {
@@ -61,28 +91,28 @@ SynthVoiceDef At(SynthVoiceDef v, float startSec) {
 }
 
 AudioClip Shot() {
-  return SoundSynth(kEffectRate, 0.18f, 11)
+  return Synth(kEffectRate, 0.18f, 11)
       .Add(Strike(Waveform::Noise, 0.16f, 9000, 3000, 0.9f, 0.45f))
       .Add(Strike(Waveform::Square, 0.08f, 900, 140, 0.35f))
       .Build("shot", false, 0.85f);
 }
 
 AudioClip ShotHeavy() {
-  return SoundSynth(kEffectRate, 0.4f, 12)
+  return Synth(kEffectRate, 0.4f, 12)
       .Add(Strike(Waveform::Noise, 0.38f, 5000, 900, 0.9f, 0.25f))
       .Add(Strike(Waveform::Sine, 0.3f, 160, 45, 0.8f))
       .Build("shot_heavy", false, 0.9f);
 }
 
 AudioClip Hit() {
-  return SoundSynth(kEffectRate, 0.12f, 13)
+  return Synth(kEffectRate, 0.12f, 13)
       .Add(Strike(Waveform::Noise, 0.1f, 6000, 2000, 0.6f, 0.5f))
       .Add(Strike(Waveform::Sine, 0.12f, 320, 110, 0.9f))
       .Build("hit", false, 0.8f);
 }
 
 AudioClip MetalHit() {
-  return SoundSynth(kEffectRate, 0.35f, 14)
+  return Synth(kEffectRate, 0.35f, 14)
       .Add(Strike(Waveform::Noise, 0.08f, 8000, 8000, 0.5f, 0.6f))
       .Add(Strike(Waveform::Sine, 0.35f, 1250, 1210, 0.4f))
       .Add(Strike(Waveform::Sine, 0.3f, 1780, 1740, 0.3f))
@@ -91,7 +121,7 @@ AudioClip MetalHit() {
 }
 
 AudioClip Explosion() {
-  return SoundSynth(kEffectRate, 1.3f, 15)
+  return Synth(kEffectRate, 1.3f, 15)
       .Add({.wave = Waveform::Noise,
             .durationSec = 1.3f,
             .startHz = 3000,
@@ -107,27 +137,27 @@ AudioClip Explosion() {
 }
 
 AudioClip Click() {
-  return SoundSynth(kEffectRate, 0.045f, 16)
+  return Synth(kEffectRate, 0.045f, 16)
       .Add(Strike(Waveform::Sine, 0.04f, 1900, 1200, 0.8f))
       .Add(Strike(Waveform::Noise, 0.01f, 11000, 11000, 0.2f))
       .Build("click", false, 0.7f);
 }
 
 AudioClip Hover() {
-  return SoundSynth(kEffectRate, 0.03f, 17)
+  return Synth(kEffectRate, 0.03f, 17)
       .Add(Strike(Waveform::Triangle, 0.03f, 2400, 2100, 0.5f))
       .Build("hover", false, 0.4f);
 }
 
 AudioClip Coin() {
-  return SoundSynth(kEffectRate, 0.4f, 18)
+  return Synth(kEffectRate, 0.4f, 18)
       .Add(Note(Waveform::Square, 0.0f, 0.09f, 987.77f, 0.3f))  // B5
       .Add(Note(Waveform::Square, 0.08f, 0.3f, 1318.5f, 0.3f))  // E6
       .Build("coin", false, 0.7f);
 }
 
 AudioClip Purchase() {
-  SoundSynth s(kEffectRate, 0.6f, 19);
+  Synth s(kEffectRate, 0.6f, 19);
   s.Add(Note(Waveform::Square, 0.0f, 0.1f, 1046.5f, 0.25f))       // C6
       .Add(Note(Waveform::Square, 0.09f, 0.12f, 1318.5f, 0.25f))  // E6
       .Add(Note(Waveform::Triangle, 0.18f, 0.4f, 1568.0f, 0.4f))  // G6
@@ -136,32 +166,32 @@ AudioClip Purchase() {
 }
 
 AudioClip Refuse() {
-  return SoundSynth(kEffectRate, 0.32f, 20)
+  return Synth(kEffectRate, 0.32f, 20)
       .Add(Note(Waveform::Square, 0.0f, 0.13f, 185, 0.4f))
       .Add(Note(Waveform::Square, 0.16f, 0.16f, 147, 0.4f))
       .Build("refuse", false, 0.7f);
 }
 
 AudioClip Bucket() {
-  return SoundSynth(kEffectRate, 0.1f, 21)
+  return Synth(kEffectRate, 0.1f, 21)
       .Add(Strike(Waveform::Triangle, 0.1f, 660, 990, 0.8f))
       .Build("bucket", false, 0.7f);
 }
 
 AudioClip Drop() {
-  return SoundSynth(kEffectRate, 0.08f, 22)
+  return Synth(kEffectRate, 0.08f, 22)
       .Add(Strike(Waveform::Sine, 0.08f, 520, 300, 0.8f))
       .Build("drop", false, 0.7f);
 }
 
 AudioClip Gate() {
-  return SoundSynth(kEffectRate, 0.07f, 23)
+  return Synth(kEffectRate, 0.07f, 23)
       .Add(Strike(Waveform::Triangle, 0.07f, 1200, 1500, 0.7f))
       .Build("gate", false, 0.6f);
 }
 
 AudioClip GasCan() {
-  SoundSynth s(kEffectRate, 0.75f, 24);
+  Synth s(kEffectRate, 0.75f, 24);
   for (int i = 0; i < 3; ++i)
     s.Add(
         At(Strike(Waveform::Sine, 0.16f, 180.0f + 40.0f * i, 420.0f + 60.0f * i, 0.7f), 0.2f * i));
@@ -179,7 +209,7 @@ AudioClip GasCan() {
 }
 
 AudioClip Win() {
-  SoundSynth s(kEffectRate, 1.6f, 25);
+  Synth s(kEffectRate, 1.6f, 25);
   const float notes[] = {523.25f, 659.26f, 783.99f, 1046.5f};  // C5 E5 G5 C6
   for (int i = 0; i < 4; ++i) {
     const float length = i == 3 ? 1.0f : 0.2f;
@@ -190,7 +220,7 @@ AudioClip Win() {
 }
 
 AudioClip Defeat() {
-  SoundSynth s(kEffectRate, 1.6f, 26);
+  Synth s(kEffectRate, 1.6f, 26);
   const float notes[] = {392.0f, 311.13f, 261.63f};  // G4 Eb4 C4
   for (int i = 0; i < 3; ++i) {
     const float length = i == 2 ? 1.0f : 0.3f;
@@ -210,7 +240,7 @@ AudioClip Engine() {
   SynthVoiceDef hum = Drone(Waveform::Saw, length, 55, 0.35f, 0.3f);
   hum.vibratoHz = 4.0f;
   hum.vibratoDepth = 0.02f;
-  return SoundSynth(kEffectRate, length, 27)
+  return Synth(kEffectRate, length, 27)
       .Add(hum)
       .Add(Drone(Waveform::Square, length, 110, 0.1f, 0.2f))
       .Add(Drone(Waveform::Noise, length, 700, 0.15f, 0.1f))
@@ -219,7 +249,7 @@ AudioClip Engine() {
 
 AudioClip Metal() {
   const float length = 1.0f;
-  SoundSynth s(kEffectRate, length, 28);
+  Synth s(kEffectRate, length, 28);
   s.Add(Drone(Waveform::Noise, length, 3000, 0.08f, 0.3f));
   const float rattles[] = {0.05f, 0.21f, 0.33f, 0.52f, 0.61f, 0.78f, 0.9f};
   for (float at : rattles) s.Add(At(Strike(Waveform::Noise, 0.05f, 6000, 4000, 0.35f, 0.5f), at));
@@ -229,7 +259,7 @@ AudioClip Metal() {
 AudioClip Music() {
   // Four seconds at 120 beats a minute: A minor, F, C, G, one chord a second. Every note ends
   // inside the loop, so it repeats without a click.
-  SoundSynth s(kMusicRate, 4.0f, 29);
+  Synth s(kMusicRate, 4.0f, 29);
   const float roots[] = {110.0f, 87.31f, 130.81f, 98.0f};  // A2 F2 C3 G2
   const float chords[4][3] = {{440.0f, 523.25f, 659.26f},
                               {349.23f, 440.0f, 523.25f},
@@ -251,20 +281,40 @@ AudioClip Music() {
 
 }  // namespace
 
-SoundBank::SoundBank() {
+SoundBank::SoundBank() { Make(g_silent); }
+
+void SoundBank::Make(bool silent) {
   const auto start = std::chrono::steady_clock::now();
+  g_silent = silent;
+  std::size_t i = 0;
   clips_.reserve(19);
   for (AudioClip (*make)() :
        {Shot, ShotHeavy, Hit, MetalHit, Explosion, Click, Hover, Coin, Purchase, Refuse, Bucket,
-        Drop, Gate, GasCan, Win, Defeat, Engine, Metal, Music})
-    clips_.push_back(make());
+        Drop, Gate, GasCan, Win, Defeat, Engine, Metal, Music}) {
+    // Made again in place: sources and content hold pointers to the clips.
+    if (i < clips_.size())
+      clips_[i] = make();
+    else
+      clips_.push_back(make());
+    ++i;
+  }
+  silent_ = silent;
   buildMs_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-const SoundBank& SoundBank::Get() {
-  static const SoundBank bank;  // built once, thread-safe
+SoundBank& SoundBank::Instance() {
+  static SoundBank bank;  // built once, thread-safe
   return bank;
+}
+
+const SoundBank& SoundBank::Get() { return Instance(); }
+
+void SoundBank::PreferSilent() { g_silent = true; }
+
+void SoundBank::RequireSound() {
+  g_silent = false;
+  if (SoundBank& bank = Instance(); bank.silent_) bank.Make(false);
 }
 
 const AudioClip* SoundBank::Clip(std::string_view name) const {

@@ -15,6 +15,16 @@ class SoundBank {
  public:
   static const SoundBank& Get();
 
+  // For a process that only records what plays (Audio::Init(false), headless): a bank made
+  // after this call holds silent clips with the names, rates, loops and lengths of the real
+  // ones, which saves most of start-up. A bank already made keeps its sound.
+  static void PreferSilent();
+  // Gives a silent bank its sound now, in place (clips keep their addresses), for a process
+  // that opens a sound device after all; from then on the bank is made with sound.
+  static void RequireSound();
+  // Whether the clips are silent stand-ins.
+  bool Silent() const { return silent_; }
+
   // nullptr, with a warning, for a name the bank does not have.
   const AudioClip* Clip(std::string_view name) const;
   const std::vector<AudioClip>& Clips() const { return clips_; }
@@ -23,8 +33,12 @@ class SoundBank {
 
  private:
   SoundBank();
+  static SoundBank& Instance();
+  void Make(bool silent);
+
   std::vector<AudioClip> clips_;
   double buildMs_ = 0.0;
+  bool silent_ = false;
 };
 
 }  // namespace dh

@@ -565,9 +565,16 @@ ZombieController& BuildZombie(Scene& s, RunBuild& b, const RunContent::ZombieKin
                   float mass) -> SceneObject& {
     SceneObject& o = MakeEmpty(s, name, &parent, pos);
     o.SetTag("Zombie");
-    // Damped, so that a fallen body comes to rest and sleeps instead of twitching.
-    o.Add<dh::RigidBody>(
-        dh::RigidBodyDef{.mass = mass, .isKinematic = true, .drag = 0.3f, .angularDrag = 3.0f});
+    // Damped, so that a fallen body comes to rest. A body propped on its joints keeps a
+    // slight tremble, which the looser angular sleep speed lets it sleep through; it sleeps
+    // a second after settling, where most of its cost while lying was spent.
+    o.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = mass,
+                                          .isKinematic = true,
+                                          .drag = 0.3f,
+                                          .angularDrag = 3.0f,
+                                          .sleepSpeed = 0.8f,
+                                          .sleepAngularSpeed = 2.0f,
+                                          .sleepDelaySec = 1.0f});
     return o;
   };
   auto piece = [&](SceneObject& o, dh::PrimitiveMesh mesh, ZombieBody::Role role, glm::vec3 size,

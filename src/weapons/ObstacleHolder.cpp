@@ -23,6 +23,10 @@ ZombieController* ZombieOfPart(dh::SceneObject& part) {
 
 }  // namespace
 
+// Room for a blast among a crowd of zombies, hit volumes and fallen bones alike, so that a
+// blast in a run never grows the list.
+void ObstacleHolder::OnCreate() { hits_.reserve(256); }
+
 void ObstacleHolder::ActivateMesh() {
   GetObject().SetLayer(0);
   if (myMesh) myMesh->SetEnabled(true);

@@ -27,6 +27,8 @@ class ObstacleHolder : public dh::Component {
   float explosionRadius = 5.0f;
   float explosionForce = 700.0f;
 
+  void OnCreate() override;
+
   void ActivateMesh();
   void DoExplosion();
   void Explode();

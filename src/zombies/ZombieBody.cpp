@@ -33,27 +33,27 @@ void ZombieBody::Apply() {
   }
 }
 
+ZombieBody::Gait ZombieBody::GaitOf(const std::string& state) {
+  if (state == "WALK") return {25.0f, 10.0f, false};
+  if (state == "RUN") return {40.0f, 20.0f, false};
+  if (state == "attack") return {0.0f, 0.0f, true};
+  return {0.0f, 0.0f, false, 60.0f};
+}
+
 void ZombieBody::OnFrame() {
   // A fallen body lies as physics left it; only a standing one swings its limbs.
   if (!animator || !animator->Enabled()) return;
-  const std::string& state = animator->CurrentStateName();
-  float phase = animator->NormalizedTime() * 6.2831853f;
-  float legSwing = 0.0f, armSwing = 0.0f, armLift = 70.0f;
-  if (state == "WALK") {
-    legSwing = 25.0f;
-    armSwing = 10.0f;
-  } else if (state == "RUN") {
-    legSwing = 40.0f;
-    armSwing = 20.0f;
-  } else if (state == "attack") {
-    armLift = 70.0f + 40.0f * std::sin(phase);
-  } else {
-    armLift = 60.0f;
+  // The state's name is looked at only when the state changes.
+  if (animator->CurrentState() != gaitState_) {
+    gaitState_ = animator->CurrentState();
+    gait_ = GaitOf(animator->CurrentStateName());
   }
-  float s = std::sin(phase);
+  const float s = std::sin(animator->NormalizedTime() * 6.2831853f);
+  const float armLift = gait_.attack ? 70.0f + 40.0f * s : gait_.armLift;
   // Zombies walk along their local +Z; a positive turn about X swings a leg forward.
-  if (legL) legL->SetLocalRotation(dh::Euler(-legSwing * s, 0.0f, 0.0f));
-  if (legR) legR->SetLocalRotation(dh::Euler(legSwing * s, 0.0f, 0.0f));
-  if (armL) armL->SetLocalRotation(dh::Euler(-armLift + armSwing * s, 0.0f, 0.0f));
-  if (armR) armR->SetLocalRotation(dh::Euler(-armLift - armSwing * s, 0.0f, 0.0f));
+  auto pitch = [](float degrees) { return glm::angleAxis(glm::radians(degrees), dh::kRight); };
+  if (legL) legL->SetLocalRotation(pitch(-gait_.legSwing * s));
+  if (legR) legR->SetLocalRotation(pitch(gait_.legSwing * s));
+  if (armL) armL->SetLocalRotation(pitch(-armLift + gait_.armSwing * s));
+  if (armR) armR->SetLocalRotation(pitch(-armLift - gait_.armSwing * s));
 }

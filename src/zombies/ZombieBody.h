@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -43,7 +44,18 @@ class ZombieBody : public dh::Component {
  private:
   void Apply();
 
+  // How a state swings the limbs, in degrees.
+  struct Gait {
+    float legSwing = 0.0f;
+    float armSwing = 0.0f;
+    bool attack = false;     // the arms beat up and down instead
+    float armLift = 70.0f;
+  };
+  static Gait GaitOf(const std::string& state);
+
   ZombieBodyMesh mesh_;
   dh::Material material_;
   bool visible_ = true;
+  int gaitState_ = -2;  // the animator state gait_ belongs to; -1 is no state
+  Gait gait_;
 };
