@@ -123,6 +123,33 @@ float SphereCapsuleGap(const btSphereShape& sphere, const btTransform& ts,
   return (p - half * along).length() - sphere.getRadius() - capsule.getRadius();
 }
 
+// The largest separation along the axes that can part two boxes: exact when they overlap
+// (all negative), otherwise no more than the distance between them.
+float BoxBoxGap(const btBoxShape& a, const btTransform& ta, const btBoxShape& b,
+                const btTransform& tb) {
+  const btVector3 ha = a.getHalfExtentsWithMargin(), hb = b.getHalfExtentsWithMargin();
+  const btMatrix3x3& ra = ta.getBasis();
+  const btMatrix3x3& rb = tb.getBasis();
+  const btVector3 d = tb.getOrigin() - ta.getOrigin();
+  float gap = -SIMD_INFINITY;
+  auto along = [&](const btVector3& axis) {
+    const float length2 = axis.length2();
+    if (length2 < 1e-8f) return;  // edges nearly parallel: the face axes decide
+    const btVector3 n = axis / std::sqrt(length2);
+    float reach = 0.0f;
+    for (int k = 0; k < 3; ++k)
+      reach += ha[k] * std::abs(n.dot(ra.getColumn(k))) + hb[k] * std::abs(n.dot(rb.getColumn(k)));
+    gap = std::max(gap, std::abs(n.dot(d)) - reach);
+  };
+  for (int i = 0; i < 3; ++i) {
+    along(ra.getColumn(i));
+    along(rb.getColumn(i));
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) along(ra.getColumn(i).cross(rb.getColumn(j)));
+  return gap;
+}
+
 float Gap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
           const btTransform& tb) {
   if (IsPlane(a))
@@ -142,6 +169,9 @@ float Gap(const btCollisionShape* a, const btTransform& ta, const btCollisionSha
   if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE)
     return SphereBoxGap(*static_cast<const btSphereShape*>(b), tb,
                         *static_cast<const btBoxShape*>(a), ta);
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return BoxBoxGap(*static_cast<const btBoxShape*>(a), ta, *static_cast<const btBoxShape*>(b),
+                     tb);
   if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
     return SphereCapsuleGap(*static_cast<const btSphereShape*>(a), ta,
                             *static_cast<const btCapsuleShape*>(b), tb);
@@ -227,12 +257,14 @@ class TriggerOverlap final : public btCollisionAlgorithm {
       if (gap > gContactBreakingThreshold) return;  // not near: no manifold yet
       m = m_dispatcher->getNewManifold(w0.getCollisionObject(), w1.getCollisionObject());
     }
-    m->clearManifold();
-    if (gap > m->getContactBreakingThreshold()) return;
-    btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), gap);
-    point.m_index0 = index0;
-    point.m_index1 = index1;
-    m->addManifoldPoint(point);
+    if (gap > m->getContactBreakingThreshold()) return m->clearManifold();
+    if (m->getNumContacts() == 0) {
+      btManifoldPoint point(btVector3(0, 0, 0), btVector3(0, 0, 0), btVector3(0, 1, 0), gap);
+      point.m_index0 = index0;
+      point.m_index1 = index1;
+      m->addManifoldPoint(point);
+    }
+    m->getContactPoint(0).m_distance1 = gap;
   }
 
   btPersistentManifold* manifolds_[kMaxChildren] = {};

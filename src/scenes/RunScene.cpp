@@ -566,15 +566,15 @@ ZombieController& BuildZombie(Scene& s, RunBuild& b, const RunContent::ZombieKin
     SceneObject& o = MakeEmpty(s, name, &parent, pos);
     o.SetTag("Zombie");
     // Damped, so that a fallen body comes to rest. A body propped on its joints keeps a
-    // slight tremble, which the looser angular sleep speed lets it sleep through; it sleeps
-    // a second after settling, where most of its cost while lying was spent.
+    // slight tremble, which the looser angular sleep speed lets it sleep through, half a
+    // second after it settles: awake, a lying body costs the step as much as a falling one.
     o.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = mass,
                                           .isKinematic = true,
                                           .drag = 0.3f,
                                           .angularDrag = 3.0f,
                                           .sleepSpeed = 0.8f,
                                           .sleepAngularSpeed = 2.0f,
-                                          .sleepDelaySec = 1.0f});
+                                          .sleepDelaySec = 0.5f});
     return o;
   };
   auto piece = [&](SceneObject& o, dh::PrimitiveMesh mesh, ZombieBody::Role role, glm::vec3 size,

@@ -33,6 +33,7 @@ TEST_F(Physics3DTriggerShapes, TouchBeginsWhereTheSurfacesMeet) {
     float touchX;  // where the surfaces meet
     glm::vec3 otherEuler{0.0f};
     float otherScale = 1.0f;
+    glm::vec3 volumeEuler{0.0f};
   };
   auto trigger = [](Shape shape) {
     return [shape](SceneObject& o) {
@@ -52,11 +53,16 @@ TEST_F(Physics3DTriggerShapes, TouchBeginsWhereTheSurfacesMeet) {
                 1.75f},
            Case{"box and a sphere", trigger(Box(glm::vec3(2.0f))), Sphere(0.5f), 1.5f},
            Case{"box and a box", trigger(Box(glm::vec3(2.0f))), Box(glm::vec3(1.0f)), 1.5f},
+           Case{"box and a box's edge", trigger(Box(glm::vec3(2.0f))), Box(glm::vec3(1.0f)),
+                1.0f + 0.5f * 1.41421356f, {0, 0, 45}},
+           Case{"crossed box edges", trigger(Box(glm::vec3(2.0f))), Box(glm::vec3(1.0f)),
+                1.41421356f + 0.5f * 1.41421356f, {0, 0, 45}, 1.0f, {0, 45, 0}},
            Case{"capsule and a box", trigger(Capsule(0.5f, 3.0f, 0)), Box(glm::vec3(1.0f)), 2.0f},
        }) {
     SCOPED_TRACE(c.what);
     Reset();
     SceneObject& volume = Make("volume", {0, 0, 0});
+    volume.GetTransform().SetRotation(Euler(c.volumeEuler));
     volume.Add<RigidBody>(RigidBodyDef{.isKinematic = true, .useGravity = false});
     c.volume(volume);
     SceneObject& other = Make("other", {c.touchX + 0.05f, 0, 0});
