@@ -632,6 +632,8 @@ void NavigationWorld::WriteAgents(float dt) {
     if (a.hasDestination_) a.remaining_ = nav.Remaining(*ag);
 
     Transform& t = a.GetTransform();
+    // Writing what the object already holds (an agent standing still) would only mark it moved
+    // for everything that follows it, its bodies and colliders.
     if (a.def_.updateRotation) {
       const glm::vec2 v(a.velocity_.x, a.velocity_.z);
       if (glm::dot(v, v) > kTurnMinSpeed * kTurnMinSpeed) {
@@ -639,8 +641,9 @@ void NavigationWorld::WriteAgents(float dt) {
         const float step = a.def_.angularSpeed * dt;
         a.yawDeg_ = WrapDegrees(a.yawDeg_ + std::clamp(delta, -step, step));
       }
-      t.SetPositionAndRotation(pos, glm::angleAxis(glm::radians(a.yawDeg_), kUp));
-    } else {
+      const glm::quat rot = glm::angleAxis(glm::radians(a.yawDeg_), kUp);
+      if (pos != t.Position() || rot != t.Rotation()) t.SetPositionAndRotation(pos, rot);
+    } else if (pos != t.Position()) {
       t.SetPosition(pos);
     }
     a.knownPosition_ = pos;

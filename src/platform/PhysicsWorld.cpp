@@ -34,7 +34,8 @@ bool IsZeroVec(const glm::vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z ==
 bool SamePlane(const Collider& c, const btTransform& a, const btTransform& b) {
   if (c.Shape() != Collider::ShapeKind::Plane) return false;
   const btVector3 na = a.getBasis().getColumn(1), nb = b.getBasis().getColumn(1);
-  return (na - nb).fuzzyZero() && std::abs(na.dot(a.getOrigin() - b.getOrigin())) <= kPlacementEpsilon;
+  return (na - nb).fuzzyZero() &&
+         std::abs(na.dot(a.getOrigin() - b.getOrigin())) <= kPlacementEpsilon;
 }
 
 bool Near(const btTransform& a, const btTransform& b) {
@@ -280,8 +281,10 @@ void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatc
   if (!IsTriggerObject(o0) && !IsTriggerObject(o1))
     return btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
   if (!dispatcher.needsCollision(o0, o1)) return;
-  btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
-  btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+  btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
+                              -1);
+  btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
+                              -1);
   if (!pair.m_algorithm) {
     if (TriggerOverlap::Handles(w0.getCollisionShape(), w1.getCollisionShape()))
       pair.m_algorithm = new (dispatcher.allocateCollisionAlgorithm(sizeof(TriggerOverlap)))

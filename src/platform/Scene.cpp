@@ -33,8 +33,11 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 void Scene::Register(Component& c) {
   components_.push_back(&c);
-  frameWalk_.push_back(&c);
-  physicsWalk_.push_back(&c);
+  const std::type_index type = typeid(c);
+  if (std::find(hooklessFrame_.begin(), hooklessFrame_.end(), type) == hooklessFrame_.end())
+    frameWalk_.push_back(&c);
+  if (std::find(hooklessPhysics_.begin(), hooklessPhysics_.end(), type) == hooklessPhysics_.end())
+    physicsWalk_.push_back(&c);
   if (!live_) return;
   if (batchDepth_ > 0)
     batchCreated_.push_back(&c);
@@ -74,6 +77,18 @@ void Scene::RunPendingStarts() {
   startBatch_.clear();
 }
 
+// Every component of a class whose hook turned out to be the empty default leaves the walk,
+// started or not: one class, one overrider.
+template <class Hookless>
+static void Drop(std::vector<Component*>& walk, std::vector<std::type_index>& types, Hookless hookless) {
+  for (Component* c : walk)
+    if (hookless(c) && std::find(types.begin(), types.end(), std::type_index(typeid(*c))) == types.end())
+      types.push_back(typeid(*c));
+  std::erase_if(walk, [&](Component* c) {
+    return std::find(types.begin(), types.end(), std::type_index(typeid(*c))) != types.end();
+  });
+}
+
 void Scene::RunFrame() {
   const std::size_t n = frameWalk_.size();
   bool dropped = false;
@@ -83,7 +98,7 @@ void Scene::RunFrame() {
     c->OnFrame();
     dropped |= c->noFrameHook_;
   }
-  if (dropped) std::erase_if(frameWalk_, [](Component* c) { return c->noFrameHook_; });
+  if (dropped) Drop(frameWalk_, hooklessFrame_, [](Component* c) { return c->noFrameHook_; });
 }
 
 void Scene::RunPhysicsStep(float dt) {
@@ -95,7 +110,7 @@ void Scene::RunPhysicsStep(float dt) {
     c->OnPhysicsStep();
     dropped |= c->noPhysicsHook_;
   }
-  if (dropped) std::erase_if(physicsWalk_, [](Component* c) { return c->noPhysicsHook_; });
+  if (dropped) Drop(physicsWalk_, hooklessPhysics_, [](Component* c) { return c->noPhysicsHook_; });
   // A system may be created from inside another's callback (and re-sorts the list), so each
   // phase walks a snapshot.
   for (SceneSystem* s : SnapshotSystems()) s->FixedStep(dt);

@@ -115,6 +115,7 @@ class Scene {
   // whose default hook ran once is dropped from its walk.
   std::vector<Component*> frameWalk_;
   std::vector<Component*> physicsWalk_;
+  std::vector<std::type_index> hooklessFrame_, hooklessPhysics_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startBatch_;
   std::vector<SceneObject*> pendingDestroy_;

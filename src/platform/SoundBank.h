@@ -6,8 +6,9 @@
 
 namespace dh {
 
-// Every sound of the game, synthesised once per process on first use. Clips live for the
-// process, so sources and content may keep plain pointers to them.
+// Every sound of the game, synthesised once per process on first use (or silent stand-ins,
+// see PreferSilent). Clips live for the process, so sources and content may keep plain
+// pointers to them.
 //   effects: shot, shot_heavy, hit, metal_hit, explosion, click, hover, coin, purchase,
 //            refuse, bucket, drop, gate, gascan, win, defeat
 //   loops:   engine, metal (the rattle of driving), music

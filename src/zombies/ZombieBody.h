@@ -48,7 +48,7 @@ class ZombieBody : public dh::Component {
   struct Gait {
     float legSwing = 0.0f;
     float armSwing = 0.0f;
-    bool attack = false;     // the arms beat up and down instead
+    bool attack = false;  // the arms beat up and down instead
     float armLift = 70.0f;
   };
   static Gait GaitOf(const std::string& state);

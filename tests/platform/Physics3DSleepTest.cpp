@@ -7,7 +7,8 @@ using namespace dh;
 class Physics3DSleep : public Physics3D {
  protected:
   // A box resting on a static plane at y = 0.
-  SceneObject& Resting(const std::string& name, RigidBodyDef def = {}, glm::vec3 at = {0, 0.5f, 0}) {
+  SceneObject& Resting(const std::string& name, RigidBodyDef def = {},
+                       glm::vec3 at = {0, 0.5f, 0}) {
     SceneObject& box = Make(name, at);
     box.Add<RigidBody>(def);
     box.Add<BoxCollider>();
@@ -31,8 +32,8 @@ TEST_F(Physics3DSleep, TheSleepDelayIsHowLongARestingBodyStaysAwake) {
     float delaySec;
     float atLeast, atMost;
   };
-  for (auto [delay, atLeast, atMost] : {Case{2.0f, 1.9f, 2.6f}, Case{1.0f, 0.9f, 1.6f},
-                                        Case{0.3f, 0.25f, 0.9f}}) {
+  for (auto [delay, atLeast, atMost] :
+       {Case{2.0f, 1.9f, 2.6f}, Case{1.0f, 0.9f, 1.6f}, Case{0.3f, 0.25f, 0.9f}}) {
     SCOPED_TRACE(delay);
     Reset();
     Make("ground", {0, 0, 0}).Add<PlaneCollider>();
@@ -51,9 +52,9 @@ TEST_F(Physics3DSleep, ABodyTurningBelowItsSleepSpeedSleeps) {
     Reset();
     SceneObject& top = Make("top", {0, 5, 0});
     RigidBody& rb = top.Add<RigidBody>(RigidBodyDef{.useGravity = false,
-                                                     .angularDrag = 0.0f,
-                                                     .sleepAngularSpeed = angular,
-                                                     .sleepDelaySec = 0.5f});
+                                                    .angularDrag = 0.0f,
+                                                    .sleepAngularSpeed = angular,
+                                                    .sleepDelaySec = 0.5f});
     top.Add<SphereCollider>();
     Step();
     rb.SetAngularVelocity({0, 2.0f, 0});
