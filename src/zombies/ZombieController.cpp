@@ -305,12 +305,7 @@ void ZombieController::PlayHaptic() {
 dh::Routine ZombieController::PlayHaptics() {
   if (!SaveDataManager::isVibrationOn) co_return;
   canPlayHaptic = false;
-  dh::Haptics::PlayTransient(dh::HapticPulse{.durationSec = 0.03f,
-                                             .amplitude = 1.0f,
-                                             .frequency = 1.0f,
-                                             .intensity = 1.0f,
-                                             .loops = 1,
-                                             .side = dh::HapticSide::Both});
+  dh::Haptics::PlayTransient(dh::HapticPulse{});  // the default pulse: 0.03 s, full strength
   co_await dh::Wait{0.03f};
   canPlayHaptic = true;
 }
