@@ -1112,6 +1112,12 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
   }
 }
 
+int PhysicsWorld::SolverIterations() const { return impl_->world.getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+  impl_->world.getSolverInfo().m_numIterations = std::max(1, iterations);
+}
+
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {
     Log::Error("physics", "SetLayerCollision: layers go from 0 to 31");

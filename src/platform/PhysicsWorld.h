@@ -41,6 +41,10 @@ class PhysicsWorld : public SceneSystem {
 
   glm::vec3 Gravity() const;
   void SetGravity(const glm::vec3& gravity);  // (0, -9.81, 0) by default
+  // Passes of the contact and joint solver per step (10 by default): fewer is cheaper and
+  // softer, which falling bodies do not show.
+  int SolverIterations() const;
+  void SetSolverIterations(int iterations);
 
   void SetLayerCollision(int a, int b, bool collide);
   void IgnoreLayerCollision(int a, int b, bool ignore = true) { SetLayerCollision(a, b, !ignore); }
