@@ -1,5 +1,7 @@
 #include "run/GameController.h"
 
+#include "cards/CardData.h"
+#include "cards/Upgrade.h"
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
 #include "platform/Camera.h"
@@ -60,6 +62,14 @@ void GameController::OnCreate() {
   }
   LoadMapBasedOnID();
   LoadPrefs();
+}
+
+void GameController::OnStart() { InitializeCardData(); }
+
+void GameController::InitializeCardData() {
+  cardDataList.clear();
+  cardDataList.reserve(Upgrades.size());
+  for (const Upgrade* u : Upgrades) cardDataList.push_back(std::make_shared<CardData>(*u));
 }
 
 int GameController::MapIndexForLevel(int playerLevel, int mapCount) {

@@ -111,6 +111,7 @@ class GameController : public dh::Component {
   int segmentsRelaid = 0;   // calls of TeleportLastPartToFront
 
   void OnCreate() override;
+  void OnStart() override;
 
   // Re-lays the rearmost segment ahead: called when the car enters any segment's trigger.
   void TeleportLastPartToFront();
@@ -132,6 +133,8 @@ class GameController : public dh::Component {
   static int MapIndexForLevel(int playerLevel, int mapCount);
 
  private:
+  // A new card at level 0 for every catalogue entry, in catalogue order.
+  void InitializeCardData();
   void LoadMapBasedOnID();
   void LoadPrefs();
   void GiveRewardAfterLose();

@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <vector>
+
+#include "cards/Upgrade.h"
 
 #include "platform/AnimatorController.h"
 #include "platform/SceneSystem.h"
@@ -10,11 +13,12 @@ class Scene;
 }
 
 // What the run scene's components point into for the scene's whole life: the content it was
-// built from and the zombies' compiled state machine. A scene system, so it outlives every
+// built from, the zombies' compiled state machine and the upgrade catalogue. A scene system, so it outlives every
 // component of the scene.
 class RunAssets : public dh::SceneSystem {
  public:
   explicit RunAssets(dh::Scene&) {}
   std::shared_ptr<const RunContent> content;
   dh::AnimatorController zombieAnimator;
+  std::vector<Upgrade> upgrades;  // the catalogue, with its icons registered
 };

@@ -6,6 +6,9 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "cards/Upgrade.h"
+#include "platform/PictureLibrary.h"
+
 // Everything content/*.json says about the run scene, checked and typed. The scene builder
 // reads nothing else.
 struct RunContent {
@@ -110,6 +113,14 @@ struct RunContent {
     float height = 1.2f;
   };
 
+  // A catalogue entry as upgrades.json gives it: the icon is registered by name when the
+  // scene is built.
+  struct UpgradeEntry {
+    Upgrade upgrade;
+    std::string iconName;
+    dh::PictureDef iconLook;
+  };
+
   // run.json
   int WinWave = 1;
   int maxWaveCount = 15;
@@ -143,7 +154,10 @@ struct RunContent {
   int ChubbyHpScale = 42;
   std::vector<Body> bodies;
   Bombs bombs;
-  nlohmann::ordered_json animator;  // the zombies' state machine, as AnimatorController reads it
+  nlohmann::ordered_json animator;
+
+  // upgrades.json, in catalogue order
+  std::vector<UpgradeEntry> upgrades;  // the zombies' state machine, as AnimatorController reads it
 
   int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
 };

@@ -216,6 +216,59 @@ void ReadRun(const Json& json, RunContent& c) {
   c.spawnSpacing = spawn.Vec2("spacing");
 }
 
+dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
+  static constexpr std::pair<std::string_view, dh::PictureShape> kShapes[] = {
+      {"rect", dh::PictureShape::Rect},         {"rounded", dh::PictureShape::RoundedRect},
+      {"circle", dh::PictureShape::Circle},     {"ring", dh::PictureShape::Ring},
+      {"triangle", dh::PictureShape::Triangle}, {"star", dh::PictureShape::Star},
+  };
+  const std::string name = n.String(key);
+  for (const auto& [text, shape] : kShapes)
+    if (text == name) return shape;
+  n.Fail(key, "\"" + name + "\" is not rect, rounded, circle, ring, triangle or star");
+}
+
+// The catalogue's order carries meaning: entry i < 8 mounts card weapon i, later entries never
+// have a weapon, and the picked-items bar tells items apart by their icons.
+void ReadUpgrades(const Json& json, RunContent& c) {
+  ContentNode root(json, "upgrades.json");
+  const std::size_t weapons = c.cardWeapons.size();
+  ContentNode list = root.Array("upgrades", weapons);
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    ContentNode n = list[i];
+    RunContent::UpgradeEntry e;
+    Upgrade& u = e.upgrade;
+    const std::string type = n.String("upgradeType");
+    auto parsed = Upgrade::TypeFromName(type);
+    if (!parsed) n.Fail("upgradeType", "\"" + type + "\" is not an upgrade kind");
+    u.upgradeType = *parsed;
+    u.amIWeapon = n.Bool("amIWeapon");
+    const bool weaponSlot = i < weapons;
+    if (u.amIWeapon != weaponSlot)
+      n.Fail("amIWeapon", weaponSlot ? "the first " + std::to_string(weapons) +
+                                           " entries are the card weapons, in cardWeapons order"
+                                     : "only the first " + std::to_string(weapons) +
+                                           " entries can be weapons");
+    if (Upgrade::IsWeaponType(u.upgradeType) != u.amIWeapon)
+      n.Fail("upgradeType", "\"" + type + "\" is " +
+                                (u.amIWeapon ? "not a weapon kind" : "a weapon kind"));
+    u.price = n.IntIn("price", 0, 1000000000);
+    u.description = n.String("description");
+    u.upgradeDescription = n.String("upgradeDescription", u.description);
+    ContentNode icon = n.Object("icon");
+    e.iconName = icon.String("name");
+    if (e.iconName.empty()) icon.Fail("name", "an icon needs a name");
+    for (const RunContent::UpgradeEntry& other : c.upgrades)
+      if (other.iconName == e.iconName)
+        icon.Fail("name", "\"" + e.iconName + "\" is already another entry's icon");
+    e.iconLook.shape = ReadShape(icon, "shape");
+    e.iconLook.color = glm::vec4(icon.Vec3("color"), 1.0f);
+    e.iconLook.glyph = icon.String("glyph", "");
+    e.iconLook.glyphScale = 0.45f;
+    c.upgrades.push_back(std::move(e));
+  }
+}
+
 }  // namespace
 
 std::string RunContentLoader::DefaultDirectory() {
@@ -230,6 +283,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadMaps(ReadFile(directory, "maps.json"), c);
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
+  ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   CheckNeeds(c);
   return c;
 }

@@ -3,7 +3,8 @@
 
 #include "scenes/RunContent.h"
 
-// Reads and checks content/cars.json, weapons.json, maps.json, zombies.json and run.json.
+// Reads and checks content/cars.json, weapons.json, maps.json, zombies.json, run.json and
+// upgrades.json.
 // Any missing file, wrong type or list too short for the rules throws ContentError naming
 // the file and the field.
 class RunContentLoader {

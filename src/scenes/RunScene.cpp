@@ -18,6 +18,7 @@
 #include "platform/NavSurface.h"
 #include "platform/ParticleEffect.h"
 #include "platform/PhysicsWorld.h"
+#include "platform/PictureLibrary.h"
 #include "platform/PlaneCollider.h"
 #include "platform/RectTransform.h"
 #include "platform/RigidBody.h"
@@ -187,6 +188,9 @@ void BuildCore(Scene& s, RunBuild& b) {
   // The car passes through what has exploded or fallen.
   physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kFallen);
   physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kLyingZombie);
+  // Falling bodies and ragdolls look the same with six solver passes, and the step is the
+  // scene's biggest cost.
+  physics.SetSolverIterations(6);
 
   SceneObject& gcObj = s.CreateObject("GameController");
   b.gc = &gcObj.Add<GameController>();
@@ -718,6 +722,16 @@ void Wire(RunBuild& b) {
   gc.AllCars = b.cars;
   gc.AllMainWeapons = b.mainWeapons;
   gc.CarWeapons = b.cardWeapons;
+
+  std::vector<Upgrade>& catalogue = b.assets->upgrades;
+  catalogue.clear();
+  catalogue.reserve(b.content->upgrades.size());
+  for (const RunContent::UpgradeEntry& e : b.content->upgrades) {
+    catalogue.push_back(e.upgrade);
+    catalogue.back().icon = dh::PictureLibrary::Register(e.iconName, e.iconLook);
+  }
+  gc.Upgrades.clear();
+  for (const Upgrade& u : catalogue) gc.Upgrades.push_back(&u);
 }
 
 }  // namespace

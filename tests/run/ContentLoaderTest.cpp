@@ -57,6 +57,14 @@ TEST(ContentLoader, ShippedContentLoadsWithEverythingTheSceneNeeds) {
   EXPECT_GE(c.SpawnPointCount(), 30);
   EXPECT_GE(c.bodies.size(), 2u);
   EXPECT_EQ(c.cars[0].speed, 10.0f);
+  // One entry per kind in enum order: the weapons first, in cardWeapons order.
+  ASSERT_EQ(c.upgrades.size(), static_cast<std::size_t>(Upgrade::kTypeCount));
+  for (std::size_t i = 0; i < c.upgrades.size(); ++i) {
+    EXPECT_EQ(static_cast<std::size_t>(c.upgrades[i].upgrade.upgradeType), i);
+    if (i < c.cardWeapons.size()) {
+      EXPECT_EQ(Upgrade::TypeName(c.upgrades[i].upgrade.upgradeType), c.cardWeapons[i].name);
+    }
+  }
 
   RunContentLoader::Needs n = RunContentLoader::ComputeNeeds(c);
   EXPECT_EQ(n.largestWave, 20);       // 5 + WinWave 15
@@ -104,6 +112,24 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
       {"no bodies", "zombies.json", [](Json& j) { j["bodies"] = Json::array(); }, "bodies"},
       {"too few spawn points", "run.json", [](Json& j) { j["spawnPoints"]["alongRoad"] = 7; },
        "spawnPoints"},
+      {"unknown upgrade kind", "upgrades.json",
+       [](Json& j) { j["upgrades"][9]["upgradeType"] = "Nitro"; }, "upgrades[9].upgradeType"},
+      {"weapon entry after the weapons", "upgrades.json",
+       [](Json& j) { j["upgrades"][8]["amIWeapon"] = true; }, "upgrades[8].amIWeapon"},
+      {"card weapon without its entry", "upgrades.json",
+       [](Json& j) { j["upgrades"][7]["amIWeapon"] = false; }, "upgrades[7].amIWeapon"},
+      {"weapon entry of a stat kind", "upgrades.json",
+       [](Json& j) { j["upgrades"][2]["upgradeType"] = "MaxHP"; }, "upgrades[2].upgradeType"},
+      {"shared icon", "upgrades.json",
+       [](Json& j) { j["upgrades"][12]["icon"]["name"] = j["upgrades"][3]["icon"]["name"]; },
+       "upgrades[12].icon.name"},
+      {"negative price", "upgrades.json", [](Json& j) { j["upgrades"][0]["price"] = -5; },
+       "upgrades[0].price"},
+      {"unknown icon shape", "upgrades.json",
+       [](Json& j) { j["upgrades"][16]["icon"]["shape"] = "hexagon"; },
+       "upgrades[16].icon.shape"},
+      {"fewer entries than card weapons", "upgrades.json",
+       [](Json& j) { j["upgrades"] = Json::array({j["upgrades"][0]}); }, "upgrades"},
       {"longer last wave needs a bigger pool", "run.json",
        [](Json& j) { j["GameController"]["WinWave"] = 80; }, "pools.Zombie.count"},
   };

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+
+#include "cards/CardData.h"
+#include "cards/Upgrade.h"
 
 #include "platform/AudioSource.h"
 #include "platform/Collider.h"
+#include "platform/PictureLibrary.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 #include "platform/Text.h"
@@ -125,6 +130,32 @@ TEST(RunScene, HoldsTheContentInIdOrder) {
   EXPECT_GE(zm.zombieMeshes.size(), 2u);
   for (ZombieController* z : zm.PooledZombies)
     EXPECT_FALSE(z->GetObject().ActiveSelf()) << "pooled zombies wait switched off";
+}
+
+TEST(RunScene, EveryRunStartsWithALevelZeroCardPerCatalogueEntry) {
+  RunSceneFixture f;
+  f.Frames(1);
+  auto check = [&](const char* when) {
+    GameController& gc = f.Gc();
+    ASSERT_EQ(gc.Upgrades.size(), static_cast<std::size_t>(Upgrade::kTypeCount)) << when;
+    ASSERT_EQ(gc.cardDataList.size(), gc.Upgrades.size()) << when;
+    std::set<dh::PictureId> icons;
+    for (std::size_t i = 0; i < gc.cardDataList.size(); ++i) {
+      const CardData& card = *gc.cardDataList[i];
+      EXPECT_EQ(card.upgrade, gc.Upgrades[i]) << when << " " << i;
+      EXPECT_EQ(static_cast<std::size_t>(card.upgrade->upgradeType), i) << when;
+      EXPECT_EQ(card.upgrade->amIWeapon, i < gc.CarWeapons.size()) << when << " " << i;
+      EXPECT_EQ(card.currentLevel, 0) << when << " " << i;
+      EXPECT_NE(dh::PictureLibrary::Get(card.upgrade->icon), nullptr) << when << " " << i;
+      icons.insert(card.upgrade->icon);
+    }
+    EXPECT_EQ(icons.size(), gc.cardDataList.size()) << "no two entries share an icon";
+  };
+  check("first run");
+  for (auto& card : f.Gc().cardDataList) card->currentLevel = 5;
+  f.engine->Scenes().LoadScene(1);
+  f.Frames(1);
+  check("next run");
 }
 
 TEST(RunScene, BootedDirectlyTheSaveStoreComesFirst) {
