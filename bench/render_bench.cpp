@@ -7,21 +7,12 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 #include "platform/Renderer.h"
 #include "platform/Screen.h"
-#include "platform/TweenManager.h"
 #include "platform/Window.h"
-#include "progress/SaveDataManager.h"
-#include "run/GameController.h"
-#include "scenes/RunContentLoader.h"
-#include "scenes/RunScene.h"
 #include "support/AllocCounter.h"
-#include "vehicle/CarMovement.h"
-#include "zombies/ZombieController.h"
-#include "zombies/ZombieManager.h"
+#include "support/DrivingScene.h"
 
 using namespace dh;
 
@@ -35,11 +26,7 @@ constexpr int kFramesPerScenario = 240;
 struct WindowedDrive {
   std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
-  Engine engine;
-  GameController* gc = nullptr;
-  CarMovement* car = nullptr;
-  ZombieManager* zm = nullptr;
-  std::vector<ZombieController*> chasers;
+  bench::DrivingScene scene;
 
   bool Open() {
     window = Window::Open(WindowDef{.vsync = false, .hidden = true});
@@ -47,56 +34,15 @@ struct WindowedDrive {
     renderer = std::make_unique<Renderer>();
     if (!renderer->Init()) return false;
     renderer->SetOutput(window->GameViewport());
-
-    SaveDataManager::ResetToDefaults();
-    SaveDataManager::isVibrationOn = false;
-    Random::InitState(1);
-    auto content =
-        std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
-    content->ordinary.count = 72;  // room for the biggest ride group and the chasers at once
-    engine.Scenes().Register(1, "run", [content](SceneBuild& b) {
-      BuildRunScene(b, RunSceneOptions{.content = content});
-    });
-    engine.Scenes().LoadScene(1);
-    engine.RunFrames(70, kDt);  // past the fuel cycle's start delay
-    gc = GameController::Instance;
-    car = gc->Car;
-    zm = ZombieManager::Instance;
-    // Keep driving: the fuel cycle's tweens stop, the speed stays.
-    TweenManager::Get().Kill(&car->CarFuel);
-    TweenManager::Get().Kill(&car->distanceInValue);
-    TweenManager::Get().Kill(&car->speed);
-    car->speed = car->startSpeed;
-    gc->waveValue = 15;
-    chasers.reserve(kChasers);
+    scene.chaserCount = kChasers;
+    scene.Load();
     return true;
   }
 
-  void Restage() {
-    zm->HardDisableAllObjects();
-    engine.RunFrames(15, kDt);
-    gc->TeleportNavmeshSurfaceToCar(car->GetTransform());
-    car->canSpawnRideZombies = true;
-    car->SpawnTimer = car->timeToSpawnWave + 1.0f;
-    engine.Frame(kDt);  // the group is placed ahead
-    zm->GetZombie(kChasers, chasers);
-    const glm::vec3 c = car->GetTransform().Position();
-    for (std::size_t i = 0; i < chasers.size(); ++i) {
-      ZombieController* z = chasers[i];
-      z->ResetMaterial();
-      z->GetTransform().SetPosition(
-          c + glm::vec3(-8.0f - float(i / 5) * 3.0f, 0.0f, -6.0f + float(i % 5) * 3.0f));
-      z->isActivated = false;
-      z->GetObject().SetActive(true);
-      z->DisableRagdoll();
-      z->ActivateAgent();
-      z->ActivatePlayerFollow();
-    }
-    engine.RunFrames(3, kDt);
-  }
+  void Restage() { scene.Restage(); }
 
   void Draw() {
-    renderer->Draw(*engine.ActiveScene());
+    renderer->Draw(*scene.engine.ActiveScene());
     renderer->Finish();
   }
 };
@@ -112,7 +58,7 @@ void BM_WindowedRunFrame_DrivingWith40Chasers(benchmark::State& state) {
   // its shader variants (software GL compiles them on first use, thousands of allocations).
   drive.Restage();
   for (int i = 0; i < kFramesPerScenario; ++i) {
-    drive.engine.Frame(kDt);
+    drive.scene.engine.Frame(kDt);
     drive.Draw();
   }
   drive.Restage();
@@ -127,7 +73,7 @@ void BM_WindowedRunFrame_DrivingWith40Chasers(benchmark::State& state) {
       state.ResumeTiming();
     }
     const Clock::time_point t0 = Clock::now();
-    drive.engine.Frame(kDt);
+    drive.scene.engine.Frame(kDt);
     const Clock::time_point t1 = Clock::now();
     const std::uint64_t before = bench::AllocationCount();
     drive.Draw();
