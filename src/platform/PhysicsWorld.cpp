@@ -227,8 +227,8 @@ class TriggerOverlap final : public btCollisionAlgorithm {
     const btTransform& t0 = w0->getWorldTransform();
     const btTransform& t1 = w1->getWorldTransform();
     const bool compound0 = s0->isCompound();
-    const auto* compound = static_cast<const btCompoundShape*>(compound0 ? s0 : s1);
     if (!compound0 && !s1->isCompound()) return Record(0, *w0, *w1, Gap(s0, t0, s1, t1), -1, -1);
+    const auto* compound = static_cast<const btCompoundShape*>(compound0 ? s0 : s1);
     const int n = std::min(compound->getNumChildShapes(), kMaxChildren);
     for (int i = 0; i < n; ++i) {
       const btCollisionShape* child = compound->getChildShape(i);
