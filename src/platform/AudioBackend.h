@@ -9,6 +9,17 @@ class AudioClip;
 // A playing sound. 0 is no voice; a handle whose voice ended or was reused is ignored.
 using VoiceHandle = std::uint32_t;
 
+// A backend's handle is its voice slot (up to 255) and the slot's generation, bumped each time
+// the slot is reused, so a stale handle never reaches the next sound in its slot.
+namespace voice_handle {
+inline constexpr std::uint32_t kGenerationMask = 0xFFFFFF;
+constexpr VoiceHandle Make(int slot, std::uint32_t generation) {
+  return (generation << 8) | std::uint32_t(slot + 1);
+}
+constexpr int SlotOf(VoiceHandle h) { return int(h & 0xFF) - 1; }
+constexpr std::uint32_t GenerationOf(VoiceHandle h) { return h >> 8; }
+}  // namespace voice_handle
+
 struct VoiceRequest {
   const AudioClip* clip = nullptr;
   std::string_view source{};  // the source's object name, for the record

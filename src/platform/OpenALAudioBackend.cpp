@@ -17,12 +17,9 @@
 namespace dh {
 namespace {
 
-constexpr std::uint32_t kGenerationMask = 0xFFFFFF;
-VoiceHandle MakeHandle(int slot, std::uint32_t generation) {
-  return (generation << 8) | std::uint32_t(slot + 1);
-}
-int SlotOf(VoiceHandle h) { return int(h & 0xFF) - 1; }
-std::uint32_t GenerationOf(VoiceHandle h) { return h >> 8; }
+using voice_handle::GenerationOf;
+using voice_handle::kGenerationMask;
+using voice_handle::SlotOf;
 
 // Opening a missing sound card makes ALSA and OpenAL Soft print a page of errors to stderr;
 // the game prints one line of its own instead. Captures fd 2 while alive (start-up only,
@@ -305,7 +302,7 @@ VoiceHandle OpenALAudioBackend::Start(const VoiceRequest& r) {
   s.generation = (s.generation + 1) & kGenerationMask;
   s.oneShot = r.oneShot;
   s.order = ++impl_->order;
-  return MakeHandle(slot, s.generation);
+  return voice_handle::Make(slot, s.generation);
 }
 
 void OpenALAudioBackend::Stop(VoiceHandle voice) {

@@ -6,14 +6,10 @@
 #include "platform/Time.h"
 
 namespace dh {
-namespace {
-constexpr std::uint32_t kGenerationMask = 0xFFFFFF;
-VoiceHandle MakeHandle(int slot, std::uint32_t generation) {
-  return (generation << 8) | std::uint32_t(slot + 1);
-}
-int SlotOf(VoiceHandle h) { return int(h & 0xFF) - 1; }
-std::uint32_t GenerationOf(VoiceHandle h) { return h >> 8; }
-}  // namespace
+
+using voice_handle::GenerationOf;
+using voice_handle::kGenerationMask;
+using voice_handle::SlotOf;
 
 RecordingAudioBackend::RecordingAudioBackend() { ring_.reserve(kCapacity); }
 
@@ -57,7 +53,7 @@ VoiceHandle RecordingAudioBackend::Start(const VoiceRequest& request) {
   // A free voice, else cut the oldest one-shot, else the oldest voice.
   int slot = -1;
   for (int i = 0; i < kVoices && slot < 0; ++i)
-    if (!Find(MakeHandle(i, voices_[i].generation))) slot = i;
+    if (!Find(voice_handle::Make(i, voices_[i].generation))) slot = i;
   for (int pass = 0; pass < 2 && slot < 0; ++pass) {
     std::uint64_t oldest = ~0ull;
     for (int i = 0; i < kVoices; ++i)
@@ -72,7 +68,7 @@ VoiceHandle RecordingAudioBackend::Start(const VoiceRequest& request) {
   v.pitch = std::max(request.pitch, 0.01f);
   v.endTime = Time::unscaledTime + request.clip->LengthSec() / v.pitch;
   v.order = ++order_;
-  return MakeHandle(slot, v.generation);
+  return voice_handle::Make(slot, v.generation);
 }
 
 void RecordingAudioBackend::Stop(VoiceHandle voice) {
