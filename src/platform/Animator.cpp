@@ -45,14 +45,18 @@ void Animator::Enter(int state, double time) {
   ++serial_;
 }
 
-void Animator::Play(std::string_view state, float normalizedTime) {
-  if (!controller_) return;
-  int s = controller_->StateIndex(state);
-  if (s < 0) {
+int Animator::StateOrWarn(std::string_view state) const {
+  const int s = controller_->StateIndex(state);
+  if (s < 0)
     Log::Warning("animator",
                  std::string("no state \"") + std::string(state) + "\" on " + GetObject().Name());
-    return;
-  }
+  return s;
+}
+
+void Animator::Play(std::string_view state, float normalizedTime) {
+  if (!controller_) return;
+  const int s = StateOrWarn(state);
+  if (s < 0) return;
   Play(s, normalizedTime);
 }
 
@@ -65,12 +69,8 @@ void Animator::Play(int state, float normalizedTime) {
 void Animator::CrossFade(std::string_view state, float normalizedTransitionDuration,
                          float normalizedTimeOffset) {
   if (!controller_) return;
-  int s = controller_->StateIndex(state);
-  if (s < 0) {
-    Log::Warning("animator",
-                 std::string("no state \"") + std::string(state) + "\" on " + GetObject().Name());
-    return;
-  }
+  const int s = StateOrWarn(state);
+  if (s < 0) return;
   CrossFade(s, normalizedTransitionDuration, normalizedTimeOffset);
 }
 

@@ -70,6 +70,8 @@ class Animator : public Component {
   void OnCreate() override;
 
  private:
+  // The state's index, or -1 after a warning naming the state and the object.
+  int StateOrWarn(std::string_view state) const;
   const AnimatorStateDef& StateDef(int state) const { return controller_->States()[state]; }
   double Advanced(int state, double time, float dt) const;
   // False when a handler moved this state machine or switched its object off.

@@ -55,6 +55,18 @@ class ToBody {
   float cos_, sin_;
 };
 
+// Where a collider's pieces go in the frame of its body (or its own, without one), and its
+// circle's radius scaled into the world.
+struct Placement {
+  ToBody toBody;
+  float radius;
+};
+Placement PlaceOnBody(const glm::mat4& world, const RigidBody2D* body, float circleRadius) {
+  const Frame2D own = FrameOf(world);
+  const Frame2D frame = body ? FrameOf(body->GetTransform().LocalToWorld()) : own;
+  return {ToBody(world, frame), circleRadius * std::max(own.scale.x, own.scale.y)};
+}
+
 // A piece the library accepts: a shrunk-to-nothing piece (an object scaled to 0) becomes a
 // speck instead, so the number of pieces never depends on the scale.
 void SetPolygon(b2PolygonShape& shape, b2Vec2* pts, int n) {
@@ -209,11 +221,8 @@ const b2Shape& BuildPiece(PieceShapes& out, std::size_t piece, const ToBody& toB
 
 void Collider2D::CreateFixtures() {
   b2Body* body = B2(Body());
-  glm::mat4 world = GetTransform().LocalToWorld();
-  Frame2D own = FrameOf(world);
-  Frame2D frame = body_ ? FrameOf(body_->GetTransform().LocalToWorld()) : own;
-  ToBody toBody(world, frame);
-  float radius = circleRadius_ * std::max(own.scale.x, own.scale.y);
+  const auto [toBody, radius] =
+      PlaceOnBody(GetTransform().LocalToWorld(), body_, circleRadius_);
 
   b2FixtureDef def;
   def.friction = friction_;
@@ -240,11 +249,8 @@ void Collider2D::DestroyFixtures() {
 void Collider2D::Reshape() {
   if (!attached_) return;
   b2Body* body = B2(Body());
-  glm::mat4 world = GetTransform().LocalToWorld();
-  Frame2D own = FrameOf(world);
-  Frame2D frame = body_ ? FrameOf(body_->GetTransform().LocalToWorld()) : own;
-  ToBody toBody(world, frame);
-  float radius = circleRadius_ * std::max(own.scale.x, own.scale.y);
+  const auto [toBody, radius] =
+      PlaceOnBody(GetTransform().LocalToWorld(), body_, circleRadius_);
 
   // Reshaping in place keeps the touches under way (no second enter for a growing ball); a
   // change in the number of pieces or vertices needs new fixtures.

@@ -8,6 +8,7 @@
 
 #include "cards/Upgrade.h"
 #include "platform/PictureLibrary.h"
+#include "zombies/ZombieBodyMesh.h"
 
 // Everything content/*.json says about the run scene, checked and typed. The scene builder
 // reads nothing else.
@@ -96,14 +97,7 @@ struct RunContent {
     glm::vec3 tint{1.0f};
   };
   // An alternative body ("mesh") that ordinary zombies take at random.
-  struct Body {
-    std::string name;
-    glm::vec3 skin{0.5f, 0.7f, 0.4f};
-    glm::vec3 shirt{0.4f};
-    glm::vec3 pants{0.2f};
-    float height = 1.0f;
-    float girth = 1.0f;
-  };
+  using Body = ZombieBodyMesh;
   struct Bombs {
     int count = 0;
     float explosionRadius = 5.0f;

@@ -211,9 +211,7 @@ void BuildCore(Scene& s, RunBuild& b) {
   b.zm->BossHpScale = c.BossHpScale;
   b.zm->MiniBossHpScale = c.MiniBossHpScale;
   b.zm->ChubbyHpScale = c.ChubbyHpScale;
-  for (const RunContent::Body& body : c.bodies)
-    b.zm->zombieMeshes.push_back(
-        {body.name, body.skin, body.shirt, body.pants, body.height, body.girth});
+  b.zm->zombieMeshes = c.bodies;
 
   SceneObject& camObj = s.CreateObject("Main Camera");
   camObj.SetTag("MainCamera");
