@@ -1,8 +1,8 @@
 // Frame cost of the engine core: the component walk and the routine scheduler.
 #include <benchmark/benchmark.h>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "support/AllocCounter.h"
 
 using namespace dh;

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/Log.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Window.h"
 #include "support/AllocCounter.h"
 #include "support/DrivingScene.h"
 

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <memory>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/RunScene.h"
 #include "support/AllocCounter.h"

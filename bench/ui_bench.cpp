@@ -2,15 +2,15 @@
 // of hits, with the allocations each makes once warm (expected: none).
 #include <benchmark/benchmark.h>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/DamagePopupSystem.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UIDrawList.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DamagePopupSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIDrawList.h"
 #include "support/AllocCounter.h"
 
 using namespace dh;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/TweenManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/TweenManager.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "scenes/RunContentLoader.h"

@@ -1,7 +1,7 @@
 #include "app/HeadlessRunner.h"
 
-#include "platform/Engine.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 long long RunHeadless(dh::Engine& engine, const AppOptions& o) {
   const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : 60.0);

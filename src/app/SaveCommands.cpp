@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/SaveStore.h"
+#include "platform/save/SaveStore.h"
 #include "progress/SaveManager.h"
 
 using dh::SaveStatus;

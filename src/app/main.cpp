@@ -12,14 +12,14 @@
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
-#include "platform/Audio.h"
-#include "platform/DataDir.h"
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/Morvane.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/Morvane.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 
 namespace {
 

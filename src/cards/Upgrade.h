@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PictureLibrary.h"
+#include "platform/ui/PictureLibrary.h"
 
 // One entry of the run's upgrade catalogue: what a card stands for. Read-only during a run;
 // how often it was bought lives in its CardData.

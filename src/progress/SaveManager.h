@@ -1,8 +1,8 @@
 #pragma once
 #include <filesystem>
 
-#include "platform/Component.h"
-#include "platform/SaveStore.h"
+#include "platform/core/Component.h"
+#include "platform/save/SaveStore.h"
 
 // Moves the progress record (SaveDataManager) to and from the save root "GameData". Put it
 // first in the first scene: the menu's components read the record from their own creation on.

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/DamagePopupTemplate.h"
-#include "platform/Material.h"
-#include "platform/MathUtil.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/ui/DamagePopupTemplate.h"
+#include "platform/render/Material.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Routine.h"
 #include "run/MapPartsHolder.h"
 
 namespace dh {

@@ -1,8 +1,8 @@
 #include "run/RunReport.h"
 
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"

@@ -1,7 +1,7 @@
 #include "scenes/BootScene.h"
 
 #include "progress/SaveManager.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 void BuildBootScene(dh::SceneBuild& build) {
   build.AddSlice([](dh::Scene& scene) { scene.CreateObject("SaveManager").Add<SaveManager>(); });

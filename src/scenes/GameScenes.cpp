@@ -2,7 +2,7 @@
 
 #include "scenes/BootScene.h"
 #include "scenes/RunScene.h"
-#include "platform/SceneManager.h"
+#include "platform/core/SceneManager.h"
 
 void RegisterGameScenes(dh::SceneManager& scenes, int firstScene) {
   scenes.Register(kMenuSceneIndex, "Menu", BuildBootScene);

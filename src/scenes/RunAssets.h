@@ -4,8 +4,8 @@
 
 #include "cards/Upgrade.h"
 
-#include "platform/AnimatorController.h"
-#include "platform/SceneSystem.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/SceneSystem.h"
 #include "scenes/RunContent.h"
 
 namespace dh {

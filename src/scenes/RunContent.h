@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/Upgrade.h"
-#include "platform/PictureLibrary.h"
+#include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
 
 // Everything content/*.json says about the run scene, checked and typed. The scene builder

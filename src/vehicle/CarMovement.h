@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/MathUtil.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Routine.h"
 
 namespace dh {
 class AudioClip;

@@ -1,7 +1,7 @@
 #include "vehicle/CarRules.h"
 
-#include "platform/MathUtil.h"
-#include "platform/Random.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
 
 namespace CarRules {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Collider.h"
-#include "platform/RigidBody.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "zombies/ZombieController.h"

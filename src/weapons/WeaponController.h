@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/MathUtil.h"
+#include "platform/core/Component.h"
+#include "platform/core/MathUtil.h"
 
 namespace dh {
 class AudioClip;

@@ -1,9 +1,9 @@
 #include "zombies/CanvasHPBARS_Manager.h"
 
-#include "platform/Camera.h"
-#include "platform/Instance.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Instance.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/core/SceneObject.h"
 #include "zombies/HPBAR.h"
 #include "zombies/ZombieController.h"
 

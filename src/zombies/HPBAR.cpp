@@ -1,6 +1,6 @@
 #include "zombies/HPBAR.h"
 
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 void HPBAR::AssignLevel(int level) {
   if (LevelText) LevelText->SetNumber(level);

@@ -1,7 +1,7 @@
 #include "zombies/RestoreTransforms.h"
 
-#include "platform/RigidBody.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/core/SceneObject.h"
 
 void RestoreTransforms::OnCreate() {
   _transforms.clear();

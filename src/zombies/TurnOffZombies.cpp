@@ -1,8 +1,8 @@
 #include "zombies/TurnOffZombies.h"
 
-#include "platform/Collider.h"
-#include "platform/Contact.h"
-#include "platform/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/core/SceneObject.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieController.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 // A barrier volume: zombies that walk into it drop at once; the car running into it ends
 // the run.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/core/Transform.h"
 
 void ZombieBody::SetMesh(const ZombieBodyMesh& mesh) {
   mesh_ = mesh;

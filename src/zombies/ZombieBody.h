@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
 #include "zombies/ZombieBodyMesh.h"
 
 namespace dh {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/MathUtil.h"
+#include "platform/core/MathUtil.h"
 
 // An alternative zombie body: the colours of its parts and its proportions.
 struct ZombieBodyMesh {

@@ -2,10 +2,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/MathUtil.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/render/Material.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Routine.h"
 #include "zombies/ZombieTypes.h"
 
 namespace dh {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/Instance.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
+#include "platform/core/Instance.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "weapons/ObstacleHolder.h"

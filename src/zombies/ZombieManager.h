@@ -2,7 +2,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "zombies/ZombieBodyMesh.h"
 #include "zombies/ZombieTypes.h"
 

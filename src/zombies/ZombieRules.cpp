@@ -1,6 +1,6 @@
 #include "zombies/ZombieRules.h"
 
-#include "platform/MathUtil.h"
+#include "platform/core/MathUtil.h"
 
 namespace ZombieRules {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "TestDisplay.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Window.h"
 
 // One drawn frame, rows top-down; points are screen pixels with the origin bottom-left, as
 // the game counts them.

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/OpenALAudioBackend.h"
-#include "platform/RecordingAudioBackend.h"
-#include "platform/SoundBank.h"
-#include "platform/SoundSynth.h"
-#include "platform/TweenManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/audio/internal/OpenALAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/tween/TweenManager.h"
 
 using namespace dh;
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/DrawRegistry.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleEffect.h"
-#include "platform/Random.h"
-#include "platform/TrailRenderer.h"
+#include "platform/render/DrawRegistry.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/core/Random.h"
+#include "platform/render/TrailRenderer.h"
 
 using namespace dh;
 using uitest::UIScene;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "UITestScene.h"
-#include "platform/Camera.h"
-#include "platform/Layers.h"
+#include "platform/render/Camera.h"
+#include "platform/core/Layers.h"
 
 using namespace dh;
 using uitest::UIScene;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Instance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Instance.h"
 
 using namespace dh;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/MathUtil.h"
-#include "platform/Random.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/Random.h"
 
 using namespace dh;
 

@@ -8,7 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/Scene.h"
+#include "platform/core/Scene.h"
 
 using namespace dh;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Haptics.h"
-#include "platform/Time.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/core/Time.h"
 
 using namespace dh;
 

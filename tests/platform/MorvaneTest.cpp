@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
-#include "platform/Morvane.h"
+#include "platform/core/Log.h"
+#include "platform/sdk/Morvane.h"
 
 using namespace dh;
 namespace fs = std::filesystem;

@@ -1,11 +1,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/NavAgent.h"
-#include "platform/NavSurface.h"
-#include "platform/NavigationWorld.h"
-#include "platform/Time.h"
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/core/Time.h"
 
 // A headless scene with one ground object carrying a NavSurface; agents are added at run
 // time where a test wants them. Frames are 1/60 s.

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/Engine.h"
-#include "platform/Physics2DWorld.h"
-#include "platform/PolygonCollider2D.h"
-#include "platform/RigidBody2D.h"
-#include "platform/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2DWorld.h"
+#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/RigidBody2D.h"
+#include "platform/core/Time.h"
 
 using namespace dh;
 

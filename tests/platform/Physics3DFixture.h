@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Collider.h"
-#include "platform/Contact.h"
-#include "platform/Engine.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/PlaneCollider.h"
-#include "platform/RigidBody.h"
-#include "platform/SphereCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/SphereCollider.h"
 
 // Records what an object hears: "enter crate", "exit crate", "contact ground", plus the
 // contacts themselves.

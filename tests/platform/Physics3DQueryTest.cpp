@@ -1,7 +1,7 @@
 #include <set>
 
 #include "Physics3DFixture.h"
-#include "platform/Layers.h"
+#include "platform/core/Layers.h"
 
 using namespace dh;
 

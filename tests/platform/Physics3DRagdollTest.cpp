@@ -1,7 +1,7 @@
 #include "Physics3DFixture.h"
-#include "platform/CharacterJoint.h"
-#include "platform/FixedJoint.h"
-#include "platform/HingeJoint.h"
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/HingeJoint.h"
 
 using namespace dh;
 

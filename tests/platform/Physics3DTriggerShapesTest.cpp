@@ -1,7 +1,7 @@
 #include <functional>
 
 #include "Physics3DFixture.h"
-#include "platform/MathUtil.h"
+#include "platform/core/MathUtil.h"
 
 using namespace dh;
 

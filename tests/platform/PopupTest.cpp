@@ -4,8 +4,8 @@
 #include <string>
 
 #include "UITestScene.h"
-#include "platform/DamagePopupSystem.h"
-#include "platform/Time.h"
+#include "platform/ui/DamagePopupSystem.h"
+#include "platform/core/Time.h"
 
 using namespace dh;
 using uitest::UIScene;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/PrimitiveGeometry.h"
+#include "platform/render/PrimitiveGeometry.h"
 
 using namespace dh;
 

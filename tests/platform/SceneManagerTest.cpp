@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Instance.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Instance.h"
 
 using namespace dh;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/Screenshot.h"
+#include "platform/core/Log.h"
+#include "platform/render/Screenshot.h"
 
 using dh::Screenshot;
 

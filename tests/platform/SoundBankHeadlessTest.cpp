@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/SoundBank.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/SoundBank.h"
 
 using namespace dh;
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
-#include "platform/AnimationCurve.h"
-#include "platform/Ease.h"
-#include "platform/Tweens.h"
+#include "platform/tween/AnimationCurve.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Tweens.h"
 
 using namespace dh;
 using tweentest::TweenFixture;

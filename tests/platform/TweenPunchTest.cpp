@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "TweenTestSupport.h"
-#include "platform/Engine.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/tween/Tweens.h"
 
 using namespace dh;
 using tweentest::TweenFixture;

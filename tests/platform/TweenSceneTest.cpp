@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "TweenTestSupport.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/Tweens.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tweens.h"
 
 using namespace dh;
 using tweentest::TweenFixture;

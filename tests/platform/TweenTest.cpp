@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
-#include "platform/TweenManager.h"
-#include "platform/Tweens.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 
 using namespace dh;
 using tweentest::TweenFixture;

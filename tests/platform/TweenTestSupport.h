@@ -1,7 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "platform/TweenManager.h"
+#include "platform/tween/TweenManager.h"
 
 namespace tweentest {
 

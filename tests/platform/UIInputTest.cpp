@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "UITestScene.h"
-#include "platform/IPointerHandler.h"
-#include "platform/InputBlock.h"
-#include "platform/ScrollView.h"
-#include "platform/UIDrawList.h"
-#include "platform/UIGroup.h"
-#include "platform/UIInputDispatcher.h"
-#include "platform/UIInputSwitch.h"
+#include "platform/ui/IPointerHandler.h"
+#include "platform/ui/InputBlock.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIGroup.h"
+#include "platform/ui/UIInputDispatcher.h"
+#include "platform/ui/UIInputSwitch.h"
 
 using namespace dh;
 using uitest::kMiddle;

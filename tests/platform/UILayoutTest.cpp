@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/Slider.h"
-#include "platform/UIDrawList.h"
-#include "platform/UIGroup.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIGroup.h"
 
 using namespace dh;
 using uitest::UIScene;

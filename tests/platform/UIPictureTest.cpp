@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/PictureLibrary.h"
+#include "platform/ui/PictureLibrary.h"
 
 using namespace dh;
 

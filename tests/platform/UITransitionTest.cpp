@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/DrawRegistry.h"
-#include "platform/ScreenTransition.h"
+#include "platform/render/DrawRegistry.h"
+#include "platform/ui/ScreenTransition.h"
 
 using namespace dh;
 using uitest::UIScene;

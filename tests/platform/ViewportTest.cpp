@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Viewport.h"
+#include "platform/render/Viewport.h"
 
 using dh::Viewport;
 

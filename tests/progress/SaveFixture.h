@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/DataDir.h"
-#include "platform/Engine.h"
-#include "platform/SaveStore.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Engine.h"
+#include "platform/save/SaveStore.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 

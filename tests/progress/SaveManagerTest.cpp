@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/SaveStore.h"
+#include "platform/core/Log.h"
+#include "platform/save/SaveStore.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveFixture.h"
 #include "progress/SaveManager.h"

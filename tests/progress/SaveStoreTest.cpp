@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/DataDir.h"
-#include "platform/Log.h"
-#include "platform/SaveStore.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Log.h"
+#include "platform/save/SaveStore.h"
 #include "progress/SaveFixture.h"
 
 using dh::SaveSecurity;

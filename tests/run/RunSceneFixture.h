@@ -6,13 +6,13 @@
 
 #include <unistd.h>
 
-#include "platform/AudioListener.h"
-#include "platform/DataDir.h"
-#include "platform/Engine.h"
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Engine.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "scenes/RunContentLoader.h"

@@ -1,0 +1,60 @@
+#include "platform/audio/Audio.h"
+
+#include <memory>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/internal/OpenALAudioBackend.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/SoundBank.h"
+
+namespace dh {
+namespace {
+std::unique_ptr<RecordingAudioBackend> g_recorder;
+std::unique_ptr<OpenALAudioBackend> g_openal;
+}  // namespace
+
+void Audio::Init(bool windowed) {
+  g_openal.reset();
+  Recorder().SetListenerVolume(AudioListener::Volume());
+  if (!windowed) {
+    // Nothing is heard: the recorder needs the clips' names and lengths, not their sound.
+    SoundBank::PreferSilent();
+    return;
+  }
+  g_openal = std::make_unique<OpenALAudioBackend>();
+  if (!g_openal->Ok()) return;
+  g_openal->SetListenerVolume(AudioListener::Volume());
+  SoundBank::RequireSound();
+  // Uploading every clip now keeps the first shot of a run from stalling a frame.
+  for (const auto& clip : SoundBank::Get().Clips()) g_openal->Preload(clip);
+}
+
+void Audio::Shutdown() { g_openal.reset(); }
+
+bool Audio::Windowed() { return g_openal != nullptr; }
+
+RecordingAudioBackend& Audio::Recorder() {
+  if (!g_recorder) g_recorder = std::make_unique<RecordingAudioBackend>();
+  return *g_recorder;
+}
+
+OpenALAudioBackend* Audio::OpenAL() { return g_openal.get(); }
+
+AudioBackend& Audio::Voices() {
+  if (g_openal && g_openal->Ok()) return *g_openal;
+  return Recorder();
+}
+
+VoiceHandle Audio::Start(const VoiceRequest& request) {
+  AudioBackend& voices = Voices();
+  if (&voices == g_recorder.get()) return voices.Start(request);  // records as it starts
+  Recorder().Record(request);
+  return voices.Start(request);
+}
+
+void Audio::ApplyListenerVolume(float volume) {
+  Recorder().SetListenerVolume(volume);
+  if (g_openal) g_openal->SetListenerVolume(volume);
+}
+
+}  // namespace dh

@@ -1,0 +1,32 @@
+#pragma once
+#include "platform/audio/AudioBackend.h"
+
+namespace dh {
+
+class OpenALAudioBackend;
+class RecordingAudioBackend;
+
+// Chooses where sources sound. Headless runs (and tests that never call Init) use the
+// recorder alone; the window plays through OpenAL Soft and records as well, so the same
+// checks work in both faces. Call Init before any scene plays sound and Shutdown at exit;
+// voices started before a switch are forgotten. Main thread only.
+class Audio {
+ public:
+  static void Init(bool windowed);
+  static void Shutdown();
+  static bool Windowed();
+
+  // Always present: every play of the process is recorded here.
+  static RecordingAudioBackend& Recorder();
+  // The window's backend, or nullptr headless.
+  static OpenALAudioBackend* OpenAL();
+  // The backend whose voices play: OpenAL in the window, else the recorder.
+  static AudioBackend& Voices();
+
+  // Starts a voice on Voices() and records the play.
+  static VoiceHandle Start(const VoiceRequest& request);
+  // Pushes the listener volume (AudioListener) to the backends.
+  static void ApplyListenerVolume(float volume);
+};
+
+}  // namespace dh

@@ -1,0 +1,238 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace dh {
+
+Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+
+Scene::~Scene() {
+  if (!shuttingDown_) Shutdown();
+  routines_.Clear();
+  components_.clear();
+  frameWalk_.clear();
+  physicsWalk_.clear();
+  objects_.clear();
+  systems_.clear();
+}
+
+Scene::BuildBatch::~BuildBatch() {
+  if (--scene_.batchDepth_ > 0) return;
+  std::vector<Component*> created;
+  created.swap(scene_.batchCreated_);
+  for (Component* c : created) scene_.Create(*c);
+}
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  if (parent) o.SetParent(parent, false);
+  return o;
+}
+
+void Scene::Register(Component& c) {
+  components_.push_back(&c);
+  const std::type_index type = typeid(c);
+  if (std::find(hooklessFrame_.begin(), hooklessFrame_.end(), type) == hooklessFrame_.end())
+    frameWalk_.push_back(&c);
+  if (std::find(hooklessPhysics_.begin(), hooklessPhysics_.end(), type) == hooklessPhysics_.end())
+    physicsWalk_.push_back(&c);
+  if (!live_) return;
+  if (batchDepth_ > 0)
+    batchCreated_.push_back(&c);
+  else
+    Create(c);
+}
+
+void Scene::Create(Component& c) {
+  if (c.created_ || c.destroyed_) return;
+  c.created_ = true;
+  c.OnCreate();
+  c.RefreshLive();
+}
+
+void Scene::QueueStart(Component& c) {
+  if (c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStarts_.push_back(&c);
+}
+
+void Scene::GoLive() {
+  if (live_) return;
+  live_ = true;
+  // OnCreate may create objects; they are appended and reached by the same walk.
+  for (std::size_t i = 0; i < components_.size(); ++i)
+    if (components_[i]) Create(*components_[i]);
+}
+
+void Scene::RunPendingStarts() {
+  startBatch_.swap(pendingStarts_);
+  for (Component* c : startBatch_) {
+    c->startQueued_ = false;
+    if (c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->OnStart();
+  }
+  startBatch_.clear();
+}
+
+// Every component of a class whose hook turned out to be the empty default leaves the walk,
+// started or not: one class, one overrider.
+template <class Hookless>
+static void Drop(std::vector<Component*>& walk, std::vector<std::type_index>& types, Hookless hookless) {
+  for (Component* c : walk)
+    if (hookless(c) && std::find(types.begin(), types.end(), std::type_index(typeid(*c))) == types.end())
+      types.push_back(typeid(*c));
+  std::erase_if(walk, [&](Component* c) {
+    return std::find(types.begin(), types.end(), std::type_index(typeid(*c))) != types.end();
+  });
+}
+
+void Scene::RunFrame() {
+  const std::size_t n = frameWalk_.size();
+  bool dropped = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = frameWalk_[i];
+    if (!c->live_ || !c->started_) continue;
+    c->OnFrame();
+    dropped |= c->noFrameHook_;
+  }
+  if (dropped) Drop(frameWalk_, hooklessFrame_, [](Component* c) { return c->noFrameHook_; });
+}
+
+void Scene::RunPhysicsStep(float dt) {
+  const std::size_t n = physicsWalk_.size();
+  bool dropped = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = physicsWalk_[i];
+    if (!c->live_ || !c->started_) continue;
+    c->OnPhysicsStep();
+    dropped |= c->noPhysicsHook_;
+  }
+  if (dropped) Drop(physicsWalk_, hooklessPhysics_, [](Component* c) { return c->noPhysicsHook_; });
+  // A system may be created from inside another's callback (and re-sorts the list), so each
+  // phase walks a snapshot.
+  for (SceneSystem* s : SnapshotSystems()) s->FixedStep(dt);
+  for (SceneSystem* s : SnapshotSystems()) s->DispatchEvents();
+}
+
+const std::vector<SceneSystem*>& Scene::SnapshotSystems() {
+  systemWalk_.clear();
+  for (auto& s : systems_) systemWalk_.push_back(s.get());
+  return systemWalk_;
+}
+
+void Scene::DispatchInput() {
+  for (SceneSystem* s : SnapshotSystems()) s->OnInput();
+}
+
+void Scene::AdvanceSystems(float dt) {
+  for (SceneSystem* s : SnapshotSystems()) s->Advance(dt);
+}
+
+void Scene::AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system) {
+  systems_.push_back(std::move(system));
+  std::stable_sort(systems_.begin(), systems_.end(),
+                   [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
+  systemIndex_.clear();
+  for (std::size_t i = 0; i < systems_.size(); ++i) systemIndex_[typeid(*systems_[i])] = i;
+  (void)type;
+}
+
+void Scene::Destroy(SceneObject& object) {
+  if (object.pendingDestroy_) return;
+  object.pendingDestroy_ = true;
+  object.RefreshHierarchy(false);
+  pendingDestroy_.push_back(&object);
+}
+
+void Scene::CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (SceneObject* c : o.children_) CollectSubtree(*c, out);
+}
+
+void Scene::FlushDestroyed() {
+  if (pendingDestroy_.empty() && pendingComponentDestroy_.empty()) return;
+
+  std::unordered_set<const void*> doomed;
+  std::vector<SceneObject*> subtree;
+  for (SceneObject* root : pendingDestroy_) {
+    if (doomed.count(root)) continue;
+    if (root->parent_) {
+      auto& siblings = root->parent_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), root), siblings.end());
+      root->parent_ = nullptr;
+    }
+    subtree.clear();
+    CollectSubtree(*root, subtree);
+    for (SceneObject* o : subtree) {
+      doomed.insert(o);
+      for (auto& c : o->components_) {
+        doomed.insert(c.get());
+        routines_.StopAll(c.get());
+        routines_.CancelAllInvokes(c.get());
+      }
+      if (objectFreedHook) objectFreedHook(*o);
+    }
+  }
+  pendingDestroy_.clear();
+
+  for (Component* c : pendingComponentDestroy_) {
+    doomed.insert(c);
+    // Whatever it was handed after DestroySelf() must not outlive it.
+    routines_.StopAll(c);
+    routines_.CancelAllInvokes(c);
+  }
+  auto isDoomed = [&](Component* c) { return c && doomed.count(c); };
+  std::erase_if(components_, isDoomed);
+  std::erase_if(frameWalk_, isDoomed);
+  std::erase_if(physicsWalk_, isDoomed);
+  std::erase_if(pendingStarts_, isDoomed);
+  std::erase_if(batchCreated_, isDoomed);
+  for (Component* c : pendingComponentDestroy_) {
+    if (doomed.count(&c->GetObject())) continue;  // freed with its object below
+    auto& list = c->object_->components_;
+    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+               list.end());
+  }
+  pendingComponentDestroy_.clear();
+  std::erase_if(objects_, [&](const auto& o) { return doomed.count(o.get()) > 0; });
+}
+
+void Scene::Shutdown() {
+  shuttingDown_ = true;
+  routines_.Clear();
+  // By index: a handler may add components (they stay off, see RefreshLive).
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && c->live_) {
+      c->live_ = false;
+      c->OnDisable();
+    }
+  }
+  for (auto& o : objects_)
+    if (objectFreedHook) objectFreedHook(*o);
+  routines_.Clear();
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o->Name() == name && !o->pendingDestroy_) return o.get();
+  return nullptr;
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->Tag() == tag && o->ActiveInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::Roots() const {
+  std::vector<SceneObject*> roots;
+  for (const auto& o : objects_)
+    if (!o->Parent() && !o->pendingDestroy_) roots.push_back(o.get());
+  return roots;
+}
+
+}  // namespace dh

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/MathUtil.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace dh {
+
+struct MeshVertex {
+  glm::vec3 position{0.0f};
+  glm::vec3 normal{0.0f};
+};
+
+// The triangles of one primitive, built once at start-up.
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<std::uint16_t> indices;
+  // Of the sphere around the origin that holds every vertex (for culling).
+  float boundingRadius = 0.0f;
+};
+
+// The unit primitives MeshRenderer names (sizes in its header). Every triangle winds
+// counter-clockwise seen from the side its normal points to, measured with the right-hand
+// rule; the renderer picks the face to cull for the view's handedness.
+class PrimitiveGeometry {
+ public:
+  static MeshData Build(PrimitiveMesh mesh);
+};
+
+}  // namespace dh

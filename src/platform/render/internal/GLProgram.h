@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/core/MathUtil.h"
+
+namespace dh {
+
+// A linked GLSL program of a vertex and a fragment shader. Needs a current GL context;
+// a failed build logs the compiler's words and leaves an invalid program.
+class GLProgram {
+ public:
+  GLProgram() = default;
+  ~GLProgram();
+  GLProgram(const GLProgram&) = delete;
+  GLProgram& operator=(const GLProgram&) = delete;
+
+  // `name` tags the log lines. Returns Valid().
+  bool Build(std::string_view name, const char* vertexSource, const char* fragmentSource);
+  bool Valid() const { return id_ != 0; }
+  void Use() const;
+  // -1 when the program has no such (active) uniform.
+  int Location(const char* uniform) const;
+
+  void Set(int location, int value) const;
+  void Set(int location, float value) const;
+  void Set(int location, const glm::vec2& v) const;
+  void Set(int location, const glm::vec3& v) const;
+  void Set(int location, const glm::vec4& v) const;
+  void Set(int location, const glm::mat4& m) const;
+
+ private:
+  unsigned id_ = 0;
+};
+
+}  // namespace dh

@@ -1,0 +1,715 @@
+#include "platform/render/internal/WorldPass.h"
+
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/DrawRegistry.h"
+#include "platform/render/internal/GLTextureSampling.h"
+#include "platform/render/Light.h"
+#include "platform/render/Palette.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/PrimitiveGeometry.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/core/Transform.h"
+
+namespace dh {
+
+namespace {
+
+constexpr float kShadowRadius = 45.0f;  // half the side of the sun's view, world units
+constexpr float kShadowBack = 80.0f;    // how far behind the focus the sun's view starts
+
+const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec3 iNormal0;
+layout(location = 7) in vec3 iNormal1;
+layout(location = 8) in vec3 iNormal2;
+layout(location = 9) in vec4 iColor;
+layout(location = 10) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+void main() {
+  vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vShadow = uShadowMatrix * world;
+  vColor = iColor;
+  vEmission = iEmission;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uPointCount;
+uniform vec4 uPointPos[4];
+uniform vec3 uPointColor[4];
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uShadowOn;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+
+float Sunlit() {
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (uShadowOn < 0.5 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float z = p.z - 0.0008;
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+  return s * 0.25;
+}
+
+float Hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
+
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+void main() {
+  vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+  vec3 color = vColor.rgb;
+  if (vEmission.a < 0.5) {
+    // Ground and road get a gentle mottling, so they read as grass and asphalt, not paint.
+    float grain = Noise(vWorld.xz * 0.35) * 0.6 + Noise(vWorld.xz * 2.1) * 0.4;
+    color *= 1.0 + smoothstep(0.7, 0.95, n.y) * (grain - 0.5) * 0.16;
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    float facing = max(dot(n, -uSunDir), 0.0);
+    if (facing > 0.0) light += uSunColor * facing * (1.0 - uShadowStrength * (1.0 - Sunlit()));
+    for (int i = 0; i < uPointCount; ++i) {
+      vec3 d = uPointPos[i].xyz - vWorld;
+      float fall = max(1.0 - length(d) / uPointPos[i].w, 0.0);
+      light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * fall * fall;
+    }
+    color *= light;
+    // A soft rim of sky light on upright surfaces lifts figures off the road behind them.
+    float rim = pow(1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0), 3.0);
+    color += uAmbientSky * rim * 0.22 * (1.0 - smoothstep(0.5, 0.9, n.y));
+  }
+  color += vEmission.rgb;
+  float fog = smoothstep(uFog.x, uFog.y, distance(vWorld, uCameraPos));
+  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;  // one triangle over the screen
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uSunDir;
+uniform vec3 uSunGlow;
+out vec4 fragColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 c = mix(uHorizon, uZenith, pow(clamp(d.y, 0.0, 1.0), 0.55));
+  float s = max(dot(d, -uSunDir), 0.0);
+  c += uSunGlow * (pow(s, 300.0) * 0.8 + pow(s, 12.0) * 0.12);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kFxVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vColor = aColor;
+  vUv = aUv;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFxFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, length(vUv)));
+  if (a <= 0.003) discard;
+  fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+// The face OpenGL must keep. Primitives wind counter-clockwise by the right-hand rule; seen
+// through the game's left-handed view such a face lies clockwise on screen.
+GLenum FrontFaceFor(bool leftHandedView) { return leftHandedView ? GL_CW : GL_CCW; }
+
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]),
+        row1(m[0][1], m[1][1], m[2][1], m[3][1]), row2(m[0][2], m[1][2], m[2][2], m[3][2]),
+        row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = row3 + row0, planes[1] = row3 - row0, planes[2] = row3 + row1;
+    planes[3] = row3 - row1, planes[4] = row3 + row2, planes[5] = row3 - row2;
+    for (glm::vec4& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-6f);
+  }
+  bool Sees(const glm::vec3& c, float r) const {
+    for (const glm::vec4& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
+glm::mat4 WorldPass::ClipFromWorld(const Camera& camera) {
+  return camera.ProjectionMatrix() * camera.ViewMatrix();
+}
+
+WorldPass::~WorldPass() {
+  for (Gpu& g : meshes_) {
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.ibo) glDeleteBuffers(1, &g.ibo);
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+  }
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
+  if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
+  if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+  if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+}
+
+bool WorldPass::Init(int shadowMapSize) {
+  if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
+      !depth_.Build("shadow", kDepthVertex, kDepthFragment) ||
+      !sky_.Build("sky", kSkyVertex, kSkyFragment) ||
+      !fxProgram_.Build("effects", kFxVertex, kFxFragment))
+    return false;
+  litLoc_ = {lit_.Location("uViewProj"),    lit_.Location("uShadowMatrix"),
+             lit_.Location("uSunDir"),      lit_.Location("uSunColor"),
+             lit_.Location("uAmbientSky"),  lit_.Location("uAmbientGround"),
+             lit_.Location("uPointCount"),  lit_.Location("uPointPos"),
+             lit_.Location("uPointColor"),  lit_.Location("uCameraPos"),
+             lit_.Location("uFogColor"),    lit_.Location("uFog"),
+             lit_.Location("uShadowOn"),    lit_.Location("uShadowStrength"),
+             lit_.Location("uShadowTexel"), lit_.Location("uShadowMap")};
+  depthViewProj_ = depth_.Location("uViewProj");
+  skyLoc_ = {sky_.Location("uInvViewProj"), sky_.Location("uHorizon"), sky_.Location("uZenith"),
+             sky_.Location("uSunDir"), sky_.Location("uSunGlow")};
+  fxViewProj_ = fxProgram_.Location("uViewProj");
+
+  InitMeshes();
+  InitEffects();
+  InitShadowMap(shadowMapSize);
+  items_.reserve(1024);
+  instances_.reserve(2048);
+  fx_.reserve(fxCapacity_);
+  return true;
+}
+
+void WorldPass::InitMeshes() {
+  glGenBuffers(1, &instanceVbo_);
+  instanceCapacity_ = 1024;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
+               GL_STREAM_DRAW);
+
+  const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Cylinder, PrimitiveMesh::Sphere,
+                                 PrimitiveMesh::Capsule, PrimitiveMesh::Plane};
+  for (PrimitiveMesh kind : kinds) {
+    const MeshData data = PrimitiveGeometry::Build(kind);
+    Gpu& g = meshes_[std::size_t(kind)];
+    g.indexCount = int(data.indices.size());
+    g.radius = data.boundingRadius;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    for (GLuint loc = 2; loc <= 10; ++loc) {
+      glEnableVertexAttribArray(loc);
+      glVertexAttribDivisor(loc, 1);
+    }
+    BindInstances(g, 0);
+  }
+}
+
+void WorldPass::InitEffects() {
+  glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &fxVao_);
+  glBindVertexArray(fxVao_);
+  glGenBuffers(1, &fxVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  fxCapacity_ = 4096;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fxCapacity_ * sizeof(FxVertex)), nullptr,
+               GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
+                        reinterpret_cast<const void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
+                        reinterpret_cast<const void*>(offsetof(FxVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
+                        reinterpret_cast<const void*>(offsetof(FxVertex, uv)));
+  glBindVertexArray(0);
+}
+
+void WorldPass::InitShadowMap(int size) {
+  shadowSize_ = std::max(size, 0);
+  if (shadowSize_ == 0) return;
+  glGenTextures(1, &shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  SetLinearClampSampling();
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) shadowSize_ = 0;  // drawn without shadows rather than not at all
+}
+
+void WorldPass::BindInstances(const Gpu& mesh, std::size_t first) {
+  glBindVertexArray(mesh.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = first * sizeof(Instance);
+  auto at = [&](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(GLuint(2 + c), 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          at(offsetof(Instance, model) + std::size_t(c) * sizeof(glm::vec4)));
+  glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        at(offsetof(Instance, normal0)));
+  glVertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        at(offsetof(Instance, normal1)));
+  glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        at(offsetof(Instance, normal2)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offsetof(Instance, color)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        at(offsetof(Instance, emission)));
+}
+
+void WorldPass::DrawRun(PrimitiveMesh mesh, std::size_t first, std::size_t count) {
+  if (count == 0) return;
+  const Gpu& g = meshes_[std::size_t(mesh)];
+  BindInstances(g, first);
+  glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(count));
+  ++stats_.drawCalls;
+}
+
+void WorldPass::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  if (instances_.size() > instanceCapacity_)
+    instanceCapacity_ = instances_.size() + instances_.size() / 2;
+  // A fresh store each time: the driver need not wait for the last camera's draws.
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_ * sizeof(Instance)), nullptr,
+               GL_STREAM_DRAW);
+  if (!instances_.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instances_.size() * sizeof(Instance)),
+                    instances_.data());
+}
+
+void WorldPass::Collect(const Camera& camera, const DrawRegistry& registry) {
+  items_.clear();
+  const glm::vec3 eye = camera.GetTransform().Position();
+  const glm::vec3 forward = camera.GetTransform().Forward();
+  for (const MeshRenderer* m : registry.Meshes()) {
+    if (!camera.Draws(m->GetObject())) continue;
+    const Material& mat = m->GetMaterial();
+    if (mat.color.a <= 0.001f) continue;
+    Item it;
+    it.instance.model = m->ModelMatrix();
+    const glm::mat3 linear(it.instance.model);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) continue;  // scaled to nothing
+    const glm::mat3 normal = glm::inverseTranspose(linear);
+    it.instance.normal0 = normal[0], it.instance.normal1 = normal[1],
+    it.instance.normal2 = normal[2];
+    it.instance.color = mat.color;
+    it.instance.emission = glm::vec4(mat.emission ? glm::vec3(mat.emissionColor) : glm::vec3(0.0f),
+                                     mat.unlit ? 1.0f : 0.0f);
+    it.mesh = m->Mesh();
+    it.center = glm::vec3(it.instance.model[3]);
+    const float stretch =
+        std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+    it.radius = meshes_[std::size_t(it.mesh)].radius * stretch;
+    it.depth = glm::dot(it.center - eye, forward);
+    it.transparent = mat.color.a < 0.999f;
+    // Floors and road surfaces only take shadows; casting, they would cover the whole map.
+    it.slab = std::min({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])}) *
+                  (it.mesh == PrimitiveMesh::Plane ? 0.0f : 1.0f) <
+              0.06f;
+    items_.push_back(it);
+  }
+}
+
+WorldPass::Lights WorldPass::GatherLights(const DrawRegistry& registry) const {
+  Lights l;
+  for (const Light* light : registry.Lights()) {
+    const glm::vec3 color = glm::vec3(light->Color()) * light->Intensity();
+    if (light->Type() == LightType::Directional) {
+      if (l.sun) continue;
+      l.sun = true;
+      l.sunDir = glm::normalize(light->Direction());
+      l.sunColor = color * 0.78f;  // the ambient light makes up the rest of a sunny day
+    } else if (l.points < 4) {
+      l.pointPos[l.points] = glm::vec4(light->Position(), std::max(light->Range(), 0.01f));
+      l.pointColor[l.points] = color;
+      ++l.points;
+    }
+  }
+  if (!l.sun) {
+    l.sun = true;
+    l.sunDir = glm::normalize(Palette::kSunDirection);
+    l.sunColor = Palette::kSunColor * 0.78f;
+  }
+  return l;
+}
+
+glm::mat4 WorldPass::ShadowMatrix(const Camera& camera, const glm::vec3& sunDir) const {
+  // The sun looks at the ground where the camera looks, so shadows are sharpest there.
+  const glm::vec3 eye = camera.GetTransform().Position();
+  const glm::vec3 forward = camera.GetTransform().Forward();
+  glm::vec3 focus = eye + forward * 30.0f;
+  if (forward.y < -0.05f) focus = eye + forward * std::min(-eye.y / forward.y, 60.0f);
+  const glm::vec3 up = std::abs(sunDir.y) > 0.95f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  glm::mat4 view = glm::lookAtRH(focus - sunDir * kShadowBack, focus, up);
+  // Whole texels only: the shadows' edges keep still while the camera travels.
+  const float texel = 2.0f * kShadowRadius / float(std::max(shadowSize_, 1));
+  const glm::vec4 f = view * glm::vec4(focus, 1.0f);
+  const glm::vec2 snap = glm::vec2(f) - glm::floor(glm::vec2(f) / texel) * texel;
+  view = glm::translate(glm::mat4(1.0f), glm::vec3(-snap, 0.0f)) * view;
+  return glm::orthoRH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 0.5f,
+                         kShadowBack * 2.5f) *
+         view;
+}
+
+void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigned target,
+                     int screenW, int screenH) {
+  const glm::mat4 clip = ClipFromWorld(camera);
+  const bool perspective = !camera.Orthographic();
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, screenW, screenH);
+  glDepthMask(GL_TRUE);
+  const glm::vec4& clear = camera.ClearColor();
+  if (camera.Clear() == CameraClear::Color) {
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else if (camera.Clear() == CameraClear::DepthOnly) {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+
+  // What to draw, and the sun's view for the shadows.
+  const Lights lights = GatherLights(registry);
+  Collect(camera, registry);
+  const bool shadows = perspective && shadowSize_ > 0 && lights.sun;
+  const glm::mat4 lightClip = shadows ? ShadowMatrix(camera, lights.sunDir) : glm::mat4(1.0f);
+  OrderInstances(clip, lightClip, shadows);
+  UploadInstances();
+
+  // The shadow map, then the view.
+  if (shadows) DrawShadows(lightClip);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, screenW, screenH);
+  // Texture coordinates and depth of the sun's view, 0..1.
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  DrawMeshes(camera, clip, toTexture * lightClip, shadows, lights);
+  // The sky fills only what the meshes left: drawn after them at the far plane.
+  if (perspective && camera.Clear() == CameraClear::Color) DrawSky(camera, clip, lights);
+  DrawTransparent();
+  DrawFx(camera, registry, clip);
+  glBindVertexArray(0);
+}
+
+void WorldPass::OrderInstances(const glm::mat4& clip, const glm::mat4& lightClip, bool shadows) {
+  const Frustum view(clip);
+  // Near meshes first, so the depth test spares the far ones' shading.
+  std::sort(items_.begin(), items_.end(),
+            [](const Item& a, const Item& b) { return a.depth < b.depth; });
+  // Casters per primitive, opaque meshes per primitive, then the see-through ones far to near.
+  instances_.clear();
+  for (std::size_t k = 0; k < meshes_.size(); ++k) {
+    casterFirst_[k] = instances_.size();
+    for (const Item& it : items_) {
+      if (!shadows || it.transparent || it.slab || std::size_t(it.mesh) != k) continue;
+      const glm::vec4 p = lightClip * glm::vec4(it.center, 1.0f);
+      const float reach = 1.0f + it.radius / kShadowRadius;
+      if (std::abs(p.x) <= reach && std::abs(p.y) <= reach) instances_.push_back(it.instance);
+    }
+    casterCount_[k] = instances_.size() - casterFirst_[k];
+  }
+  for (std::size_t k = 0; k < meshes_.size(); ++k) {
+    opaqueFirst_[k] = instances_.size();
+    for (const Item& it : items_)
+      if (!it.transparent && std::size_t(it.mesh) == k && view.Sees(it.center, it.radius))
+        instances_.push_back(it.instance);
+    opaqueCount_[k] = instances_.size() - opaqueFirst_[k];
+    stats_.instances += int(opaqueCount_[k]);
+  }
+  order_.clear();
+  for (std::uint32_t i = 0; i < items_.size(); ++i)
+    if (items_[i].transparent && view.Sees(items_[i].center, items_[i].radius)) order_.push_back(i);
+  std::sort(order_.begin(), order_.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return items_[a].depth > items_[b].depth; });
+  transparentFirst_ = instances_.size();
+  for (std::uint32_t i : order_) instances_.push_back(items_[i].instance);
+  stats_.instances += int(order_.size());
+}
+
+void WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  sky_.Use();
+  sky_.Set(skyLoc_.invViewProj, glm::inverse(clip));
+  sky_.Set(skyLoc_.horizon, glm::vec3(camera.ClearColor()));
+  sky_.Set(skyLoc_.zenith, Palette::kSkyZenith);
+  sky_.Set(skyLoc_.sunDir, lights.sunDir);
+  sky_.Set(skyLoc_.sunGlow, Palette::kSunGlow);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void WorldPass::DrawShadows(const glm::mat4& lightClip) {
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, shadowSize_, shadowSize_);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  // The sun's view is an ordinary right-handed one. Drawing only the faces turned away from
+  // the sun keeps lit surfaces from shadowing themselves.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(FrontFaceFor(false));
+  glCullFace(GL_FRONT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 1.0f);
+  depth_.Use();
+  depth_.Set(depthViewProj_, lightClip);
+  for (std::size_t k = 0; k < meshes_.size(); ++k)
+    DrawRun(PrimitiveMesh(k), casterFirst_[k], casterCount_[k]);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
+}
+
+void WorldPass::DrawMeshes(const Camera& camera, const glm::mat4& clip, const glm::mat4& shadowClip,
+                           bool shadows, const Lights& lights) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(FrontFaceFor(true));
+  glCullFace(GL_BACK);
+
+  const bool perspective = !camera.Orthographic();
+  lit_.Use();
+  lit_.Set(litLoc_.viewProj, clip);
+  lit_.Set(litLoc_.shadowMatrix, shadowClip);
+  lit_.Set(litLoc_.sunDir, lights.sunDir);
+  lit_.Set(litLoc_.sunColor, lights.sunColor);
+  lit_.Set(litLoc_.ambientSky, Palette::kAmbientSky);
+  lit_.Set(litLoc_.ambientGround, Palette::kAmbientGround);
+  lit_.Set(litLoc_.pointCount, lights.points);
+  if (lights.points > 0) {
+    glUniform4fv(litLoc_.pointPos, lights.points, &lights.pointPos[0].x);
+    glUniform3fv(litLoc_.pointColor, lights.points, &lights.pointColor[0].x);
+  }
+  lit_.Set(litLoc_.cameraPos, camera.GetTransform().Position());
+  lit_.Set(litLoc_.fogColor, glm::vec3(camera.ClearColor()));
+  // Orthographic views (the puzzle board) stand close and flat: no fog.
+  lit_.Set(litLoc_.fog,
+           perspective ? glm::vec2(Palette::kFogStart, Palette::kFogEnd) : glm::vec2(1e9f, 2e9f));
+  lit_.Set(litLoc_.shadowOn, shadows ? 1.0f : 0.0f);
+  lit_.Set(litLoc_.shadowStrength, Palette::kShadowStrength);
+  lit_.Set(litLoc_.shadowTexel, glm::vec2(1.0f / float(std::max(shadowSize_, 1))));
+  lit_.Set(litLoc_.shadowMap, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glActiveTexture(GL_TEXTURE0);
+
+  for (std::size_t k = 0; k < meshes_.size(); ++k)
+    DrawRun(PrimitiveMesh(k), opaqueFirst_[k], opaqueCount_[k]);
+}
+
+void WorldPass::DrawTransparent() {
+  if (order_.empty()) return;
+  lit_.Use();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(FrontFaceFor(true));
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Far to near, one draw per run of the same primitive.
+  std::size_t runStart = 0;
+  for (std::size_t i = 1; i <= order_.size(); ++i)
+    if (i == order_.size() || items_[order_[i]].mesh != items_[order_[runStart]].mesh) {
+      DrawRun(items_[order_[runStart]].mesh, transparentFirst_ + runStart, i - runStart);
+      runStart = i;
+    }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void WorldPass::FxQuad(const glm::vec3 p[4], const glm::vec4 c[4], const glm::vec2 uv[4]) {
+  for (int k : {0, 1, 2, 0, 2, 3}) fx_.push_back({p[k], c[k], uv[k]});
+  ++stats_.fxQuads;
+}
+
+// A ribbon through the trail's points to its head, its flat side turned to the camera.
+void WorldPass::AddTrail(const TrailRenderer& t, const glm::vec3& eye) {
+  const int n = t.PointCount();
+  if (n == 0) return;
+  const glm::vec3 head = t.Head();
+  auto pointAt = [&](int i) { return i < n ? t.Point(i).position : head; };
+  auto shareAt = [&](int i) { return i < n ? t.AgeShare(t.Point(i)) : 0.0f; };
+  const int count = glm::distance(t.Point(n - 1).position, head) > 1e-4f ? n + 1 : n;
+  glm::vec3 prevL{}, prevR{};
+  glm::vec4 prevC{};
+  bool started = false;
+  for (int i = 0; i < count; ++i) {
+    const glm::vec3 p = pointAt(i);
+    const glm::vec3 along = pointAt(std::min(i + 1, count - 1)) - pointAt(std::max(i - 1, 0));
+    glm::vec3 side = glm::cross(along, eye - p);
+    const float len = glm::length(side);
+    if (len < 1e-6f) continue;
+    const float share = shareAt(i);
+    side *= 0.5f * LerpUnclamped(t.Width(), t.EndWidth(), share) / len;
+    const glm::vec4 c = glm::mix(t.Color(), t.EndColor(), share);
+    if (started) {
+      const glm::vec3 ps[4] = {prevL, prevR, p + side, p - side};
+      const glm::vec4 cs[4] = {prevC, prevC, c, c};
+      const glm::vec2 uv[4] = {{-1, 0}, {1, 0}, {1, 0}, {-1, 0}};
+      FxQuad(ps, cs, uv);
+    }
+    prevL = p - side, prevR = p + side, prevC = c;
+    started = true;
+  }
+}
+
+// Round soft sprites facing the camera.
+void WorldPass::AddParticles(const ParticleEffect& e, const glm::vec3& right, const glm::vec3& up) {
+  for (const Particle& p : e.Particles()) {
+    if (!p.alive) continue;
+    const float half = 0.5f * e.SizeOf(p);
+    if (half <= 0.0f) continue;
+    const glm::vec4 c = e.ColorOf(p);
+    const glm::vec3 r = right * half, u = up * half;
+    const glm::vec3 ps[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                             p.position - r + u};
+    const glm::vec4 cs[4] = {c, c, c, c};
+    const glm::vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    FxQuad(ps, cs, uv);
+  }
+}
+
+void WorldPass::DrawFx(const Camera& camera, const DrawRegistry& registry, const glm::mat4& clip) {
+  fx_.clear();
+  const Transform& view = camera.GetTransform();
+  for (const TrailRenderer* t : registry.Trails())
+    if (camera.Draws(t->GetObject())) AddTrail(*t, view.Position());
+  for (const ParticleEffect* e : registry.Particles())
+    if (camera.Draws(e->GetObject()) && e->AliveCount() > 0)
+      AddParticles(*e, view.Right(), view.Up());
+  if (fx_.empty()) return;
+
+  glBindVertexArray(fxVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+  if (fx_.size() > fxCapacity_) fxCapacity_ = fx_.size() + fx_.size() / 2;
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(fxCapacity_ * sizeof(FxVertex)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(fx_.size() * sizeof(FxVertex)), fx_.data());
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  fxProgram_.Use();
+  fxProgram_.Set(fxViewProj_, clip);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(fx_.size()));
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace dh

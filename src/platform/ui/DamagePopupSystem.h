@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ui/DamagePopupTemplate.h"
+#include "platform/core/MathUtil.h"
+#include "platform/core/SceneSystem.h"
+
+namespace dh {
+
+class Scene;
+
+// Floating damage numbers of one scene: a fixed pool of pop-ups, each showing a number at a
+// world position that rises and fades over its life (game time, frame step 7). Spawning
+// into a full pool reuses the oldest pop-up; nothing is allocated after construction. The
+// renderer draws the active ones facing the camera.
+class DamagePopupSystem : public SceneSystem {
+ public:
+  static constexpr std::size_t kCapacity = 64;
+
+  struct Popup {
+    bool active = false;
+    DamagePopupTemplate look;
+    glm::vec3 origin{0.0f};    // where it spawned (offset included)
+    glm::vec3 position{0.0f};  // where it is now
+    float age = 0.0f;
+    float alpha = 1.0f;
+    float scale = 1.0f;
+    std::uint64_t serial = 0;  // spawn order: the smallest active one is the oldest
+    char text[24] = {};
+    std::uint8_t length = 0;
+
+    std::string_view Text() const { return {text, length}; }
+    // Colour with the current alpha applied.
+    glm::vec4 DrawColor() const { return {look.color.r, look.color.g, look.color.b, look.color.a * alpha}; }
+  };
+
+  explicit DamagePopupSystem(Scene&) {}
+  int Order() const override { return 200; }
+  void Advance(float dt) override;
+
+  // Shows `value` in decimal at `worldPos`; returns the pop-up used.
+  const Popup& Spawn(const DamagePopupTemplate& look, const glm::vec3& worldPos, int value);
+  // Every slot of the pool; draw the active ones.
+  const std::array<Popup, kCapacity>& Popups() const { return popups_; }
+  std::size_t ActiveCount() const;
+  void Clear();
+
+ private:
+  static void Place(Popup& p);
+  std::array<Popup, kCapacity> popups_{};
+  std::uint64_t nextSerial_ = 1;
+};
+
+}  // namespace dh

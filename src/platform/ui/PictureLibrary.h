@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/MathUtil.h"
+
+namespace dh {
+
+// A picture's handle. 0 is "no picture" (an image then draws a plain rectangle).
+using PictureId = std::uint32_t;
+inline constexpr PictureId kNoPicture = 0;
+
+enum class PictureShape { None, Rect, RoundedRect, Circle, Ring, Triangle, Star };
+
+// A picture drawn from a shape and an optional glyph string on top of it (an icon such as
+// "$", a digit or a symbol), since the game ships no image files.
+struct PictureDef {
+  PictureShape shape = PictureShape::Rect;
+  glm::vec4 color{1.0f};
+  float cornerRadius = 0.2f;   // RoundedRect: share of the shorter side
+  float ringThickness = 0.25f;  // Ring: share of the radius
+  int starPoints = 5;
+  float innerRadius = 0.45f;  // Star: inner over outer radius
+  float rotationDeg = 0.0f;   // a Triangle points up at 0, turning counter-clockwise
+  std::string glyph{};        // UTF-8, drawn centred over the shape
+  glm::vec4 glyphColor{1.0f};
+  float glyphScale = 0.7f;  // glyph height over the picture's height
+  bool glyphBold = true;
+};
+
+// The process-wide catalogue of pictures. Ids are handed out in registration order and never
+// reused, so a name keeps its id for the whole run and two names never share one.
+class PictureLibrary {
+ public:
+  // Adds a picture, or replaces the look of one already registered under `name` (same id).
+  static PictureId Register(std::string_view name, PictureDef def);
+  // The id registered under `name`, or kNoPicture.
+  static PictureId Find(std::string_view name);
+  // The picture's look; nullptr for kNoPicture or an unknown id. Stays valid for the process.
+  static const PictureDef* Get(PictureId id);
+  // "" for an unknown id.
+  static std::string_view NameOf(PictureId id);
+  static std::size_t Count();
+};
+
+}  // namespace dh

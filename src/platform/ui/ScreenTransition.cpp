@@ -1,0 +1,28 @@
+#include "platform/ui/ScreenTransition.h"
+
+#include "platform/render/DrawRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace dh {
+
+void ScreenTransition::OnEnable() { GetScene().System<DrawRegistry>().Add(*this); }
+
+void ScreenTransition::OnDisable() {
+  if (auto* r = GetScene().FindSystem<DrawRegistry>()) r->Remove(*this);
+}
+
+void ScreenTransition::OnStart() {
+  if (!def_.revealOnStart) return;
+  def_.progress = 0.0f;
+  revealing_ = true;
+}
+
+void ScreenTransition::OnFrame() {
+  if (!revealing_) return;
+  const float half = 0.5f * def_.durationSec;
+  def_.progress = half <= 0.0f ? 1.0f : Clamp01(def_.progress + Time::deltaTime / half);
+  if (def_.progress >= 1.0f) revealing_ = false;
+}
+
+}  // namespace dh
