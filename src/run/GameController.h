@@ -109,6 +109,7 @@ class GameController : public dh::Component {
   // --- what the headless report counts (not game state) ---
   int gasCanHandovers = 0;  // calls of AnimateGasCan
   int segmentsRelaid = 0;   // calls of TeleportLastPartToFront
+  int winHandovers = 0;     // calls of ShowYouWin
 
   void OnCreate() override;
   void OnStart() override;
@@ -124,8 +125,21 @@ class GameController : public dh::Component {
   // The shared builder holding `hpValue` in decimal; the next use overwrites it.
   const std::string& GetSb(int hpValue);
 
+  // --- refuel and puzzle (GameControllerPuzzle.cpp) ---
   // The car has coasted to a stop: the between-wave sequence takes over from here.
   void AnimateGasCan();
+
+  // --- card offer (GameControllerCards.cpp) ---
+  // Deals a card into every slot of the offer.
+  void RandomizeUpgradeCards();
+
+  // --- wave fight (GameControllerWaves.cpp) ---
+  // Closes the card offer and starts the wave.
+  void TurnOffUpgradesPanel();
+
+  // --- run end (GameControllerEnd.cpp) ---
+  // The last wave is cleared.
+  void ShowYouWin();
   // The run is lost (the car destroyed, or driven into the barrier).
   void ShowYouLose();
 

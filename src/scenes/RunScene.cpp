@@ -34,7 +34,9 @@
 #include "run/GameController.h"
 #include "run/MapOffsetHolder.h"
 #include "scenes/ContentError.h"
+#include "scenes/BuildHelpers.h"
 #include "scenes/RunAssets.h"
+#include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
@@ -49,127 +51,11 @@
 
 using dh::Scene;
 using dh::SceneObject;
+using namespace scenebuild;
 
 namespace {
 
 constexpr int kZombiesPerSlice = 8;
-
-// Everything the slices share: what earlier slices made and later ones wire up.
-struct RunBuild {
-  std::shared_ptr<const RunContent> content;
-  RunAssets* assets = nullptr;
-  bool bootedDirectly = false;
-
-  GameController* gc = nullptr;
-  ZombieManager* zm = nullptr;
-  CanvasHPBARS_Manager* bars = nullptr;
-  dh::Camera* cam = nullptr;
-  SceneObject* ground = nullptr;
-  SceneObject* spawnAnchor = nullptr;
-  std::vector<SceneObject*> spawnPoints;
-
-  // HUD
-  dh::Slider* hpSlider = nullptr;
-  dh::Slider* fuelSlider = nullptr;
-  dh::Slider* distanceSlider = nullptr;
-  dh::Text* healthText = nullptr;
-  dh::Text* fuelText = nullptr;
-  dh::Text* distanceText = nullptr;
-  SceneObject* noFuel = nullptr;
-
-  std::vector<CarMovement*> cars;
-  std::vector<WeaponController*> mainWeapons;
-  std::vector<WeaponController*> cardWeapons;
-  std::vector<MapPartsHolder> maps;
-};
-
-glm::vec4 Rgba(glm::vec3 c, float a = 1.0f) { return {c, a}; }
-
-dh::Material Mat(glm::vec3 color, bool glow = false) {
-  dh::Material m;
-  m.color = Rgba(color);
-  m.emission = glow;
-  if (glow) m.emissionColor = Rgba(color * 0.8f);
-  return m;
-}
-
-// The primitive and the renderer's scale for a part whose size is its extents.
-dh::MeshRendererDef PartMesh(const RunContent::Part& p) {
-  dh::MeshRendererDef def;
-  def.material = Mat(p.color, p.glow);
-  def.size = p.size;
-  if (p.shape == "cylinder") {
-    def.mesh = dh::PrimitiveMesh::Cylinder;
-    def.size.y = p.size.y * 0.5f;  // the primitive is 2 high
-  } else if (p.shape == "capsule") {
-    def.mesh = dh::PrimitiveMesh::Capsule;
-    def.size.y = p.size.y * 0.5f;
-  } else if (p.shape == "sphere") {
-    def.mesh = dh::PrimitiveMesh::Sphere;
-  } else {
-    def.mesh = dh::PrimitiveMesh::Box;
-  }
-  return def;
-}
-
-SceneObject& MakePart(Scene& s, SceneObject& parent, const RunContent::Part& p, int layer) {
-  SceneObject& o = s.CreateObject(p.shape, &parent);
-  o.SetLayer(layer);
-  o.GetTransform().SetLocal(p.position, dh::Euler(p.euler));
-  o.Add<dh::MeshRenderer>(PartMesh(p));
-  return o;
-}
-
-SceneObject& MakeEmpty(Scene& s, const char* name, SceneObject* parent, glm::vec3 localPos,
-                       int layer = 0) {
-  SceneObject& o = s.CreateObject(name, parent);
-  o.SetLayer(layer);
-  o.GetTransform().SetLocalPosition(localPos);
-  return o;
-}
-
-// --- UI helpers ---
-
-dh::RectTransform& Rect(SceneObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
-                        glm::vec2 pivot = glm::vec2(0.5f)) {
-  return o.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = pos,
-                                                       .sizeDelta = size,
-                                                       .pivot = pivot,
-                                                       .anchorMin = anchor,
-                                                       .anchorMax = anchor});
-}
-
-SceneObject& UiObject(Scene& s, const char* name, SceneObject& parent) {
-  SceneObject& o = s.CreateObject(name, &parent);
-  o.SetLayer(dh::Layers::kUI);
-  return o;
-}
-
-dh::Text& Label(Scene& s, SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
-                glm::vec2 size, const char* text, float fontSize,
-                dh::TextAlignment align = dh::TextAlignment::Center,
-                glm::vec4 color = glm::vec4(1.0f)) {
-  SceneObject& o = UiObject(s, name, parent);
-  Rect(o, anchor, pos, size);
-  return o.Add<dh::Text>(dh::TextDef{
-      .text = text, .fontSize = fontSize, .color = color, .alignment = align, .bold = true});
-}
-
-// A bar: background, a fill stretched by the value, full by default.
-dh::Slider& Bar(Scene& s, SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
-                glm::vec2 size, glm::vec4 fillColor, float value = 1.0f) {
-  SceneObject& bar = UiObject(s, name, parent);
-  Rect(bar, anchor, pos, size);
-  bar.Add<dh::Image>(dh::ImageDef{.color = {0.08f, 0.08f, 0.1f, 0.85f}, .raycastTarget = false});
-  SceneObject& fill = UiObject(s, "Fill", bar);
-  auto& fillRect = fill.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = {0, 0},
-                                                                    .sizeDelta = {-8, -8},
-                                                                    .pivot = {0.5f, 0.5f},
-                                                                    .anchorMin = {0, 0},
-                                                                    .anchorMax = {1, 1}});
-  fill.Add<dh::Image>(dh::ImageDef{.color = fillColor, .raycastTarget = false});
-  return bar.Add<dh::Slider>(dh::SliderDef{.value = value, .fillRect = &fillRect});
-}
 
 // --- slice 1: the run's singletons, camera, sound, ground and spawn anchor ---
 
