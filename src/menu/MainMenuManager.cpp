@@ -18,6 +18,7 @@
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "settings/SettingsManager.h"
+#include "settings/TransitionManager.h"
 
 namespace {
 
@@ -96,13 +97,17 @@ bool MainMenuManager::PlayButton() {
 }
 
 dh::Routine MainMenuManager::LoadYourAsyncScene(int sceneID) {
+  if (TM) TM->FadeIn();
   co_await dh::Wait{1.0f};
   dh::Engine* engine = dh::Engine::Current();
   if (!engine) co_return;
   load_ = engine->Scenes().LoadSceneAsync(sceneID);
   if (!load_) co_return;
   load_->allowSceneActivation = false;
-  while (load_->Progress() < 0.9f) co_await dh::NextFrame{};
+  while (load_->Progress() < 0.9f) {
+    if (TM) TM->SetSliderTo(load_->Progress() / 0.9f);
+    co_await dh::NextFrame{};
+  }
   co_await dh::Wait{1.0f};
   load_->allowSceneActivation = true;
 }

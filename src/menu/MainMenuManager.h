@@ -21,6 +21,8 @@ class Text;
 // The shell of the menu scene: balances, level and map preview, the tab bar and its panels,
 // the menu's shared sounds and haptic pulse, and Play, which spends gas and loads the run.
 // The garage, the upgrade tree and the reward fly-in call it for sounds and balance texts.
+class TransitionManager;
+
 class MainMenuManager : public dh::Component {
  public:
   static inline MainMenuManager* Instance = nullptr;
@@ -39,6 +41,7 @@ class MainMenuManager : public dh::Component {
   dh::Button* HomeButton = nullptr;
   // The UI input switch; off once Play is accepted.
   dh::SceneObject* EventSys = nullptr;
+  TransitionManager* TM = nullptr;  // the screen transition of the run's load
   dh::AudioSource* As = nullptr;  // click and refusal sounds
   const dh::AudioClip* ClickAs = nullptr;
   const dh::AudioClip* NegativeClick = nullptr;

@@ -30,6 +30,7 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/MenuContentLoader.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/TransitionBuild.h"
 #include "settings/SettingsManager.h"
 
 using dh::Scene;
@@ -540,5 +541,9 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   build.AddSlice([b](Scene& s) { BuildGarage(s, *b); });
   build.AddSlice([b](Scene& s) { BuildTree(s, *b); });
   build.AddSlice([b](Scene& s) { BuildSettings(s, *b); });
-  build.AddSlice([b](Scene& s) { BuildTabs(s, *b); });
+  build.AddSlice([b](Scene& s) {
+    BuildTabs(s, *b);
+    // The run comes back here behind the transition, which opens on this scene.
+    b->menu->TM = &BuildTransition(s);
+  });
 }
