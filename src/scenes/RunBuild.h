@@ -51,4 +51,5 @@ struct RunBuild {
   // --- puzzle board ---
   // --- card offer and picked items ---
   // --- run end, pause and transition ---
+  dh::SceneObject* hud = nullptr;  // the HUD canvas, which holds the pause and speed buttons
 };
