@@ -130,8 +130,21 @@ class GameController : public dh::Component {
   void AnimateGasCan();
 
   // --- card offer (GameControllerCards.cpp) ---
-  // Deals a card into every slot of the offer.
+  // Deals a card into every slot of the offer; slots the filtered pool cannot fill stay
+  // empty (their objects off) and cannot be bought.
   void RandomizeUpgradeCards();
+  // The reroll control: pays `price` balls for a new deal; under 150 balls left, the offer
+  // closes whether the reroll was paid or refused.
+  void RandomizeCardsWithPrice(int price);
+  // A card slot's buy control: buys the slot's card, or refuses for lack of balls.
+  void AssignItemIconToLastFreeItemHolder(CardItemHolder* holder);
+  void DropEyeOnKill();
+  void PlayCoinSFX();
+  void PlayNegativeSFX();
+  // What the headless report counts of the offer (not game state).
+  std::vector<const Upgrade*> cardsBought;  // in purchase order
+  int rerolls = 0;                          // paid rerolls
+  int offersClosed = 0;                     // closes asked for by a purchase or a reroll
 
   // --- wave fight (GameControllerWaves.cpp) ---
   // Closes the card offer and starts the wave.
@@ -148,10 +161,9 @@ class GameController : public dh::Component {
   void ShowYouGiveUp();
   // The result panel's button: back to scene 0 behind the transition, once the panel is up.
   void LoadMainMenu();
-  // Button sounds, each at a random pitch in [0.9, 1.1].
+  // The click sound of the scene's buttons, at a random pitch in [0.9, 1.1] (the coin and
+  // refusal sounds belong to the card offer).
   void PlayClickSFX();
-  void PlayCoinSFX();
-  void PlayNegativeSFX();
   bool HasRunEnded() const { return runEnded_; }
 
   // The map a level plays: levels cycle through the maps.
@@ -174,7 +186,9 @@ class GameController : public dh::Component {
   // The panel is up: the road is no longer drawn and the menu button works.
   void FinishResultPanel();
   dh::Routine LoadYourAsyncScene(int sceneID);
-  void PlayButtonClip(const dh::AudioClip* clip);
+  // The card offer's dealing pool: positions in cardDataList, reused from deal to deal.
+  std::vector<int> cardPool_;
+  void CloseOfferFromCards();
 
   bool runEnded_ = false;
 };

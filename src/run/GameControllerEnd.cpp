@@ -191,14 +191,10 @@ dh::Routine GameController::LoadYourAsyncScene(int sceneID) {
   op->allowSceneActivation = true;
 }
 
-// --- button sounds ---
+// --- button sound ---
 
-void GameController::PlayButtonClip(const dh::AudioClip* clip) {
+void GameController::PlayClickSFX() {
   if (!AsClick) return;
   AsClick->SetPitch(dh::Random::Range(0.9f, 1.1f));
-  if (clip) AsClick->PlayOneShot(clip);
+  AsClick->PlayOneShot(ClickClip);
 }
-
-void GameController::PlayClickSFX() { PlayButtonClip(ClickClip); }
-void GameController::PlayCoinSFX() { PlayButtonClip(CoinClip); }
-void GameController::PlayNegativeSFX() { PlayButtonClip(NegativeClip); }
