@@ -20,5 +20,6 @@ struct AppOptions {
   bool verbose = false;
   std::string saveCommand;
   bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
+  std::optional<int> runs;  // with --autoplay from the menu: runs to play (default 1)
   std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up  // "path", "show" or "reset" for `deadhaul save ...`
 };

@@ -46,6 +46,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_flag("--autoplay", o.autoplay,
                "Let the bot play: once a run has ended it presses the result panel's button; a "
                "headless run then stops when the menu scene is back");
+  app.add_option("--runs", o.runs,
+                 "With --autoplay from the menu: play N runs (default 1), buying upgrade-tree nodes, "
+                 "then cars and main weapons, while the coins allow; stops early without gas")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
       ->check(CLI::NonNegativeNumber);

@@ -22,7 +22,8 @@ long long RunHeadless(dh::Engine& engine, const AppOptions& o,
     const dh::Scene* scene = engine.ActiveScene();
     const bool inMenu = scene && scene->BuildIndex() == 0;
     if (!inMenu) leftMenu = true;
-    if (inMenu && leftMenu) break;
+    // With --runs the menu bot plays on and quits when it is done.
+    if (inMenu && leftMenu && !o.runs) break;
   }
   return n;
 }

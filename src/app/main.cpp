@@ -12,6 +12,7 @@
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
+#include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
 #include "run/RunReport.h"
@@ -79,7 +80,14 @@ int Play(const AppOptions& options) {
   long long frames = 0;
   RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
   std::function<void()> bot;
-  if (options.giveUpAt || options.autoplay) bot = [&] { taps.Step(engine); };
+  // From the menu the bot also presses Play, buys between runs and plays --runs runs.
+  MenuBot menuBot({.runs = options.runs.value_or(1)});
+  const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;
+  if (options.giveUpAt || options.autoplay)
+    bot = [&] {
+      taps.Step(engine);
+      if (menuBotOn) menuBot.Step(engine);
+    };
   engine.Scenes().LoadScene(first);
   if (windowed) {
     code = RunWindowed(engine, options, bot);
@@ -87,7 +95,9 @@ int Play(const AppOptions& options) {
   } else {
     frames = RunHeadless(engine, options, bot);
   }
-  if (!WriteReport(options, Report(engine, frames)) && code == 0) code = 1;
+  nlohmann::ordered_json report = Report(engine, frames);
+  if (menuBotOn) menuBot.AddToReport(report);
+  if (!WriteReport(options, report) && code == 0) code = 1;
 
   engine.Scenes().UnloadAll();
   if (windowed) dh::Haptics::ShutdownDevice();
