@@ -13,6 +13,9 @@ class Text;
 }  // namespace dh
 
 class CanvasHPBARS_Manager;
+class DisableBall;
+class GameManager;
+class RoboArmController;
 class CarMovement;
 class GameController;
 class WeaponController;
@@ -49,6 +52,11 @@ struct RunBuild {
 
   // --- wave fight: weapons, projectiles, obstacles ---
   // --- puzzle board ---
+  GameManager* puzzle = nullptr;
+  RoboArmController* arm = nullptr;
+  DisableBall* bucket = nullptr;
+  dh::SceneObject* board = nullptr;      // MapObject2D
+  dh::SceneObject* puzzleCam = nullptr;  // CameraObject2D
   // --- card offer and picked items ---
   // --- run end, pause and transition ---
 };

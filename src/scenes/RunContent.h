@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
@@ -152,6 +153,9 @@ struct RunContent {
 
   // upgrades.json, in catalogue order
   std::vector<UpgradeEntry> upgrades;  // the zombies' state machine, as AnimatorController reads it
+
+  // puzzle.json
+  PuzzleContent puzzle;
 
   int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
 };
