@@ -1,6 +1,7 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
+#include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
@@ -86,6 +88,7 @@ int Play(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
