@@ -1,5 +1,6 @@
 #include "scenes/PuzzleContentLoader.h"
 
+#include <algorithm>
 #include <string>
 
 #include "puzzle/BallHolder.h"
@@ -113,11 +114,13 @@ PuzzleContent PuzzleContentLoader::Read(const nlohmann::ordered_json& json, floa
                         Num(BallHolder::kMinX) + " to " + Num(BallHolder::kMaxX));
   const float highest = std::max(c.top, RoboArmController::kHiddenY);
   const float lowest = c.bottom - kWallThickness;
-  if (boardUpY + lowest < BallHolder::kMinY || boardUpY + highest > BallHolder::kMaxY)
-    board.Fail("bottom", "the board from y " + Num(boardUpY + lowest) + " to " +
-                             Num(boardUpY + highest) + " (run.json YPosPuzzleGame " +
-                             Num(boardUpY) + ") must lie inside y " + Num(BallHolder::kMinY) +
-                             " to " + Num(BallHolder::kMaxY));
+  const std::string upY = " (the board is up at run.json YPosPuzzleGame " + Num(boardUpY) + ")";
+  if (boardUpY + lowest < BallHolder::kMinY)
+    board.Fail("bottom", "the board reaches down to y " + Num(boardUpY + lowest) + upY +
+                             ", below " + Num(BallHolder::kMinY));
+  if (boardUpY + highest > BallHolder::kMaxY)
+    board.Fail("top", "the board and its hidden arm reach up to y " + Num(boardUpY + highest) +
+                          upY + ", above " + Num(BallHolder::kMaxY));
 
   ContentNode arm = root.Object("arm");
   c.showY = arm.Float("showY");
