@@ -6,6 +6,7 @@
 #include "scenes/RunContent.h"
 
 namespace dh {
+class Button;
 class Camera;
 class SceneObject;
 class Slider;
@@ -13,8 +14,10 @@ class Text;
 }  // namespace dh
 
 class CanvasHPBARS_Manager;
+class CardItemHolder;
 class DisableBall;
 class GameManager;
+class PickedItemHolder;
 class RoboArmController;
 class CarMovement;
 class GameController;
@@ -58,5 +61,10 @@ struct RunBuild {
   dh::SceneObject* board = nullptr;      // MapObject2D
   dh::SceneObject* puzzleCam = nullptr;  // CameraObject2D
   // --- card offer and picked items ---
+  dh::SceneObject* offerPanel = nullptr;
+  std::vector<CardItemHolder*> cardSlots;
+  std::vector<PickedItemHolder*> pickedItems;
+  dh::Button* rerollButton = nullptr;
+  dh::Button* skipButton = nullptr;
   // --- run end, pause and transition ---
 };
