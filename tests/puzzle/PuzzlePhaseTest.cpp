@@ -157,3 +157,33 @@ TEST(PuzzlePhase, APuzzleWhoseBallsMissTheBucketEndsAfterTheBoundedWait) {
   EXPECT_EQ(gc.ballsCount, before);
   for (const BallHolder* b : GameManager::Instance->Balls) EXPECT_FALSE(b->GetObject().ActiveSelf());
 }
+
+// The next puzzle starts clean: bucket count, arm, gate memories, and a different layout.
+TEST(PuzzlePhase, ASecondPuzzleStartsFromACleanBoard) {
+  dh::Input::Reset();
+  RunSceneFixture f;
+  GameController& gc = f.Gc();
+  std::vector<int> layouts;
+  auto activeLayout = [] {
+    const auto& maps = GameManager::Instance->AllMaps;
+    for (std::size_t i = 0; i < maps.size(); ++i)
+      if (maps[i]->GetObject().ActiveSelf()) return int(i);
+    return -1;
+  };
+  for (int puzzle = 1; puzzle <= 2; ++puzzle) {
+    if (puzzle == 2) gc.AnimateGasCan();  // as the car does when it next runs dry
+    ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm->isActive; })) << puzzle;
+    EXPECT_EQ(gc.BucketHolder->count, 0) << puzzle;
+    EXPECT_EQ(gc.RoboArm->ballsCount, gc.waveValue + 5) << puzzle;
+    layouts.push_back(activeLayout());
+    const int before = gc.ballsCount;
+    Tap(f);
+    ASSERT_TRUE(RunUntil(f, [&] { return gc.isAnimatedOut; })) << puzzle;
+    EXPECT_GT(gc.ballsCount, before) << puzzle;
+    f.Seconds(1.2f);
+  }
+  EXPECT_NE(layouts[0], layouts[1]);
+  EXPECT_EQ(gc.puzzlesPlayed, 2);
+  EXPECT_EQ(gc.puzzleSeconds.size(), 2u);
+  EXPECT_EQ(gc.ballsCount, gc.BucketHolder->ballsInBucket);
+}
