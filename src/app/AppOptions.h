@@ -18,5 +18,6 @@ struct AppOptions {
   int windowHeight = 960;
   std::string screenshot;
   bool verbose = false;
+  bool autoplay = false;  // the bot plays through the touch input
   std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
 };

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -37,7 +38,7 @@ struct FrameTimes {
 
 }  // namespace
 
-int RunWindowed(dh::Engine& engine, const AppOptions& o) {
+int RunWindowed(dh::Engine& engine, const AppOptions& o, AutoPlayer* bot) {
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<dh::Window> window =
       dh::Window::Open(dh::WindowDef{.width = o.windowWidth,
@@ -80,6 +81,7 @@ int RunWindowed(dh::Engine& engine, const AppOptions& o) {
     const float dt = screenshot ? o.dt : window->FrameSeconds();
     drawn = {};
     const Clock::time_point start = Clock::now();
+    if (bot) bot->BeforeFrame(engine.ActiveScene());
     engine.Frame(dt);
     const Clock::duration frame = Clock::now() - start;
     ++frames;

@@ -4,6 +4,7 @@
 namespace dh {
 class Engine;
 }
+class AutoPlayer;
 
 // Plays the engine's active scene in a window: opens the window (options.windowWidth x
 // windowHeight, letterboxed to the game's portrait shape), the renderer and, unless the
@@ -17,4 +18,5 @@ class Engine;
 // Open sound (dh::Audio::Init(true)) before loading the first scene: sounds a scene starts
 // while loading (music, the engine) are only heard if the device is already open.
 // Returns the exit code: 0, or 1 when no window or renderer could be had or the PNG failed.
-int RunWindowed(dh::Engine& engine, const AppOptions& options);
+// With a bot, it presses before every frame, on screen.
+int RunWindowed(dh::Engine& engine, const AppOptions& options, AutoPlayer* bot = nullptr);

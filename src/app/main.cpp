@@ -1,11 +1,13 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
+#include "autoplay/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
@@ -28,6 +30,7 @@ namespace {
 int FirstScene(const AppOptions& o) {
   // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
   if (o.scene == "run") return kRunSceneIndex;
+  if (o.scene.empty() && o.autoplay) return kRunSceneIndex;
   return kMenuSceneIndex;
 }
 
@@ -71,13 +74,19 @@ int Play(const AppOptions& options) {
   int code = 0;
   long long frames = 0;
   engine.Scenes().LoadScene(first);
+  // The bot draws its own choices from the seed, so the game's draws stay as without it.
+  std::unique_ptr<AutoPlayer> bot;
+  if (options.autoplay) bot = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
   if (windowed) {
-    code = RunWindowed(engine, options);
+    code = RunWindowed(engine, options, bot.get());
     frames = dh::Time::frameCount;
   } else {
-    frames = RunHeadless(engine, options);
+    frames = RunHeadless(engine, options, bot.get());
   }
-  if (!WriteReport(options, Report(engine, frames)) && code == 0) code = 1;
+  nlohmann::ordered_json report = Report(engine, frames);
+  if (bot) report["autoplay"] = {{"taps", bot->Taps()}, {"puzzleTaps", bot->PuzzleTaps()},
+                                 {"runOver", bot->RunOver()}};
+  if (!WriteReport(options, report) && code == 0) code = 1;
 
   engine.Scenes().UnloadAll();
   if (windowed) dh::Haptics::ShutdownDevice();
