@@ -43,11 +43,15 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit");
-  app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
   app.add_flag("--autoplay", o.autoplay,
-               "A bot plays the run through the touch input: it taps to drop the puzzle's balls "
-               "and buys, rerolls or skips cards. Starts the run directly unless --scene is "
-               "given; headless, the program stops once the run has ended");
+               "Let the bot play, through the touch input: it taps to drop the puzzle's balls, "
+               "buys, rerolls or skips cards, and once the run has ended presses the result "
+               "panel's button; a headless run then stops when the menu scene is back. Starts "
+               "the run directly unless --scene is given");
+  app.add_option("--give-up-at", o.giveUpAt,
+                 "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");
   save->require_subcommand(1);

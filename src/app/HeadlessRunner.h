@@ -1,12 +1,15 @@
 #pragma once
+#include <functional>
+
 #include "app/AppOptions.h"
 
 namespace dh {
 class Engine;
 }
-class AutoPlayer;
 
 // Steps the engine at the fixed frame duration until --frames or --seconds is reached (60 s
-// of game time when neither is given), or the game asks to quit. Returns the frames run.
-// With a bot, it presses before every frame, and the run stops once the bot sees the run over.
-long long RunHeadless(dh::Engine& engine, const AppOptions& options, AutoPlayer* bot = nullptr);
+// of game time when neither is given), the game asks to quit, or scene 0 (the menu) becomes
+// active again after another scene. `beforeFrame` (the bot's hands) runs before every frame.
+// Returns the frames run.
+long long RunHeadless(dh::Engine& engine, const AppOptions& options,
+                      const std::function<void()>& beforeFrame = {});

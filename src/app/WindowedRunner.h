@@ -1,10 +1,11 @@
 #pragma once
+#include <functional>
+
 #include "app/AppOptions.h"
 
 namespace dh {
 class Engine;
 }
-class AutoPlayer;
 
 // Plays the engine's active scene in a window: opens the window (options.windowWidth x
 // windowHeight, letterboxed to the game's portrait shape), the renderer and, unless the
@@ -17,6 +18,8 @@ class AutoPlayer;
 //
 // Open sound (dh::Audio::Init(true)) before loading the first scene: sounds a scene starts
 // while loading (music, the engine) are only heard if the device is already open.
+// Losing the window's focus pauses the run the way its pause button does. `beforeFrame` (the
+// bot's hands) runs before every frame.
 // Returns the exit code: 0, or 1 when no window or renderer could be had or the PNG failed.
-// With a bot, it presses before every frame, on screen.
-int RunWindowed(dh::Engine& engine, const AppOptions& options, AutoPlayer* bot = nullptr);
+int RunWindowed(dh::Engine& engine, const AppOptions& options,
+                const std::function<void()>& beforeFrame = {});

@@ -1,5 +1,6 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -7,12 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
-#include "autoplay/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/RunEndTaps.h"
+#include "run/RunEndReport.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -52,11 +55,15 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
 
 nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
   const dh::Scene* scene = engine.ActiveScene();
-  if (scene && scene->BuildIndex() == kRunSceneIndex) return RunReport(*scene, frames);
   nlohmann::ordered_json r;
-  r["scene"] = scene ? scene->Name() : "";
-  r["frames"] = frames;
-  r["gameSeconds"] = dh::Time::time;
+  if (scene && scene->BuildIndex() == kRunSceneIndex) {
+    r = RunReport(*scene, frames);
+  } else {
+    r["scene"] = scene ? scene->Name() : "";
+    r["frames"] = frames;
+    r["gameSeconds"] = dh::Time::time;
+  }
+  AddRunEndReport(r, scene);
   return r;
 }
 
@@ -73,19 +80,26 @@ int Play(const AppOptions& options) {
 
   int code = 0;
   long long frames = 0;
+  RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
+  std::function<void()> bot;
+  // The player bot draws its choices from its own generator, so the game's draws stay as
+  // they would be without it.
+  std::unique_ptr<AutoPlayer> player;
+  if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
+  if (options.giveUpAt || options.autoplay)
+    bot = [&] {
+      if (player) player->BeforeFrame(engine.ActiveScene());
+      taps.Step(engine);
+    };
   engine.Scenes().LoadScene(first);
-  // The bot draws its own choices from the seed, so the game's draws stay as without it.
-  std::unique_ptr<AutoPlayer> bot;
-  if (options.autoplay) bot = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
   if (windowed) {
-    code = RunWindowed(engine, options, bot.get());
+    code = RunWindowed(engine, options, bot);
     frames = dh::Time::frameCount;
   } else {
-    frames = RunHeadless(engine, options, bot.get());
+    frames = RunHeadless(engine, options, bot);
   }
   nlohmann::ordered_json report = Report(engine, frames);
-  if (bot) report["autoplay"] = {{"taps", bot->Taps()}, {"puzzleTaps", bot->PuzzleTaps()},
-                                 {"runOver", bot->RunOver()}};
+  if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (!WriteReport(options, report) && code == 0) code = 1;
 
   engine.Scenes().UnloadAll();

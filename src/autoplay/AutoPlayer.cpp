@@ -24,7 +24,6 @@ constexpr int kHoldFrames = 2;             // a tap lasts this many frames
 constexpr double kRetapSec = 3.0;          // while the board stays up
 constexpr int kMaxRerollsPerOffer = 2;
 constexpr int kKeepAfterReroll = 150;      // fewer balls left and the offer closes
-constexpr double kResultLingerSec = 2.0;   // the result panel has been read
 
 bool Active(const dh::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
@@ -43,11 +42,8 @@ void AutoPlayer::BeforeFrame(const dh::Scene* scene) {
   if (!gc) return;
   const double now = dh::Time::unscaledTime;
 
-  if (gc->CG_CanvasHolder && Active(&gc->CG_CanvasHolder->GetObject())) {
-    if (resultSince_ < 0.0) resultSince_ = now;
-    runOver_ = now - resultSince_ >= kResultLingerSec;
-    return;
-  }
+  // The result panel is another pair of hands' business.
+  if (gc->HasRunEnded()) return;
   PlayOffer(*gc, now);
   if (releaseIn_ == 0) PlayPuzzle(*gc, now);
 }

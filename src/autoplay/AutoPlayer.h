@@ -24,6 +24,7 @@ class GameController;
 //   of a weapon it has; damage, hit points, critical chance or life steal; anything else.
 //   Ties go to the dearer card, then to the upper slot. With nothing affordable it rerolls
 //   while a paid reroll still leaves 150 balls (at most twice per offer), else it skips.
+// Once the run has ended it presses nothing (the result panel has its own hands).
 // Same seed and same frame step: the same presses on the same frames.
 class AutoPlayer {
  public:
@@ -32,9 +33,6 @@ class AutoPlayer {
   // Looks at the active scene and queues this frame's press or release. Call right before
   // each engine frame.
   void BeforeFrame(const dh::Scene* scene);
-  // The run's result panel has been up for a while: nothing more to play.
-  bool RunOver() const { return runOver_; }
-
   // What it did, for the report.
   int Taps() const { return taps_; }
   int PuzzleTaps() const { return puzzleTaps_; }
@@ -56,8 +54,6 @@ class AutoPlayer {
   double puzzleTapAt_ = -1.0;
   double offerActAt_ = -1.0;
   int rerollsThisOffer_ = 0;
-  double resultSince_ = -1.0;
-  bool runOver_ = false;
   int taps_ = 0;
   int puzzleTaps_ = 0;
 };

@@ -368,7 +368,7 @@ TEST(CardOffer, ATapOnACardBuysIt) {
   GameController& gc = o.gc();
   o.Deal();
   gc.CG_Upgrades_Panels->GetObject().SetActive(true);
-  o.f.Frames(1);
+  o.f.Seconds(2.0f);  // the scene's opening transition holds touches until it has faded
   CardItemHolder* h = gc.Cards.front();
   const Type t = h->myCurrentCard->upgrade->upgradeType;
   const glm::vec2 at = h->GetObject().Get<dh::RectTransform>()->ScreenRect().Center();
