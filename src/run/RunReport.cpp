@@ -5,10 +5,31 @@
 #include "platform/core/Time.h"
 #include "cards/Upgrade.h"
 #include "progress/SaveDataManager.h"
+#include "puzzle/DisableBall.h"
+#include "puzzle/GameManager.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieManager.h"
+
+namespace {
+
+// What the ball-drop puzzles of the run gave.
+void AddPuzzleFields(nlohmann::ordered_json& r, const GameController* gc) {
+  const GameManager* gm = GameManager::Instance;
+  const DisableBall* bucket = gc ? gc->BucketHolder : nullptr;
+  r["puzzles"] = gc ? gc->puzzlesPlayed : 0;
+  r["ballsDropped"] = gm ? gm->ballsDropped : 0;
+  r["ballsMultiplied"] = gm ? gm->ballsMultiplied : 0;
+  r["ballsInBucket"] = bucket ? bucket->ballsInBucket : 0;
+  r["ballsCount"] = gc ? gc->ballsCount : 0;
+  nlohmann::ordered_json seconds = nlohmann::ordered_json::array();
+  if (gc)
+    for (float s : gc->puzzleSeconds) seconds.push_back(s);
+  r["puzzleSeconds"] = seconds;
+}
+
+}  // namespace
 
 nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   nlohmann::ordered_json r;
@@ -54,5 +75,6 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["cardsBought"] = bought;
   r["rerolls"] = gc ? gc->rerolls : 0;
   r["weaponsMounted"] = car ? static_cast<int>(car->AssignedWeapons.size()) : 0;
+  AddPuzzleFields(r, gc);
   return r;
 }
