@@ -15,13 +15,14 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
+#include "puzzle/RoboArmController.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"
 
 namespace {
 
 constexpr int kHoldFrames = 2;             // a tap lasts this many frames
-constexpr double kRetapSec = 3.0;          // while the board stays up
+constexpr double kRetapSec = 1.0;
 constexpr int kMaxRerollsPerOffer = 2;
 constexpr int kKeepAfterReroll = 150;      // fewer balls left and the offer closes
 
@@ -61,21 +62,25 @@ bool AutoPlayer::ButtonShown(const dh::SceneObject* o) const {
   return b && b->IsInteractable();
 }
 
-// The board is up while the puzzle camera is on.
+// The arm sweeps once it has come down (canSpawnBalls) until the tap has been taken.
 void AutoPlayer::PlayPuzzle(GameController& gc, double now) {
-  if (!Active(gc.CameraObject2D)) {
+  const RoboArmController* arm = gc.RoboArm;
+  const bool sweeping = arm && arm->GetObject().ActiveInHierarchy() && arm->isActive &&
+                        arm->canSpawnBalls && !arm->alreadyStopped;
+  if (!sweeping) {
     puzzleTapAt_ = -1.0;
     return;
   }
   if (puzzleTapAt_ < 0.0) {
-    // A person waits for the arm to come down and sweep a little.
-    puzzleTapAt_ = now + std::uniform_real_distribution<double>(2.2, 4.5)(rng_);
+    // Somewhere within the first two legs of the sweep.
+    puzzleTapAt_ = now + std::uniform_real_distribution<double>(0.3, 2.0 * arm->moveDuration)(rng_);
     return;
   }
   if (now < puzzleTapAt_) return;
+  // Over the board, clear of the HUD's controls.
   Press({dh::Screen::width * 0.5f, dh::Screen::height * 0.55f});
   ++puzzleTaps_;
-  puzzleTapAt_ = now + kRetapSec;
+  puzzleTapAt_ = now + kRetapSec;  // should the tap not have been taken
 }
 
 void AutoPlayer::PlayOffer(GameController& gc, double now) {

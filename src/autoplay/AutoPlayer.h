@@ -16,9 +16,9 @@ class GameController;
 // presses through the same input queue as a touch, never calling into the game.
 //
 // Its policy:
-// - the puzzle: once the board is up it waits a moment of its choosing (drawn from its own
-//   seeded generator) and taps; it taps again every few seconds while the board stays up,
-//   since a tap during the arm's entry is not taken;
+// - the puzzle: once the arm has come down and sweeps, it waits a moment of its choosing
+//   (drawn from its own seeded generator, within the sweep's first two legs) and taps the
+//   board;
 // - the card offer: after a short look it buys the affordable card of the highest rank: a
 //   weapon it does not have yet; a heal when the car is below half its hit points; an upgrade
 //   of a weapon it has; damage, hit points, critical chance or life steal; anything else.

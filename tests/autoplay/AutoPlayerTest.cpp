@@ -12,6 +12,8 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UIGroup.h"
+#include "puzzle/GameManager.h"
+#include "puzzle/RoboArmController.h"
 
 namespace {
 
@@ -106,4 +108,17 @@ TEST(AutoPlayer, SameSeedSamePresses) {
     return std::make_pair(frame, b.gc().cardsBought.empty() ? -1 : int(b.gc().cardsBought.front()->upgradeType));
   };
   EXPECT_EQ(purchaseFrame(11), purchaseFrame(11));
+}
+
+TEST(AutoPlayer, TapsTheSweepingArmAndBuysFromTheOfferThatFollows) {
+  BotAtTheOffer b;
+  GameController& gc = b.gc();
+  // The first drive ends, the arm comes down and sweeps; the bot's tap must land during the
+  // sweep, since a tap during the entry is not taken.
+  const long long bought = b.PlayUntil([&] { return !gc.cardsBought.empty(); }, 40.0f);
+  ASSERT_GE(bought, 0) << "no card bought after the first puzzle";
+  EXPECT_EQ(gc.puzzlesPlayed, 1);
+  EXPECT_EQ(GameManager::Instance->ballsDropped, gc.waveValue + 5) << "the arm was stopped";
+  EXPECT_EQ(b.bot.PuzzleTaps(), 1) << "one tap was enough";
+  EXPECT_TRUE(gc.cardsBought.front()->amIWeapon);
 }
