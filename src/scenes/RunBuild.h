@@ -67,4 +67,5 @@ struct RunBuild {
   dh::Button* rerollButton = nullptr;
   dh::Button* skipButton = nullptr;
   // --- run end, pause and transition ---
+  dh::SceneObject* hud = nullptr;  // the HUD canvas, which holds the pause and speed buttons
 };
