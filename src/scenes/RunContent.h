@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
+
+struct DecorContent;
 
 // Everything content/*.json says about the run scene, checked and typed. The scene builder
 // reads nothing else.
@@ -152,6 +155,9 @@ struct RunContent {
 
   // upgrades.json, in catalogue order
   std::vector<UpgradeEntry> upgrades;  // the zombies' state machine, as AnimatorController reads it
+
+  // decor.json: turning props, flickering lamps and circle layouts of the maps.
+  std::shared_ptr<const DecorContent> decor;
 
   int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
 };
