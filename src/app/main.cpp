@@ -1,6 +1,7 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
+#include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
@@ -24,9 +26,9 @@
 namespace {
 
 int FirstScene(const AppOptions& o) {
-  // The run scene stands first until the main menu exists.
-  if (o.scene == "menu") return kMenuSceneIndex;
-  return kRunSceneIndex;
+  // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
+  if (o.scene == "run") return kRunSceneIndex;
+  return kMenuSceneIndex;
 }
 
 bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
@@ -59,7 +61,7 @@ int Play(const AppOptions& options) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   const int first = FirstScene(options);
-  RegisterGameScenes(engine.Scenes(), first);
+  RegisterGameScenes(engine.Scenes(), first, GameSceneOptions{.menuTab = options.menuTab});
 
   dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
   // Sound opens before the first scene, so what it starts while loading is heard.
@@ -86,6 +88,7 @@ int Play(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);

@@ -130,8 +130,21 @@ class GameController : public dh::Component {
   void AnimateGasCan();
 
   // --- card offer (GameControllerCards.cpp) ---
-  // Deals a card into every slot of the offer.
+  // Deals a card into every slot of the offer; slots the filtered pool cannot fill stay
+  // empty (their objects off) and cannot be bought.
   void RandomizeUpgradeCards();
+  // The reroll control: pays `price` balls for a new deal; under 150 balls left, the offer
+  // closes whether the reroll was paid or refused.
+  void RandomizeCardsWithPrice(int price);
+  // A card slot's buy control: buys the slot's card, or refuses for lack of balls.
+  void AssignItemIconToLastFreeItemHolder(CardItemHolder* holder);
+  void DropEyeOnKill();
+  void PlayCoinSFX();
+  void PlayNegativeSFX();
+  // What the headless report counts of the offer (not game state).
+  std::vector<const Upgrade*> cardsBought;  // in purchase order
+  int rerolls = 0;                          // paid rerolls
+  int offersClosed = 0;                     // closes asked for by a purchase or a reroll
 
   // --- wave fight (GameControllerWaves.cpp) ---
   // Closes the card offer and starts the wave.
@@ -153,6 +166,9 @@ class GameController : public dh::Component {
   void LoadPrefs();
   void GiveRewardAfterLose();
   dh::Routine ExplodeCar();
+  // The card offer's dealing pool: positions in cardDataList, reused from deal to deal.
+  std::vector<int> cardPool_;
+  void CloseOfferFromCards();
 
   bool lost_ = false;
 };

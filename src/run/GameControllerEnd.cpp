@@ -31,8 +31,8 @@ void GameController::GiveRewardAfterLose() {
   rewardGas = 1;
   SaveDataManager::ShowRewardAnimationAtStart = true;
   SaveDataManager::TutorialCompleted = true;
-  SaveDataManager::GoldCoins += rewardCoins;
-  SaveDataManager::GasTanks += 1;
+  SaveDataManager::AddGoldCoins(rewardCoins);
+  SaveDataManager::AddGasTanks(1);
   SaveManager::SaveSpendables();
   SaveManager::SaveTutorial();
 }

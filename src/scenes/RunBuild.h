@@ -6,6 +6,7 @@
 #include "scenes/RunContent.h"
 
 namespace dh {
+class Button;
 class Camera;
 class SceneObject;
 class Slider;
@@ -13,6 +14,8 @@ class Text;
 }  // namespace dh
 
 class CanvasHPBARS_Manager;
+class CardItemHolder;
+class PickedItemHolder;
 class CarMovement;
 class GameController;
 class WeaponController;
@@ -50,5 +53,10 @@ struct RunBuild {
   // --- wave fight: weapons, projectiles, obstacles ---
   // --- puzzle board ---
   // --- card offer and picked items ---
+  dh::SceneObject* offerPanel = nullptr;
+  std::vector<CardItemHolder*> cardSlots;
+  std::vector<PickedItemHolder*> pickedItems;
+  dh::Button* rerollButton = nullptr;
+  dh::Button* skipButton = nullptr;
   // --- run end, pause and transition ---
 };

@@ -155,6 +155,13 @@ struct RunContent {
 
   // upgrades.json, in catalogue order
   std::vector<UpgradeEntry> upgrades;  // the zombies' state machine, as AnimatorController reads it
+  // upgrades.json "offer": the card panel's slots, stars per slot and the reroll's price
+  struct CardOffer {
+    int cardSlots = 3;
+    int stars = 5;
+    int rerollPrice = 50;
+  };
+  CardOffer offer;
 
   // decor.json: turning props, flickering lamps and circle layouts of the maps.
   std::shared_ptr<const DecorContent> decor;

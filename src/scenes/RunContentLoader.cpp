@@ -268,6 +268,12 @@ void ReadUpgrades(const Json& json, RunContent& c) {
     e.iconLook.glyphScale = 0.45f;
     c.upgrades.push_back(std::move(e));
   }
+  if (root.Has("offer")) {
+    ContentNode offer = root.Object("offer");
+    c.offer.cardSlots = offer.IntIn("cardSlots", 1, 6);
+    c.offer.stars = offer.IntIn("stars", 1, 10);
+    c.offer.rerollPrice = offer.IntIn("rerollPrice", 0, 1000000000);
+  }
 }
 
 }  // namespace

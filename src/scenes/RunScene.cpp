@@ -35,6 +35,7 @@
 #include "run/GameController.h"
 #include "run/MapOffsetHolder.h"
 #include "scenes/ContentError.h"
+#include "scenes/BuildCards.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
@@ -642,6 +643,7 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
 
   build.AddSlice([b](Scene& s) { BuildCore(s, *b); });
   build.AddSlice([b](Scene& s) { BuildHud(s, *b); });
+  build.AddSlice([b](Scene& s) { BuildCards(s, *b); });
   for (std::size_t i = 0; i < b->content->maps.size(); ++i)
     build.AddSlice([b, i](Scene& s) { BuildMap(s, *b, i); });
   build.AddSlice([b](Scene& s) { BuildRunDecor(s, *b); });
