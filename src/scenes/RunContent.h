@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
@@ -165,6 +166,8 @@ struct RunContent {
 
   // decor.json: turning props, flickering lamps and circle layouts of the maps.
   std::shared_ptr<const DecorContent> decor;
+  // puzzle.json
+  PuzzleContent puzzle;
 
   int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
 };

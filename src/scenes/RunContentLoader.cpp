@@ -8,6 +8,7 @@
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
 #include "scenes/DecorContentLoader.h"
+#include "scenes/PuzzleContentLoader.h"
 #include "vehicle/CarRules.h"
 
 namespace {
@@ -298,6 +299,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   c.decor = std::make_shared<const DecorContent>(
       DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
+  c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;
 }
