@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
+#include "autoplay/AutoPlayer.h"
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
@@ -32,6 +34,8 @@ namespace {
 int FirstScene(const AppOptions& o) {
   // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
   if (o.scene == "run") return kRunSceneIndex;
+  // The bot plays a single run directly, or several from the menu (--runs).
+  if (o.scene.empty() && o.autoplay && !o.runs) return kRunSceneIndex;
   return kMenuSceneIndex;
 }
 
@@ -80,11 +84,16 @@ int Play(const AppOptions& options) {
   long long frames = 0;
   RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
   std::function<void()> bot;
+  // The player bot draws its choices from its own generator, so the game's draws stay as
+  // they would be without it.
+  std::unique_ptr<AutoPlayer> player;
+  if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
   // From the menu the bot also presses Play, buys between runs and plays --runs runs.
   MenuBot menuBot({.runs = options.runs.value_or(1)});
   const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;
   if (options.giveUpAt || options.autoplay)
     bot = [&] {
+      if (player) player->BeforeFrame(engine.ActiveScene());
       taps.Step(engine);
       if (menuBotOn) menuBot.Step(engine);
     };
@@ -96,6 +105,7 @@ int Play(const AppOptions& options) {
     frames = RunHeadless(engine, options, bot);
   }
   nlohmann::ordered_json report = Report(engine, frames);
+  if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (menuBotOn) menuBot.AddToReport(report);
   if (!WriteReport(options, report) && code == 0) code = 1;
 

@@ -97,7 +97,7 @@ TEST(Garage, NonNumberPriceKeepsThePreviousPriceAndText) {
 
 TEST(Garage, BuyingTakesExactlyThePriceOrIsRefused) {
   struct Case { int coins; bool bought; };
-  for (Case c : {Case{5000, true}, Case{4999, false}, Case{-10, false}}) {
+  for (Case c : {Case{5000, true}, Case{4999, false}, Case{0, false}}) {
     SCOPED_TRACE(c.coins);
     Garage g(WithCoins(c.coins));
     g.OpenGarage();
