@@ -1,5 +1,7 @@
 #include "puzzle/GameManager.h"
 
+#include <algorithm>
+
 #include "puzzle/BallHolder.h"
 #include "puzzle/MapMultipliersHolder.h"
 #include "puzzle/Multiplier.h"
@@ -21,6 +23,9 @@ void GameManager::OnCreate() {
   ActiveBalls.reserve(kPoolSize);
   activeScratch_.reserve(kPoolSize);
   lastPickedIndices.reserve(4);
+  std::size_t gates = 0;
+  for (MapMultipliersHolder* map : AllMaps) gates = std::max(gates, map->AllMapMultipliers.size());
+  AllMultipliers.reserve(gates);
 }
 
 void GameManager::PoolBalls(dh::Scene& scene, int count) {
