@@ -18,5 +18,7 @@ struct AppOptions {
   int windowHeight = 960;
   std::string screenshot;
   bool verbose = false;
-  std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
+  std::string saveCommand;
+  bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
+  std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up  // "path", "show" or "reset" for `deadhaul save ...`
 };

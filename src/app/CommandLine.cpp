@@ -51,6 +51,12 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--window", window, "Window size WxH (default 540x960; 90x160 to 8192x8192)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
       ->check(OptionChecks::NotEmpty());
+  app.add_flag("--autoplay", o.autoplay,
+               "Let the bot play: once a run has ended it presses the result panel's button; a "
+               "headless run then stops when the menu scene is back");
+  app.add_option("--give-up-at", o.giveUpAt,
+                 "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
+      ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");

@@ -1,5 +1,6 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <string_view>
 
@@ -11,6 +12,8 @@
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
+#include "autoplay/RunEndTaps.h"
+#include "run/RunEndReport.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -49,11 +52,15 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
 
 nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
   const dh::Scene* scene = engine.ActiveScene();
-  if (scene && scene->BuildIndex() == kRunSceneIndex) return RunReport(*scene, frames);
   nlohmann::ordered_json r;
-  r["scene"] = scene ? scene->Name() : "";
-  r["frames"] = frames;
-  r["gameSeconds"] = dh::Time::time;
+  if (scene && scene->BuildIndex() == kRunSceneIndex) {
+    r = RunReport(*scene, frames);
+  } else {
+    r["scene"] = scene ? scene->Name() : "";
+    r["frames"] = frames;
+    r["gameSeconds"] = dh::Time::time;
+  }
+  AddRunEndReport(r, scene);
   return r;
 }
 
@@ -70,12 +77,15 @@ int Play(const AppOptions& options) {
 
   int code = 0;
   long long frames = 0;
+  RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
+  std::function<void()> bot;
+  if (options.giveUpAt || options.autoplay) bot = [&] { taps.Step(engine); };
   engine.Scenes().LoadScene(first);
   if (windowed) {
-    code = RunWindowed(engine, options);
+    code = RunWindowed(engine, options, bot);
     frames = dh::Time::frameCount;
   } else {
-    frames = RunHeadless(engine, options);
+    frames = RunHeadless(engine, options, bot);
   }
   if (!WriteReport(options, Report(engine, frames)) && code == 0) code = 1;
 

@@ -8,6 +8,7 @@
 #include "scenes/ContentError.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
+#include "scenes/PuzzleContentLoader.h"
 #include "vehicle/CarRules.h"
 
 namespace {
@@ -294,6 +295,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
+  c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;
 }
