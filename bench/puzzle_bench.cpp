@@ -24,18 +24,18 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/ui/UIGroup.h"
+#include "progress/SaveDataManager.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/DisableBall.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/MapMultipliersHolder.h"
 #include "puzzle/Multiplier.h"
 #include "puzzle/RoboArmController.h"
-#include "progress/SaveDataManager.h"
 #include "run/GameController.h"
-#include "scenes/RunScene.h"
 #include "scenes/BuildPuzzle.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/RunScene.h"
 #include "support/AllocCounter.h"
 
 namespace {
@@ -45,8 +45,8 @@ constexpr int kWarmupSteps = 300;
 constexpr float kBallRadius = PuzzleContent::kBallRadius;
 
 std::shared_ptr<const RunContent> Content() {
-  static auto c =
-      std::make_shared<const RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+  static auto c = std::make_shared<const RunContent>(
+      RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
   return c;
 }
 
@@ -219,8 +219,8 @@ struct RawRun : b2ContactListener {
     box({-(p.halfWidth + 0.25f), mid}, {0.5f, height}, false);
     box({p.halfWidth + 0.25f, mid}, {0.5f, height}, false);
     box({0.0f, p.bottom - 0.25f}, {2.0f * p.halfWidth + 1.0f, 0.5f}, false);
-    bucket = box({0.0f, p.bottom + p.bucketHeight * 0.5f}, {2.0f * p.halfWidth, p.bucketHeight},
-                 true);
+    bucket =
+        box({0.0f, p.bottom + p.bucketHeight * 0.5f}, {2.0f * p.halfWidth, p.bucketHeight}, true);
     const PuzzleContent::Layout& layout = p.layouts[l.layout];
     for (const PuzzleContent::Gate& g : layout.gates) box(g.position, {g.width, 0.6f}, true);
     for (const PuzzleContent::Peg& peg : layout.pegs) {
@@ -330,8 +330,7 @@ struct PuzzleRun {
     Frame(), ++frames;
     dh::Input::PointerUp({540.0f, 960.0f});
     DisableBall& bucket = *gc->BucketHolder;
-    while (!(bucket.ballTriggeredTimer && bucket.counter + 2.0f * kDt > 1.0f) &&
-           frames < 60 * 60)
+    while (!(bucket.ballTriggeredTimer && bucket.counter + 2.0f * kDt > 1.0f) && frames < 60 * 60)
       Frame(), ++frames;
     allocs = bench::AllocationCount() - start;
     while (!gc->isAnimatedOut) Frame();

@@ -7,11 +7,11 @@
 #include "puzzle/Multiplier.h"
 #include "puzzle/RoboArmController.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 

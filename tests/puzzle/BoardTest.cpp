@@ -142,9 +142,9 @@ TEST(PuzzleBalls, ABallOffTheBoardIsSwitchedOffAtTheEndTest) {
     glm::vec2 world;
     bool kept;
   };
-  for (Case k : {Case{{-150.0f, 0.0f}, false}, Case{{-176.0f, 0.0f}, false},
-                 Case{{-165.0f, 21.0f}, false}, Case{{-165.0f, -21.0f}, false},
-                 Case{{-165.0f, 2.0f}, true}}) {
+  for (Case k :
+       {Case{{-150.0f, 0.0f}, false}, Case{{-176.0f, 0.0f}, false}, Case{{-165.0f, 21.0f}, false},
+        Case{{-165.0f, -21.0f}, false}, Case{{-165.0f, 2.0f}, true}}) {
     BoardFixture f;
     BallHolder& ball = *f.Gm().GetPooledBall();
     ball.ResetMe();
