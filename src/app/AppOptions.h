@@ -10,7 +10,8 @@ struct AppOptions {
   std::optional<long long> frames;
   std::optional<float> seconds;
   std::string dataDir;
-  std::string scene;  // "menu" or "run"; empty: the first scene
+  std::string scene;  // "menu" or "run"; empty: the menu
+  std::string menuTab = "home";  // the tab the first menu opens
   std::string report;  // file, or "-" for standard output
   std::string sdk = "ok";
   int windowWidth = 540;

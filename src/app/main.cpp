@@ -29,9 +29,9 @@
 namespace {
 
 int FirstScene(const AppOptions& o) {
-  // The run scene stands first until the main menu exists.
-  if (o.scene == "menu") return kMenuSceneIndex;
-  return kRunSceneIndex;
+  // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
+  if (o.scene == "run") return kRunSceneIndex;
+  return kMenuSceneIndex;
 }
 
 bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
@@ -68,7 +68,7 @@ int Play(const AppOptions& options) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   const int first = FirstScene(options);
-  RegisterGameScenes(engine.Scenes(), first);
+  RegisterGameScenes(engine.Scenes(), first, GameSceneOptions{.menuTab = options.menuTab});
 
   dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
   // Sound opens before the first scene, so what it starts while loading is heard.
