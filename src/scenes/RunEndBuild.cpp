@@ -7,6 +7,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdk/Morvane.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -19,6 +20,7 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
 #include "scenes/TransitionBuild.h"
+#include "settings/SettingsManager.h"
 
 using dh::Scene;
 using dh::SceneObject;
@@ -199,4 +201,11 @@ void BuildRunEnd(Scene& s, RunBuild& b) {
   tsm.PauseObject = &BuildPausePanel(s, tsm);
   BuildResultPanel(s, gc);
   gc.TM = &BuildTransition(s);
+
+  // Started straight into a run there is no settings screen to hear the SDK's start-up, and
+  // leaving the run tells the SDK only once it has answered.
+  if (b.bootedDirectly)
+    dh::Morvane::SetInitializationFinishedHandler([](bool isInitialized, bool) {
+      if (isInitialized) SettingsManager::IsMorvaneInitialized = true;
+    });
 }

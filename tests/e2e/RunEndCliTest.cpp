@@ -69,7 +69,7 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
   std::ofstream(content.path / "run.json") << run.dump();
 
   const fs::path report = data.path / "r.json";
-  Result r = Shell(Game(data.path, "--headless --autoplay --seed 4 --report '" + report.string() + "'",
+  Result r = Shell(Game(data.path, "--headless --scene run --autoplay --seed 4 --report '" + report.string() + "'",
                         content.path));
   ASSERT_EQ(r.code, 0) << r.out;
   json rep = ReadJson(report);
@@ -98,10 +98,10 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
 
 TEST(RunEndCli, GivingUpAtThirtySecondsLeavesTheSaveAsItWas) {
   TempDir data("giveup");
-  ASSERT_EQ(Shell(Game(data.path, "--headless --frames 2")).code, 0);
+  ASSERT_EQ(Shell(Game(data.path, "--headless --scene run --frames 2")).code, 0);
   const std::string before = Shell(Game(data.path, "save show")).out;
   const fs::path report = data.path / "r.json";
-  Result r = Shell(Game(data.path, "--headless --autoplay --give-up-at 30 --seed 2 --report '" +
+  Result r = Shell(Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
                                        report.string() + "'"));
   ASSERT_EQ(r.code, 0) << r.out;
   json rep = ReadJson(report);

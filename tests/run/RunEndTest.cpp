@@ -25,24 +25,37 @@
 #include "run/RunOutcome.h"
 #include "run/RunSceneFixture.h"
 #include "run/TimeScaleManager.h"
-#include "scenes/BootScene.h"
+#include "scenes/TransitionBuild.h"
+#include "settings/SettingsManager.h"
 #include "settings/TransitionManager.h"
 
 using nlohmann::json;
 
 namespace {
 
-// The run scene with scene 0 (the boot scene) to go back to, and the local SDK started.
+// A stand-in for the menu: the save store and the transition, as scene 0 holds them.
+void BuildStandInMenu(dh::SceneBuild& build) {
+  build.AddSlice([](dh::Scene& s) { s.CreateObject("SaveManager").Add<SaveManager>(); });
+  build.AddSlice([](dh::Scene& s) { BuildTransition(s); });
+}
+
+// The run scene with a scene 0 to go back to, and the local SDK started.
 struct RunEnd : RunSceneFixture {
   explicit RunEnd(Setup setup = {}) : RunSceneFixture(setup) {
-    engine->Scenes().Register(0, "Menu", BuildBootScene);
-    dh::Morvane::Init(dataDir, dh::SdkMode::Ok);
+    engine->Scenes().Register(0, "Menu", BuildStandInMenu);
+    StartSdk(dh::SdkMode::Ok);
     RunOutcome::Reset();
     Frames(1);
   }
   ~RunEnd() {
     dh::Time::timeScale = 1.0f;
     dh::Morvane::Reset();
+    SettingsManager::IsMorvaneInitialized = false;
+  }
+  // The settings screen keeps the SDK's start-up answer.
+  void StartSdk(dh::SdkMode mode) {
+    dh::Morvane::Init(dataDir, mode);
+    SettingsManager::IsMorvaneInitialized = mode == dh::SdkMode::Ok;
   }
 
   CanvasWinLoseHolder& Panel() { return *Gc().CanvasHolder; }
@@ -243,7 +256,7 @@ TEST(RunEnd, TheMenuButtonDoesNothingEarlyAndLoadsOnceWhenPressedTwice) {
 TEST(RunEnd, NoGameFinishedCallWithoutTheSdk) {
   for (dh::SdkMode mode : {dh::SdkMode::Error, dh::SdkMode::None}) {
     RunEnd f;
-    dh::Morvane::Init(f.dataDir, mode);
+    f.StartSdk(mode);
     f.Gc().ShowYouGiveUp();
     f.RealSeconds(0.4f);
     f.Gc().LoadMainMenu();
