@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "autoplay/RunEndTaps.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Input.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -45,6 +47,7 @@ struct RunEnd : RunSceneFixture {
     engine->Scenes().Register(0, "Menu", BuildStandInMenu);
     StartSdk(dh::SdkMode::Ok);
     RunOutcome::Reset();
+    dh::Audio::Recorder().Clear();
     Frames(1);
   }
   ~RunEnd() {
@@ -85,6 +88,13 @@ struct RunEnd : RunSceneFixture {
     return out;
   }
   void StartOfRecord() { SaveManager::SaveSpendables(), SaveManager::SaveTutorial(); }
+  // The plays of `clip` since the fixture started, in order.
+  std::vector<dh::AudioPlayRecord> Played(const std::string& clip) {
+    std::vector<dh::AudioPlayRecord> out;
+    for (const auto& r : dh::Audio::Recorder().Records())
+      if (r.clip == clip) out.push_back(r);
+    return out;
+  }
 };
 
 }  // namespace
@@ -116,9 +126,15 @@ TEST(RunEnd, ALevelOneWinLevelsUpPaysAndSavesThenReportsTheNewLevelOnLeaving) {
     EXPECT_TRUE(f.Panel().MissionComplete->ActiveSelf());
     EXPECT_FALSE(f.Panel().DefeatHUD->ActiveSelf());
     EXPECT_FALSE(f.Gc().canLoadMenu);
+    EXPECT_EQ(f.Played("win").size(), 1u);
     f.Seconds(0.3f);
     EXPECT_TRUE(f.Gc().canLoadMenu);
     EXPECT_EQ(f.Gc().Cam3D->CullingMask(), dh::Layers::MaskOf("UI"));
+    // The win sound fades out over 2 s from the panel's showing.
+    f.Seconds(1.0f);
+    EXPECT_NEAR(f.Panel().WinAS->Volume(), 1.0f - 1.35f / 2.0f, 0.03f);
+    f.Seconds(1.0f);
+    EXPECT_FLOAT_EQ(f.Panel().WinAS->Volume(), 0.0f);
 
     f.Gc().LoadMainMenu();
     std::vector<json> finished = f.SdkEvents("game_finished");
@@ -156,6 +172,9 @@ TEST(RunEnd, ALossPaysCoinsAndOneGasKeepsTheLevelAndCompletesTheTutorial) {
   EXPECT_TRUE(f.Panel().DefeatHUD->ActiveSelf());
   EXPECT_TRUE(f.Panel().LoseDoubleReward->ActiveInHierarchy());
   EXPECT_FALSE(f.Gc().canLoadMenu);
+  ASSERT_EQ(f.Played("defeat").size(), 1u);
+  EXPECT_FLOAT_EQ(f.Played("defeat")[0].volume, 1.0f);
+  EXPECT_TRUE(f.Played("win").empty());
   // The rows pop in from 0.5 s after the banner, one after another.
   f.Seconds(0.25f);
   EXPECT_TRUE(f.Gc().canLoadMenu);
@@ -251,6 +270,21 @@ TEST(RunEnd, TheMenuButtonDoesNothingEarlyAndLoadsOnceWhenPressedTwice) {
   f.Frames(120);
   EXPECT_TRUE(f.InMenu());
   EXPECT_EQ(f.SdkEvents("game_finished").size(), 1u);
+}
+
+TEST(RunEnd, TheClickSoundPlaysAtARandomPitch) {
+  RunEnd f;
+  for (int i = 0; i < 40; ++i) f.Gc().PlayClickSFX();
+  std::vector<dh::AudioPlayRecord> clicks = f.Played("click");
+  ASSERT_EQ(clicks.size(), 40u);
+  float lo = 2.0f, hi = 0.0f;
+  for (const auto& c : clicks) {
+    lo = std::min(lo, c.pitch);
+    hi = std::max(hi, c.pitch);
+  }
+  EXPECT_GE(lo, 0.9f);
+  EXPECT_LE(hi, 1.1f);
+  EXPECT_GT(hi - lo, 0.1f);
 }
 
 TEST(RunEnd, NoGameFinishedCallWithoutTheSdk) {
