@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
 #include "run/CanvasWinLoseHolder.h"
+#include "run/ForwardSpeedLook.h"
 #include "run/GameController.h"
 #include "run/TimeScaleManager.h"
 #include "scenes/BuildHelpers.h"
@@ -74,10 +75,14 @@ void BuildHudButtons(Scene& s, SceneObject& hud, TimeScaleManager& tsm) {
     tsm.PlayClip();
     tsm.PauseGame();
   });
-  MakeButton(s, hud, "ForwardButton", topLeft, {85, -240}, {130, 110}, ">>", 56, dark, [&tsm] {
-    tsm.PlayClip();
-    tsm.SetForwardSpeed();
-  });
+  dh::Button& forward =
+      MakeButton(s, hud, "ForwardButton", topLeft, {85, -240}, {130, 110}, ">>", 56, dark, [&tsm] {
+        tsm.PlayClip();
+        tsm.SetForwardSpeed();
+      });
+  ForwardSpeedLook& look = forward.GetObject().Add<ForwardSpeedLook>();
+  look.image = forward.GetObject().Get<dh::Image>();
+  look.normalColor = dark;
 }
 
 SceneObject& BuildPausePanel(Scene& s, TimeScaleManager& tsm) {

@@ -18,11 +18,13 @@
 #include "platform/save/SaveStore.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/ui/ScreenTransition.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
 #include "progress/SaveManager.h"
 #include "run/CanvasWinLoseHolder.h"
+#include "run/ForwardSpeedLook.h"
 #include "run/RunEndReport.h"
 #include "run/RunOutcome.h"
 #include "run/RunSceneFixture.h"
@@ -378,6 +380,14 @@ TEST(TimeScaleManager, PauseContinueAndFastForward) {
     EXPECT_FLOAT_EQ(dh::Time::timeScale, c.timeScale) << name;
     EXPECT_EQ(f.Tsm().isPaused, c.paused) << name;
     EXPECT_EQ(f.Tsm().PauseObject->ActiveSelf(), c.paused) << name;
+    // The fast-forward button is lit exactly while the game runs fast.
+    f.Frames(1);
+    const ForwardSpeedLook* look = nullptr;
+    for (const auto& o : f.Scene().Objects())
+      if (o->Name() == "ForwardButton") look = o->Get<ForwardSpeedLook>();
+    ASSERT_NE(look, nullptr);
+    EXPECT_EQ(look->image->Color(), c.timeScale == 1.6f ? look->fastColor : look->normalColor)
+        << name;
   }
 }
 
