@@ -44,8 +44,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--window", window, "Window size WxH (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit");
   app.add_flag("--autoplay", o.autoplay,
-               "Let the bot play: once a run has ended it presses the result panel's button; a "
-               "headless run then stops when the menu scene is back");
+               "Let the bot play, through the touch input: it taps to drop the puzzle's balls, "
+               "buys, rerolls or skips cards, and once the run has ended presses the result "
+               "panel's button; a headless run then stops when the menu scene is back. Starts "
+               "the run directly unless --scene is given");
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
       ->check(CLI::NonNegativeNumber);
