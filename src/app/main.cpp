@@ -1,4 +1,5 @@
 // deadhaul: the game, windowed or headless, and its save tool.
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -111,6 +112,9 @@ int Play(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
+  // the logs handle like a full disk, instead of killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
