@@ -91,6 +91,8 @@ void MenuBot::Step(dh::Engine& engine) {
     current_.rewardCoins = RunOutcome::rewardCoins;
     current_.rewardGas = RunOutcome::rewardGas;
     runs_.push_back(current_);
+    // A run may have unlocked the tabs (the first-run guide): try the shops again.
+    treeBlocked_ = garageBlocked_ = false;
   }
   MainMenuManager* menu = MainMenuManager::Instance;
   if (!menu || dh::Time::time - menuSince_ < kMenuSettleSec) return;

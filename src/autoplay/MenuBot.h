@@ -21,7 +21,8 @@ class SceneObject;
 //   2. then buy the cheapest car, then the cheapest main weapon, not yet owned, when the coins
 //      allow (a purchase also selects it);
 //   3. then press Play, if there are 2 gas tanks and fewer than `runs` runs have been played.
-// When no run is left to play (or no gas), it asks the engine to quit. It also keeps one entry
+// A locked tab (the first-run guide) stops that shop until the next run. When no run is left
+// to play (or no gas), it asks the engine to quit. It also keeps one entry
 // per run (level, result, waves cleared, rewards) for the report. Call Step before every frame.
 class MenuBot {
  public:

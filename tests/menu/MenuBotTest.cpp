@@ -21,6 +21,7 @@ TEST(MenuBot, BuysTreeNodesThenGarageItemsWhileCoinsAllowThenPlays) {
   MenuSceneFixture f({.save = [] {
     SaveDataManager::GoldCoins = 17950;
     SaveDataManager::GasTanks = 3;
+    SaveDataManager::TutorialCompleted = true;  // the shop tabs are open
     MenuSceneFixture::CommitAll();
   }});
   MenuBot bot({.runs = 1});
