@@ -1,5 +1,7 @@
 #include "run/RunReport.h"
 
+#include "run/WaveFightReport.h"
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -47,5 +49,6 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["bombsPlaced"] = car ? car->bombsPlaced : 0;
   r["segmentsRelaid"] = gc ? gc->segmentsRelaid : 0;
   r["gasCanHandovers"] = gc ? gc->gasCanHandovers : 0;
+  AddWaveFightReport(scene, r);
   return r;
 }

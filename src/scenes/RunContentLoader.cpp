@@ -106,6 +106,22 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   w.shotGunSpreadAngle = n.Float("shotGunSpreadAngle", 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
+  w.InstantiateMultiplier =
+      n.Has("InstantiateMultiplier") ? n.IntIn("InstantiateMultiplier", 0, 16) : 4;
+  // Without its projectile a weapon would aim and never hit.
+  ContentNode p = n.Object("projectile");
+  RunContent::Projectile& pr = w.projectile;
+  pr.kind = p.String("kind");
+  if (pr.kind != "bullet" && pr.kind != "laser" && pr.kind != "grenade" && pr.kind != "rocket")
+    p.Fail("kind", "\"" + pr.kind + "\" is not bullet, laser, grenade or rocket");
+  pr.size = p.Vec3("size");
+  if (pr.size.x <= 0 || pr.size.y <= 0 || pr.size.z <= 0)
+    p.Fail("size", "every side must be above 0");
+  pr.color = p.Vec3("color");
+  pr.explosionRadius = p.Has("explosionRadius") ? p.FloatAbove("explosionRadius", 0.0f) : 5.0f;
+  pr.trailWidth = p.Has("trailWidth") ? p.FloatAbove("trailWidth", 0.0f) : 0.12f;
+  pr.trailTime = p.Has("trailTime") ? p.FloatAbove("trailTime", 0.0f) : 0.12f;
+  pr.trailColor = p.Vec3("trailColor", pr.color);
   w.muzzle = n.Vec3("muzzle");
   w.model = ReadParts(n, "model", 1);
   return w;
@@ -140,6 +156,16 @@ void ReadMaps(const Json& json, RunContent& c) {
       seg.length = sn.FloatAbove("length", 0.0f);
       seg.color = sn.Vec3("color");
       seg.props = ReadParts(sn, "props", 0);
+      if (sn.Has("obstacles")) {
+        ContentNode obstacles = sn.Array("obstacles");
+        for (std::size_t o = 0; o < obstacles.Size(); ++o) {
+          ContentNode on = obstacles[o];
+          const std::string kind = on.String("kind");
+          if (kind != "crate" && kind != "barrel")
+            on.Fail("kind", "\"" + kind + "\" is not crate or barrel");
+          seg.obstacles.push_back({kind == "barrel", on.Vec3("position")});
+        }
+      }
       map.segments.push_back(std::move(seg));
     }
     c.maps.push_back(std::move(map));
