@@ -1,37 +1,19 @@
 #include "progress/SaveDataManager.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
-// Writes `quotient` with the pattern "0.0" and returns the end of the text. The float is
-// first taken to 7 significant digits (what a 32-bit float holds), then rounded to one
-// decimal with halves away from zero, so 1.25 shows 1.3 and 999.999 shows 1000.0.
+// Writes `quotient` with the pattern "0.0" and returns the end of the text. The tenths are
+// taken from the float's exact value (1.05f is 1.04999995, so 1050 shows 1.0K); an exact
+// half, such as 1.25, goes away from zero. The quotient lies in [1, 1000], so ten
+// times the float plus one half is exact in a double and floor rounds it correctly.
 char* FormatOneDecimal(float quotient, char* first, char* last) {
-  char sci[32];
-  auto [end, ec] = std::to_chars(sci, sci + sizeof sci, quotient, std::chars_format::scientific, 6);
-  if (ec != std::errc{}) return first;
-  // sci is "d.dddddde+XX": a 7-digit mantissa and a decimal exponent.
-  std::int64_t mantissa = 0;
-  for (const char* p = sci; p < end && *p != 'e'; ++p)
-    if (*p >= '0' && *p <= '9') mantissa = mantissa * 10 + (*p - '0');
-  const char* e = sci;
-  while (e < end && *e != 'e') ++e;
-  int exponent = 0;
-  if (e < end) std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-
-  // value = mantissa * 10^(exponent - 6); tenths = value * 10 = mantissa * 10^(exponent - 5).
-  std::int64_t tenths = mantissa;
-  int shift = exponent - 5;
-  for (; shift > 0; --shift) tenths *= 10;
-  if (shift < 0) {
-    std::int64_t divisor = 1;
-    for (; shift < 0 && divisor <= mantissa; ++shift) divisor *= 10;
-    tenths = shift < 0 ? 0 : (mantissa + divisor / 2) / divisor;
-  }
-
+  const auto tenths =
+      static_cast<std::int64_t>(std::floor(static_cast<double>(quotient) * 10.0 + 0.5));
   char* p = std::to_chars(first, last, tenths / 10).ptr;
   if (p + 2 > last) return p;
   *p++ = '.';

@@ -35,5 +35,4 @@ void AddWaveFightReport(const dh::Scene& scene, nlohmann::ordered_json& r) {
   r["lifeStealHealed"] = healed;
   r["barrelsExploded"] = barrels;
   r["projectilePoolMisses"] = misses;
-  r["winHandovers"] = gc ? gc->winHandovers : 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
+#include "cards/PickedItemHolder.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "weapons/ProjectileHolder.h"
@@ -71,6 +72,13 @@ void WeaponController::LoadUprades() { myDamage += SaveDataManager::UpgradeAttac
 // up it may fire again.
 void WeaponController::OnDisable() {
   if (!GetObject().ActiveInHierarchy()) canFire = true;
+}
+
+void WeaponController::UpgradeWeapon() {
+  delayBetweenProjectileShooting -= 0.1f;
+  myDamage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
+  if (delayBetweenProjectileShooting < 0.1f) delayBetweenProjectileShooting = 0.05f;
+  if (IsGrenadeLauncher && !IsFlareGun) numberOfGrenades = std::clamp(numberOfGrenades + 1, 1, 5);
 }
 
 bool WeaponController::GetDriveState() const {
@@ -176,19 +184,11 @@ void WeaponController::RemoveDisabledZombies() {
   }
 }
 
-// --- upgrades, cooldown slot, sound and recoil ---
-
-void WeaponController::UpgradeWeapon() {
-  delayBetweenProjectileShooting -= 0.1f;
-  const int raise = static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f);
-  myDamage += std::max(1, raise);
-  if (delayBetweenProjectileShooting < 0.1f) delayBetweenProjectileShooting = 0.05f;
-  if (IsGrenadeLauncher && !IsFlareGun) numberOfGrenades = std::clamp(numberOfGrenades + 1, 1, 5);
-}
+// --- cooldown slot, sound and recoil ---
 
 void WeaponController::PlayCooldownUIAnimation() {
-  // A weapon without a slot in the picked-items bar shows no cooldown.
-  if (!myItem) return;
+  // A weapon without a slot in the picked-items bar (the main weapon) shows no cooldown.
+  if (myItem) myItem->AnimateCooldown(delayBetweenProjectileShooting);
 }
 
 void WeaponController::PlayShootSFX() {

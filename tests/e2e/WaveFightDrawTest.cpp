@@ -10,12 +10,15 @@
 
 #include "DrawFixture.h"
 #include "platform/core/DataDir.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/DamagePopupSystem.h"
+#include "platform/ui/UIGroup.h"
 #include "progress/SaveDataManager.h"
+#include "puzzle/RoboArmController.h"
 #include "run/GameController.h"
 #include "scenes/RunScene.h"
 
@@ -35,12 +38,19 @@ TEST(WaveFightDrawing, ShotsHitEffectsAndDamageNumbersShow) {
     // Drawn only once the fight is on: the drive before it is another test's.
     w.engine.SetDrawHook(nullptr);
     GameController* gc = nullptr;
-    for (int i = 0; i < 20 * 60; ++i) {
+    // Drive, refuel, one tap on the puzzle, then the card offer, closed by the test.
+    for (int i = 0; i < 30 * 60; ++i) {
       w.Frames(1);
       gc = GameController::Instance;
-      if (gc && gc->gasCanHandovers > 0) break;
+      if (gc && gc->RoboArm && gc->RoboArm->isActive) break;
     }
-    ASSERT_TRUE(gc && gc->gasCanHandovers > 0);
+    ASSERT_TRUE(gc && gc->RoboArm->isActive);
+    Input::PointerDown({540.0f, 960.0f});
+    w.Frames(1);
+    Input::PointerUp({540.0f, 960.0f});
+    for (int i = 0; i < 30 * 60 && !gc->CG_Upgrades_Panels->GetObject().ActiveSelf(); ++i)
+      w.Frames(1);
+    ASSERT_TRUE(gc->CG_Upgrades_Panels->GetObject().ActiveSelf());
     gc->TurnOffUpgradesPanel();
     // The wave runs up to the car and the machine gun meets it.
     DamagePopupSystem& popups = w.S().System<DamagePopupSystem>();

@@ -36,15 +36,19 @@ constexpr Case kCases[] = {
     {INT_MIN, "-2147483648"},
     {1000, "1.0K"},
     {1500, "1.5K"},
-    {1250, "1.3K"},  // a half goes away from zero
-    {1050, "1.1K"},  // 1.05 is not exact as a float; the half still rounds up
+    {1250, "1.3K"},  // 1.25 is exact as a float: the half goes away from zero
+    // The float's own value is rounded, not a 7-digit rounding of it: 1.05f is 1.04999995.
+    {1050, "1.0K"},
+    {1150, "1.1K"},
+    {2050, "2.0K"},
+    {1350, "1.4K"},  // 1.35f is 1.35000002
     {1949, "1.9K"},
     {1950, "2.0K"},
     {999949, "999.9K"},
     {999950, "1000.0K"},
     {999999, "1000.0K"},  // the integer is tested, not the rounded text
     {1000000, "1.0M"},
-    {2550000, "2.6M"},
+    {2550000, "2.5M"},  // 2.55f is 2.54999995
     {999999999, "1000.0M"},  // exactly 1e9 once it is a float
     {1000000000, "1.0B"},
     {INT_MAX, "2.1B"},

@@ -2,11 +2,13 @@
 
 #include <set>
 
+#include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
 #include "run/RunReport.h"
+#include "puzzle/RoboArmController.h"
 #include "run/RunSceneFixture.h"
 #include "weapons/WeaponController.h"
 #include "zombies/ZombieController.h"
@@ -24,13 +26,26 @@ bool RunUntil(RunSceneFixture& f, float seconds, Done done) {
   return done();
 }
 
+// Drive, refuel and the puzzle (one tap) up to the card offer.
+bool ReachCardOffer(RunSceneFixture& f) {
+  GameController& gc = f.Gc();
+  if (!RunUntil(f, 30.0f, [&] { return gc.RoboArm && gc.RoboArm->isActive; })) return false;
+  dh::Input::PointerDown({540.0f, 960.0f});
+  f.Frames(1);
+  dh::Input::PointerUp({540.0f, 960.0f});
+  return RunUntil(f, 30.0f, [&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); });
+}
+
 }  // namespace
 
 TEST(WaveFight, TheCarsWeaponsClearWaveOneAndTheCarDrivesOn) {
+  dh::Input::Reset();
   RunSceneFixture f;
   GameController& gc = f.Gc();
-  ASSERT_TRUE(RunUntil(f, 20.0f, [&] { return gc.gasCanHandovers == 1; }));
+  ASSERT_TRUE(ReachCardOffer(f));
+  // A control of the offer bound to it closes the panel and starts the wave.
   gc.TurnOffUpgradesPanel();
+  EXPECT_FALSE(gc.CG_Upgrades_Panels->GetObject().ActiveSelf());
   EXPECT_FALSE(gc.isDrive);
   EXPECT_TRUE(f.Car().rb->IsKinematic());
   ASSERT_TRUE(RunUntil(f, 1.0f, [&] { return gc.zombiesToKill > 0; }));

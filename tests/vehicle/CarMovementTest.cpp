@@ -5,6 +5,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "run/RunSceneFixture.h"
+#include "vehicle/CarRules.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
 #include "zombies/ZombieController.h"
@@ -300,11 +302,60 @@ TEST(RideZombies, GroupSizesByWave) {
 }
 
 TEST(RideZombies, AShortPoolPlacesWhatItHasAndBombsKeepTheirPoints) {
-  RunSceneFixture f(RunSceneFixture::Setup{.edit = [](RunContent& c) { c.ordinary.count = 3; }});
-  f.Seconds(2.1f);
-  CarMovement& car = f.Car();
-  EXPECT_EQ(car.rideZombiesPlaced, 3);
-  EXPECT_GE(car.bombsPlaced, 1);
+  // Three zombies come back for a group that asked for more. The bombs stand at the points
+  // after the zombies asked for, so the points of the missing zombies stay empty, and with
+  // only as many spawn points as zombies asked for no bomb has a point left.
+  struct Case {
+    int extraPoints;  // spawn points beyond the group's zombies; -1 keeps them all
+    int bombsLo, bombsHi;
+  };
+  for (auto [extraPoints, bombsLo, bombsHi] : {Case{0, 0, 0}, Case{1, 1, 1}, Case{-1, 1, 2}}) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      RunSceneFixture f(RunSceneFixture::Setup{
+          .seed = seed, .edit = [](RunContent& c) { c.ordinary.count = 3; }});
+      CarMovement& car = f.Car();
+      ZombieManager& zm = f.Zm();
+      const int asked = car.zombieSpawnCount + f.Gc().waveValue;
+      ASSERT_LT(asked, 10) << "a group below 10 has no extra members and 1 or 2 bombs";
+      ASSERT_GT(asked, 3);
+      if (extraPoints >= 0) {
+        ASSERT_GT(static_cast<int>(zm.ZombiePositionsAlternatives.size()), asked + extraPoints);
+        zm.ZombiePositionsAlternatives.resize(asked + extraPoints);
+      }
+      f.Seconds(1.5f);  // driving, the group not yet due
+      ASSERT_EQ(car.rideGroupsPlaced, 0);
+
+      // Place the group now, then replay its draws to learn which point came at which index.
+      car.SpawnTimer = car.timeToSpawnWave + 1.0f;
+      const std::mt19937 before = dh::Random::Engine();
+      car.OnFrame();
+      ASSERT_EQ(car.rideGroupsPlaced, 1);
+      dh::Random::Engine() = before;
+      const CarRules::RideGroup group =
+          CarRules::DrawRideGroup(car.zombieSpawnCount, f.Gc().waveValue);
+      ASSERT_EQ(group.zombies, asked);
+      const std::vector<dh::SceneObject*> points =
+          zm.GetZombieRandomPositions(group.zombies + group.bombs);
+
+      EXPECT_EQ(car.rideZombiesPlaced, 3) << "seed " << seed;
+      EXPECT_GE(car.bombsPlaced, bombsLo) << extraPoints << " seed " << seed;
+      EXPECT_LE(car.bombsPlaced, bombsHi) << extraPoints << " seed " << seed;
+      auto standsAt = [](const dh::SceneObject& o, const dh::SceneObject* point) {
+        return glm::distance(o.GetTransform().Position(), point->GetTransform().Position()) < 1e-4f;
+      };
+      std::vector<const dh::SceneObject*> placed;
+      for (ZombieController* z : zm.PooledZombies)
+        if (z->GetObject().ActiveSelf()) placed.push_back(&z->GetObject());
+      for (ObstacleHolder* b : zm.PooledBombObstacles)
+        if (b->GetObject().ActiveSelf()) placed.push_back(&b->GetObject());
+      for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+        bool taken = false;
+        for (const dh::SceneObject* o : placed) taken = taken || standsAt(*o, points[i]);
+        const bool expected = i < 3 || (i >= asked && i < asked + car.bombsPlaced);
+        EXPECT_EQ(taken, expected) << "point " << i << " of " << points.size() << ", seed " << seed;
+      }
+    }
+  }
 }
 
 TEST(CarContacts, HapticPulsesFollowTheVibrationSetting) {
@@ -350,6 +401,36 @@ TEST(CarContacts, ACrateInTheWayIsThrownAndSounds) {
   EXPECT_GT(topSpeedUp, 0.4f) << "thrown up";
   EXPECT_GT(crate.GetTransform().Position().x, car.GetTransform().Position().x - 2.0f);
   EXPECT_GE(dh::Audio::Recorder().Count("metal_hit") - before, 1);
+}
+
+TEST(CarContacts, ACrateIsThrownAlongTwiceUpMinusTheContactNormal) {
+  // One step of (2 up - n) x 400 newtons on 20 kg changes the velocity by (2 up - n) x 0.4.
+  struct Case {
+    glm::vec3 normal;  // from the crate toward the car
+    int pointCount;
+  };
+  for (auto [normal, pointCount] :
+       {Case{{-1, 0, 0}, 1}, Case{{-0.6f, 0.8f, 0}, 1}, Case{{0, 0, 1}, 1}, Case{{-1, 0, 0}, 0}}) {
+    RunSceneFixture f;
+    f.Frames(2);
+    CarMovement& car = f.Car();
+    dh::SceneObject& crate = f.Scene().CreateObject("Crate");
+    crate.SetTag("Crate");
+    // Far above the road, without gravity, so the force alone moves it.
+    crate.GetTransform().SetPosition(car.GetTransform().Position() + glm::vec3(0, 50, 0));
+    ObstacleHolder& holder = crate.Add<ObstacleHolder>();
+    holder.rb = &crate.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = 20.0f, .useGravity = false});
+    dh::BoxCollider& box = crate.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = glm::vec3(1.0f)});
+    f.Frames(2);
+    dh::Contact contact{.collider = &box, .pointCount = pointCount};
+    contact.points[0].normal = normal;
+    car.OnContact(contact);
+    f.Frames(6);  // several steps: the force is applied once
+    const glm::vec3 n = pointCount > 0 ? normal : glm::vec3(0.0f);
+    const glm::vec3 expected = (2.0f * glm::vec3(0, 1, 0) - n) * 0.4f;
+    EXPECT_LT(glm::distance(holder.rb->Velocity(), expected), 1e-3f)
+        << normal.x << " " << normal.y << " " << normal.z << " points " << pointCount;
+  }
 }
 
 TEST(CarContacts, AZombieIsRunOverOnlyWhileTheCarDrives) {
