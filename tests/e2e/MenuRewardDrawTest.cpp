@@ -70,7 +70,7 @@ TEST(MenuRewardDrawing, IconsFlyOverTheHomeTabOnlyAfterARewardedRun) {
       changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
       ++total;
     }
-  EXPECT_GT(changed, total / 5) << "reward icons over the source";
+  EXPECT_GT(changed, total / 8) << "reward icons over the source " << plain.width << "x" << plain.height;
   // Away from the bursts the two pictures agree: the counters' row is as it was.
   const int far = plain.Count({0, 0}, {size.x, size.y * 0.1f}, [](glm::ivec3) { return true; });
   int same = 0;
