@@ -72,9 +72,9 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   Rect(managerObj, kMid, {0, 170 + kHomeLift}, {10, 10});
   auto& m = managerObj.Add<CoinsAnimationManager>();
   m.canvasRect = canvas.Get<dh::RectTransform>();
-  m.As = &managerObj.Add<dh::AudioSource>(
+  m.As = &UiObject(s, "CoinAs", layer).Add<dh::AudioSource>(
       dh::AudioSourceDef{.clip = bank.Clip("coin"), .volume = 0.6f});
-  m.As2 = &UiObject(s, "As2", layer).Add<dh::AudioSource>(
+  m.As2 = &UiObject(s, "GasAs", layer).Add<dh::AudioSource>(
       dh::AudioSourceDef{.clip = bank.Clip("drop"), .volume = 0.7f});
   // The counters' places in this layer: the top bar's coin and gas icons.
   m.CoinsObject = &Rect(UiObject(s, "CoinsObject", layer), kTop, {-450, -90}, {90, 90});

@@ -37,9 +37,14 @@ bool DrawMenu(bool rewarded, Picture& shot) {
     if (ready) {
       w.Frames(36);
       shot = w.Shot();
-      if (const char* out = std::getenv("DEADHAUL_SHOT_DIR"))
-        dh::Screenshot::WritePng(std::string(out) + (rewarded ? "/menu_reward.png" : "/menu_plain.png"),
-                                 shot.width, shot.height, shot.rgb);
+      // DEADHAUL_SHOT_DIR keeps the picture, and one mid-flight, to look at.
+      if (const char* out = std::getenv("DEADHAUL_SHOT_DIR")) {
+        const std::string name = std::string(out) + (rewarded ? "/menu_reward" : "/menu_plain");
+        dh::Screenshot::WritePng(name + ".png", shot.width, shot.height, shot.rgb);
+        w.Frames(24);
+        Picture flight = w.Shot();
+        dh::Screenshot::WritePng(name + "_flight.png", flight.width, flight.height, flight.rgb);
+      }
     }
   }
   dh::DataDir::SetOverride({});
