@@ -233,4 +233,14 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
   BuildGuide(s, *home, s.Find("TabBar"), guide);
   CoinsAnimationManager& rewards = BuildRewardLayer(s, *canvas, s.Find("CoinIcon"), s.Find("GasIcon"));
   BuildGasShop(s, *home, *s.Find("RewardLayer"), rewards);
+
+  // The mouse over Play, the shop and the tabs answers with a soft tick.
+  auto& hoverAs = s.CreateObject("HoverAs").Add<dh::AudioSource>(
+      dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("hover"), .volume = 0.4f});
+  std::vector<SceneObject*> hovered = {s.Find("PlayButton"), s.Find("GasShopButton")};
+  if (SceneObject* bar = s.Find("TabBar"))
+    for (SceneObject* tab : bar->Children())
+      if (tab->Get<dh::Button>()) hovered.push_back(tab);
+  for (SceneObject* o : hovered)
+    if (o) o->Add<ButtonHoverSFX>().hoverSound = &hoverAs;
 }
