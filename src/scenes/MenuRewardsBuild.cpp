@@ -194,14 +194,23 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
   anim.speedVal = g.secondsPerFrame;
   anim.LockIcon = Glyph("lock", dh::PictureShape::Circle, {0.12f, 0.12f, 0.14f, 1.0f},
                         "\xE2\x9C\x96", 0.5f, {0.6f, 0.6f, 0.65f, 1.0f});
+  // The level-2 lock leaves the fourth and last tab open: the upgrade tree, so that the
+  // player's first coins go into a permanent upgrade. The other tabs keep their bar order.
+  std::vector<SceneObject*> tabs;
+  SceneObject* upgrades = nullptr;
   if (tabBar)
     for (SceneObject* tab : tabBar->Children()) {
-      dh::Button* button = tab->Get<dh::Button>();
-      SceneObject* icon = tab->FindChild("Icon");
-      if (!button || !icon) continue;
-      anim.AllTabButtons.push_back(button);
-      anim.TabIcons.push_back(icon->Get<dh::Image>());
+      if (!tab->Get<dh::Button>() || !tab->FindChild("Icon")) continue;
+      if (tab->Name() == "UPGRADES")
+        upgrades = tab;
+      else
+        tabs.push_back(tab);
     }
+  if (upgrades) tabs.push_back(upgrades);
+  for (SceneObject* tab : tabs) {
+    anim.AllTabButtons.push_back(tab->Get<dh::Button>());
+    anim.TabIcons.push_back(tab->FindChild("Icon")->Get<dh::Image>());
+  }
   // The hand taps towards Play: a short rise and press, frame by frame.
   for (int i = 0; i < g.tapFrames; ++i) {
     const float phase = float(i) / float(g.tapFrames);

@@ -39,7 +39,8 @@ TEST(MenuPresentation, TabBarLocksBeforeTheFirstLossAndAtLevelTwo) {
   };
   const Case cases[] = {
       {"fresh save", false, 1, true, {false, false, false, false}},
-      {"level 2 after a loss", true, 2, false, {false, false, false, true}},
+      // The upgrade tree stays open.
+      {"level 2 after a loss", true, 2, false, {false, false, true, false}},
       {"level 5", true, 5, false, {true, true, true, true}},
   };
   for (const Case& c : cases) {
