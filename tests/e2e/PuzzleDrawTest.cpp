@@ -15,12 +15,10 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screenshot.h"
-#include "platform/ui/WorldText.h"
 #include "progress/SaveDataManager.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/DisableBall.h"
 #include "puzzle/GameManager.h"
-#include "puzzle/Multiplier.h"
 #include "puzzle/RoboArmController.h"
 #include "run/GameController.h"
 #include "scenes/RunScene.h"
@@ -60,11 +58,10 @@ TEST(PuzzleDrawing, BoardMidDropShowsBallsArmAndBucket) {
     w.engine.SetDrawHook(nullptr);
     for (int i = 0; i < 60 * 40 && !gc.RoboArm->isActive; ++i) w.Frames(1);
     ASSERT_TRUE(gc.RoboArm->isActive);
-    auto draw = [&w] {
+    w.engine.SetDrawHook([&w] {
       w.renderer->SetOutput(w.window->GameViewport());
       w.renderer->Draw(*w.engine.ActiveScene());
-    };
-    w.engine.SetDrawHook(draw);
+    });
     Input::PointerDown({270.0f, 480.0f});
     w.Frames(1);
     Input::PointerUp({270.0f, 480.0f});
@@ -90,23 +87,6 @@ TEST(PuzzleDrawing, BoardMidDropShowsBallsArmAndBucket) {
                       [](glm::ivec3 c) { return c.r > 180 && c.g > 140 && c.b < 100; }),
               1000)
         << "the yellow bucket";
-
-    // As the board leaves, the 3D view is back behind it and the gates keep their labels.
-    w.engine.SetDrawHook(nullptr);
-    for (int i = 0; i < 60 * 20 && !gc.isAnimatedOut; ++i) w.Frames(1);
-    ASSERT_TRUE(gc.isAnimatedOut);
-    w.Frames(5);
-    w.engine.SetDrawHook(draw);
-    w.Frames(1);
-    ASSERT_TRUE(gc.Cam3D->Enabled());
-    Picture leaving = w.Shot();
-    int labelled = 0, gates = 0;
-    for (Multiplier* m : GameManager::Instance->AllMultipliers) {
-      ++gates;
-      const glm::vec2 at = OnScreen(m->ValueText->WorldPosition());
-      labelled += leaving.Count(at - glm::vec2(25, 12), at + glm::vec2(25, 12), Whitish) > 20;
-    }
-    EXPECT_EQ(labelled, gates);
   }
   DataDir::SetOverride({});
   fs::remove_all(dir);

@@ -209,21 +209,12 @@ struct Renderer::Impl {
     ++stats.texts;
   }
 
-  // A text shows through the main camera when that camera draws its layer, else through the
-  // first other camera that does (a board drawn by its own camera over the 3D view).
-  static const Camera* CameraFor(const DrawRegistry& r, const Camera& main, const SceneObject& o) {
-    if (main.Draws(o)) return &main;
-    for (const Camera* c : r.Cameras())
-      if (c != &main && c->Draws(o)) return c;
-    return nullptr;
-  }
-
   void AddWorldTexts(Scene& scene, const DrawRegistry& registry) {
     const Camera* camera = MainCamera(registry);
     if (!camera) return;
     for (const WorldText* t : registry.WorldTexts())
-      if (const Camera* seer = CameraFor(registry, *camera, t->GetObject()))
-        AddWorldText(*seer, t->GetText(), t->WorldPosition(), t->FontSize(), t->Alignment(),
+      if (camera->Draws(t->GetObject()))
+        AddWorldText(*camera, t->GetText(), t->WorldPosition(), t->FontSize(), t->Alignment(),
                      t->Bold(), t->Color());
     if (const DamagePopupSystem* popups = scene.FindSystem<DamagePopupSystem>())
       for (const DamagePopupSystem::Popup& p : popups->Popups())
