@@ -43,6 +43,9 @@ void GameController::ReserveWaveLists() {
 
 void GameController::TurnOffUpgradesPanel() {
   if (CG_Upgrades_Panels) CG_Upgrades_Panels->GetObject().SetActive(false);
+  // A second close while the wave is on would place a second wave over the first and lose
+  // the first one's count.
+  if (waveOn_) return;
   AnimateAllHUDSBack();
 }
 
@@ -65,6 +68,7 @@ void GameController::AnimateAllHUDSBack() {
   }
   isDrive = false;
   if (Car) Car->SetRigidbodyToKinematic(true);
+  waveOn_ = true;
   StartRoutine(SpawnZombieWave());
 }
 
@@ -79,7 +83,10 @@ void GameController::AddWaveZombies(const std::vector<ZombieController*>& picked
 dh::Routine GameController::SpawnZombieWave() {
   co_await dh::Wait{0.2f};
   ZombieManager* zm = ZombieManager::Instance;
-  if (!zm || !Car) co_return;
+  if (!zm || !Car) {
+    waveOn_ = false;
+    co_return;
+  }
   const int w = waveValue;
 
   // Composition.
@@ -174,6 +181,7 @@ void GameController::CheckIfAllZombiesAreKilled() {
 void GameController::CountWaveZombieOff() {
   --zombiesToKill;
   if (zombiesToKill > 0) return;
+  waveOn_ = false;
   ++wavesCleared;
   if (waveValue == WinWave) {
     ShowYouWin();
