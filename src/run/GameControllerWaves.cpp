@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGroup.h"
 #include "progress/SaveDataManager.h"
+#include "run/WaveFightTotals.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieManager.h"
@@ -32,6 +33,8 @@ bool Listed(const std::vector<ZombieController*>& list, const ZombieController* 
 }  // namespace
 
 void GameController::ReserveWaveLists() {
+  WaveFightTotals::Reset();
+  WaveFightTotals::wave = waveValue;
   std::size_t most = 0;
   if (ZombieManager* zm = ZombieManager::Instance)
     most = zm->PooledZombies.size() + zm->BossZombies.size() + zm->MiniBossZombies.size() +
@@ -161,6 +164,7 @@ dh::Routine GameController::WatchWaveZombies() {
         watched_.pop_back();
         if (!z->isKilled && zombiesToKill > 0) {
           ++zombiesLost;
+          ++WaveFightTotals::zombiesLost;
           CountWaveZombieOff();
         }
       } else {
@@ -175,14 +179,17 @@ void GameController::CheckIfAllZombiesAreKilled() {
   // Kills outside a fight (a stray zombie after the wave's last one) end nothing.
   if (zombiesToKill <= 0) return;
   ++kills;
+  ++WaveFightTotals::kills;
   CountWaveZombieOff();
 }
 
 void GameController::CountWaveZombieOff() {
   --zombiesToKill;
+  WaveFightTotals::zombiesToKill = zombiesToKill;
   if (zombiesToKill > 0) return;
   waveOn_ = false;
   ++wavesCleared;
+  ++WaveFightTotals::wavesCleared;
   if (waveValue == WinWave) {
     ShowYouWin();
     return;
@@ -207,5 +214,6 @@ void GameController::CountWaveZombieOff() {
 
 void GameController::UpdateWaveCount() {
   ++waveValue;
+  WaveFightTotals::wave = waveValue;
   UpdateWaveCountUI();
 }
