@@ -112,7 +112,8 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
-  w.InstantiateMultiplier = n.IntIn("InstantiateMultiplier", 0, 16, 4);
+  w.InstantiateMultiplier =
+      n.Has("InstantiateMultiplier") ? n.IntIn("InstantiateMultiplier", 0, 16) : 4;
   // Without its projectile a weapon would aim and never hit.
   ContentNode p = n.Object("projectile");
   RunContent::Projectile& pr = w.projectile;
@@ -121,9 +122,9 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
     p.Fail("kind", "\"" + pr.kind + "\" is not bullet, laser, grenade or rocket");
   pr.size = p.Vec3In("size", kMinSize, kMaxSize);
   pr.color = p.Vec3In("color", 0.0f, 1.0f);
-  pr.explosionRadius = p.FloatIn("explosionRadius", kMinSize, kMaxSize, 5.0f);
-  pr.trailWidth = p.FloatIn("trailWidth", kMinSize, kMaxSize, 0.12f);
-  pr.trailTime = p.FloatIn("trailTime", kMinSize, kMaxSeconds, 0.12f);
+  pr.explosionRadius = p.FloatIn("explosionRadius", 0.01f, kMaxSize, 5.0f);
+  pr.trailWidth = p.FloatIn("trailWidth", 0.001f, kMaxSize, 0.12f);
+  pr.trailTime = p.FloatIn("trailTime", 0.001f, kMaxSeconds, 0.12f);
   pr.trailColor = p.Vec3In("trailColor", 0.0f, 1.0f, pr.color);
   w.muzzle = n.Vec3In("muzzle", -kMaxPlace, kMaxPlace);
   w.model = ReadParts(n, "model", 1);
