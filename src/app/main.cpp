@@ -19,6 +19,8 @@
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
+#include "run/WaveFightReport.h"
+#include "run/WaveFightTotals.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplaySession.h"
 #include "replay/StateHash.h"
@@ -70,6 +72,8 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
     r["scene"] = scene ? scene->Name() : "";
     r["frames"] = frames;
     r["gameSeconds"] = dh::Time::time;
+    // A run that has ended (the bot is back in the menu) still tells how its fights went.
+    if (WaveFightTotals::wave > 0) AddWaveFightReport(r);
   }
   AddRunEndReport(r, scene);
   r["stateHash"] = StateHash::Hex(StateHash::Of(scene));

@@ -224,4 +224,5 @@ class GameController : public dh::Component {
   std::vector<ZombieController*> waveZombies_;
   std::vector<ZombieController*> picked_;
   std::vector<ZombieController*> watched_;
+  bool waveOn_ = false;  // from closing the offer to the wave's last zombie
 };

@@ -82,6 +82,6 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["rerolls"] = gc ? gc->rerolls : 0;
   r["weaponsMounted"] = car ? static_cast<int>(car->AssignedWeapons.size()) : 0;
   AddPuzzleFields(r, gc);
-  AddWaveFightReport(scene, r);
+  AddWaveFightReport(r);
   return r;
 }
