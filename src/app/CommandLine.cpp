@@ -52,11 +52,32 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
       ->check(OptionChecks::NotEmpty());
   app.add_flag("--autoplay", o.autoplay,
-               "Let the bot play: once a run has ended it presses the result panel's button; a "
-               "headless run then stops when the menu scene is back");
+               "Let the bot play, through the touch input: it taps to drop the puzzle's balls, "
+               "buys, rerolls or skips cards, and once the run has ended presses the result "
+               "panel's button; a headless run then stops when the menu scene is back. Starts "
+               "the run directly unless --scene or --runs is given");
+  app.add_option("--runs", o.runs,
+                 "With --autoplay: start in the menu and play N runs, buying upgrade-tree nodes, "
+                 "then cars and main weapons, while the coins allow; stops early without gas")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
       ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
+  auto* record = app.add_option("--record", o.record,
+                 "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
+                 "--replay; the game then steps at the fixed --dt in the window too")
+      ->check(OptionChecks::NotEmpty());
+  app.add_option("--replay", o.replay,
+                 "Play a --record file back (headless or in the window) and stop with an error "
+                 "at the first frame whose state differs from the recording; the seed, frame "
+                 "step and first scene come from the file")
+      ->check(OptionChecks::NotEmpty())
+      ->excludes(record)
+      ->excludes("--autoplay")
+      ->excludes("--give-up-at")
+      ->excludes("--seed")
+      ->excludes("--dt")
+      ->excludes("--scene");
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");

@@ -8,6 +8,7 @@
 #include "scenes/ContentError.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
+#include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
 #include "vehicle/CarRules.h"
 
@@ -111,6 +112,20 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
+  w.InstantiateMultiplier =
+      n.Has("InstantiateMultiplier") ? n.IntIn("InstantiateMultiplier", 0, 16) : 4;
+  // Without its projectile a weapon would aim and never hit.
+  ContentNode p = n.Object("projectile");
+  RunContent::Projectile& pr = w.projectile;
+  pr.kind = p.String("kind");
+  if (pr.kind != "bullet" && pr.kind != "laser" && pr.kind != "grenade" && pr.kind != "rocket")
+    p.Fail("kind", "\"" + pr.kind + "\" is not bullet, laser, grenade or rocket");
+  pr.size = p.Vec3In("size", kMinSize, kMaxSize);
+  pr.color = p.Vec3In("color", 0.0f, 1.0f);
+  pr.explosionRadius = p.FloatIn("explosionRadius", 0.01f, kMaxSize, 5.0f);
+  pr.trailWidth = p.FloatIn("trailWidth", 0.001f, kMaxSize, 0.12f);
+  pr.trailTime = p.FloatIn("trailTime", 0.001f, kMaxSeconds, 0.12f);
+  pr.trailColor = p.Vec3In("trailColor", 0.0f, 1.0f, pr.color);
   w.muzzle = n.Vec3In("muzzle", -kMaxPlace, kMaxPlace);
   w.model = ReadParts(n, "model", 1);
   return w;
@@ -145,6 +160,16 @@ void ReadMaps(const Json& json, RunContent& c) {
       seg.length = sn.FloatIn("length", 0.1f, kMaxSize);
       seg.color = sn.Vec3In("color", 0.0f, 1.0f);
       seg.props = ReadParts(sn, "props", 0);
+      if (sn.Has("obstacles")) {
+        ContentNode obstacles = sn.Array("obstacles", 0, kMaxParts);
+        for (std::size_t o = 0; o < obstacles.Size(); ++o) {
+          ContentNode on = obstacles[o];
+          const std::string kind = on.String("kind");
+          if (kind != "crate" && kind != "barrel")
+            on.Fail("kind", "\"" + kind + "\" is not crate or barrel");
+          seg.obstacles.push_back({kind == "barrel", on.Vec3In("position", -kMaxPlace, kMaxPlace)});
+        }
+      }
       map.segments.push_back(std::move(seg));
     }
     c.maps.push_back(std::move(map));
@@ -287,6 +312,16 @@ std::string RunContentLoader::DefaultDirectory() {
   return DEADHAUL_CONTENT_DIR;
 }
 
+nlohmann::ordered_json RunContentLoader::ReadJsonFile(const std::string& directory,
+                                                     const std::string& name) {
+  return ReadFile(directory, name);
+}
+
+std::vector<RunContent::Part> RunContentLoader::Parts(const ContentNode& parent, const char* key,
+                                                     std::size_t min) {
+  return ReadParts(parent, key, min);
+}
+
 RunContent RunContentLoader::Load(const std::string& directory) {
   RunContent c;
   ReadCars(ReadFile(directory, "cars.json"), c);
@@ -295,6 +330,8 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
+  c.decor = std::make_shared<const DecorContent>(
+      DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
   c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
@@ -41,7 +42,9 @@
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/RunDecor.h"
 #include "scenes/RunEndBuild.h"
+#include "scenes/RunWeaponParts.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -293,6 +296,7 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
     road.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Mat(map.roadColor),
                                                    .size = {seg.length, 0.02f, map.roadWidth}});
     for (const RunContent::Part& p : seg.props) MakePart(s, segment, p, 0);
+    for (const RunContent::Obstacle& o : seg.obstacles) BuildRoadObstacle(s, segment, o);
     SceneObject& trigger = MakeEmpty(s, "MapPartTrigger", &segment, {0.5f, 2.0f, 0.0f});
     trigger.SetTag("MapPart");
     trigger.Add<dh::BoxCollider>(
@@ -406,7 +410,12 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   weapon.IsGrenadeLauncher = w.kind == "grenade" || w.kind == "flare";
   weapon.IsFlareGun = w.kind == "flare";
   weapon.isRocketLauncher = w.kind == "rocket";
+  weapon.InstantiateMultiplier = w.InstantiateMultiplier;
+  weapon.BulletTemplate = ProjectileTemplateFor(w.projectile);
+  weapon.BloodExplosionTemplate = BloodExplosionTemplate();
+  weapon.GroundHitTemplate = GroundHitTemplate();
   weapon.ProjectileStartTransform = &MakeEmpty(s, "Muzzle", &root, w.muzzle);
+  weapon.muzzleFlash = &AddMuzzleFlash(*weapon.ProjectileStartTransform);
   weapon.WeaponAnimationTransform = root.ChildCount() > 0 ? root.Child(0) : nullptr;
   weapon.ShootAudio = &root.Add<dh::AudioSource>();
   weapon.ShootClips = {bank.Clip(w.kind == "single" ? "shot" : "shot_heavy")};
@@ -645,6 +654,7 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
   build.AddSlice([b](Scene& s) { BuildCards(s, *b); });
   for (std::size_t i = 0; i < b->content->maps.size(); ++i)
     build.AddSlice([b, i](Scene& s) { BuildMap(s, *b, i); });
+  build.AddSlice([b](Scene& s) { BuildRunDecor(s, *b); });
   for (std::size_t i = 0; i < b->content->cars.size(); ++i)
     build.AddSlice([b, i](Scene& s) { BuildCar(s, *b, i); });
   build.AddSlice([b](Scene& s) { BuildWeapons(s, *b); });
@@ -672,6 +682,11 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
     build.AddSlice([b](Scene& s) { BuildPuzzleBalls(s, *b, kBallsPerSlice); });
   build.AddSlice([b](Scene&) { Wire(*b); });
   build.AddSlice([b](Scene&) { WirePuzzle(*b); });
+  // Pooled objects and decoration come on later without growing the draw lists.
+  build.AddSlice([b](Scene& s) {
+    FitRunCameras(*b);
+    s.System<dh::DrawRegistry>().ReserveFor(s);
+  });
 }
 
 void BuildRunScene(dh::SceneBuild& build) { BuildRunScene(build, RunSceneOptions{}); }
