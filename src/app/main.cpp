@@ -32,6 +32,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/core/LeakCheck.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/core/Random.h"
@@ -162,6 +163,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dh::KeepSystemLibrariesLoaded();
   // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
   // the logs handle like a full disk, instead of killing the game mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
