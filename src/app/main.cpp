@@ -89,8 +89,9 @@ int Play(const AppOptions& options) {
   if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
   if (options.giveUpAt || options.autoplay)
     bot = [&] {
-      if (player) player->BeforeFrame(engine.ActiveScene());
-      taps.Step(engine);
+      // One pointer, two pairs of hands: the end-of-run taps go first and, while they act,
+      // the player keeps off.
+      if (!taps.Step(engine) && player) player->BeforeFrame(engine.ActiveScene());
     };
   engine.Scenes().LoadScene(first);
   if (windowed) {

@@ -29,27 +29,33 @@ bool RunEndTaps::TapAt(dh::Scene& scene, const char* objectName) {
   return true;
 }
 
-void RunEndTaps::Step(dh::Engine& engine) {
+bool RunEndTaps::Step(dh::Engine& engine) {
   if (release_) {
     dh::Input::PointerUp(*release_);
     release_.reset();
-    return;
+    return true;
   }
   dh::Scene* scene = engine.ActiveScene();
   GameController* gc = GameController::Instance;
-  if (!scene || !gc) return;
+  // Someone else's press is under way: a press now would end it somewhere else.
+  if (!scene || !gc || dh::Input::GetMouseButton(0)) return false;
 
   if (options_.giveUpAt && !gc->HasRunEnded()) {
     if (stage_ == Stage::Waiting && dh::Time::time >= *options_.giveUpAt - 1e-6) {
-      if (TapAt(*scene, "PauseButton")) stage_ = Stage::PausePressed;
-      return;
+      if (!TapAt(*scene, "PauseButton")) return false;
+      stage_ = Stage::PausePressed;
+      return true;
     }
     if (stage_ == Stage::PausePressed) {
-      if (TapAt(*scene, "GiveUpButton")) stage_ = Stage::GiveUpPressed;
-      return;
+      if (!TapAt(*scene, "GiveUpButton")) return false;
+      stage_ = Stage::GiveUpPressed;
+      return true;
     }
   }
   if (options_.pressResultButton && !pressedResult_ && gc->canLoadMenu &&
-      TapAt(*scene, "LoadMainMenuButton"))
+      TapAt(*scene, "LoadMainMenuButton")) {
     pressedResult_ = true;
+    return true;
+  }
+  return false;
 }

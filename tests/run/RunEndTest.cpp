@@ -408,17 +408,32 @@ TEST(TimeScaleManager, LosingFocusPausesOnceAndNeverAfterTheRunEnded) {
 }
 
 TEST(RunEnd, TheBotGivesUpAndLeavesThroughTheTouchPath) {
-  RunEnd f;
-  RunEndTaps taps({.giveUpAt = 2.0, .pressResultButton = true});
-  for (int i = 0; i < 2000 && !f.InMenu(); ++i) {
-    taps.Step(*f.engine);
-    f.Frames(1);
+  // Another pair of hands (the player bot) may hold the one pointer when the give-up time
+  // comes: a press then would end over something else, so the taps wait for the release.
+  for (bool otherHandHolds : {false, true}) {
+    RunEnd f;
+    RunEndTaps taps({.giveUpAt = 2.0, .pressResultButton = true});
+    bool held = false, released = false;
+    for (int i = 0; i < 2000 && !f.InMenu(); ++i) {
+      if (otherHandHolds && !held && dh::Time::time >= 1.98) {
+        dh::Input::PointerDown({100.0f, 100.0f});
+        held = true;
+      }
+      if (held && !released && dh::Time::time >= 2.01) {
+        dh::Input::PointerUp({100.0f, 100.0f});
+        released = true;
+      }
+      taps.Step(*f.engine);
+      f.Frames(1);
+    }
+    EXPECT_TRUE(taps.GaveUp()) << otherHandHolds;
+    EXPECT_TRUE(taps.PressedResult()) << otherHandHolds;
+    EXPECT_TRUE(f.InMenu()) << otherHandHolds;
+    ASSERT_NE(RunOutcome::result, nullptr);
+    EXPECT_EQ(std::string(RunOutcome::result), "giveUp");
+    // Paused from the moment it gave up.
+    EXPECT_NEAR(dh::Time::time, 2.0, 0.1) << otherHandHolds;
   }
-  EXPECT_TRUE(taps.GaveUp());
-  EXPECT_TRUE(taps.PressedResult());
-  EXPECT_TRUE(f.InMenu());
-  EXPECT_EQ(std::string(RunOutcome::result), "giveUp");
-  EXPECT_NEAR(dh::Time::time, 2.0, 0.1);  // paused from the moment it gave up
 }
 
 TEST(RunEnd, HudTouchesAreBlockedWhileTheSceneOpens) {
