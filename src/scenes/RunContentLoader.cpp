@@ -288,6 +288,11 @@ std::string RunContentLoader::DefaultDirectory() {
   return DEADHAUL_CONTENT_DIR;
 }
 
+nlohmann::ordered_json RunContentLoader::ReadJsonFile(const std::string& directory,
+                                                     const std::string& name) {
+  return ReadFile(directory, name);
+}
+
 std::vector<RunContent::Part> RunContentLoader::Parts(const ContentNode& parent, const char* key,
                                                      std::size_t min) {
   return ReadParts(parent, key, min);
