@@ -134,6 +134,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   nlohmann::ordered_json report = Report(engine, frames);
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (!WriteReport(options, report) && code == 0) code = 1;
+  if (code == 0) code = engine.ExitCode();
 
   engine.Scenes().UnloadAll();
   if (windowed) dh::Haptics::ShutdownDevice();

@@ -29,6 +29,7 @@
 #include "run/RunOutcome.h"
 #include "run/RunSceneFixture.h"
 #include "run/TimeScaleManager.h"
+#include "scenes/ContentError.h"
 #include "scenes/TransitionBuild.h"
 #include "settings/SettingsManager.h"
 #include "settings/TransitionManager.h"
@@ -521,4 +522,19 @@ TEST(RunEnd, AWeakCarLosesAndTheSaveToolReadsTheRewardBack) {
   EXPECT_EQ(shown["GasTanks"], 6);
   EXPECT_EQ(shown["PlayerLevel"], 2);
   EXPECT_EQ(shown["TutorialCompleted"], true);
+}
+
+TEST(RunEnd, BrokenMenuContentStopsTheGameWithItsFileNamedInsteadOfCrashing) {
+  RunEnd f;
+  f.engine->Scenes().Register(0, "Menu", [](dh::SceneBuild&) {
+    throw ContentError("menu.json", "tabs", "not a list");
+  });
+  dh::LogCapture log;
+  f.Gc().ShowYouGiveUp();
+  f.RealSeconds(0.4f);
+  f.Gc().LoadMainMenu();
+  f.RealSeconds(1.2f);
+  EXPECT_TRUE(f.engine->QuitRequested());
+  EXPECT_EQ(f.engine->ExitCode(), 3);
+  EXPECT_TRUE(log.Contains("menu.json"));
 }
