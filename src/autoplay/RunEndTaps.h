@@ -14,7 +14,7 @@ class SceneObject;
 // result panel takes its button it presses that. Call Step before every engine frame; a tap
 // is a press in one frame and the release in the next. It shares the one pointer with the
 // player bot: it never presses while the pointer is down, and while it acts (Step returned
-// true) the other hands keep off.
+// true) the other hands keep off. Every new run starts its stages afresh (--runs).
 class RunEndTaps {
  public:
   struct Options {
@@ -26,6 +26,7 @@ class RunEndTaps {
   // True when it pressed or released this frame.
   bool Step(dh::Engine& engine);
 
+  // Of the current (or last) run.
   bool GaveUp() const { return stage_ >= Stage::GiveUpPressed; }
   bool PressedResult() const { return pressedResult_; }
 

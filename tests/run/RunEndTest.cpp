@@ -19,6 +19,7 @@
 #include "platform/sdk/Morvane.h"
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
@@ -439,14 +440,25 @@ TEST(RunEnd, TheBotGivesUpAndLeavesThroughTheTouchPath) {
 
 TEST(RunEnd, HudTouchesAreBlockedWhileTheSceneOpens) {
   RunEnd f;
-  // Press the pause button at once: the input block of the opening transition swallows it.
-  RunEndTaps early({.giveUpAt = 0.0});
-  for (int i = 0; i < 4; ++i) {
-    early.Step(*f.engine);
+  dh::SceneObject* pause = nullptr;
+  for (const auto& o : f.Scene().Objects())
+    if (o->Name() == "PauseButton") pause = o.get();
+  ASSERT_NE(pause, nullptr);
+  const glm::vec2 at = pause->Get<dh::RectTransform>()->ScreenRect().Center();
+  auto tap = [&] {
+    dh::Input::PointerDown(at);
     f.Frames(1);
-  }
+    dh::Input::PointerUp(at);
+    f.Frames(1);
+  };
+  // The opening transition's input block is up for half its duration (0.3 s).
+  tap();
   EXPECT_EQ(dh::Time::timeScale, 1.0f);
   EXPECT_FALSE(f.Tsm().PauseObject->ActiveSelf());
+  f.Seconds(0.3f);
+  tap();
+  EXPECT_EQ(dh::Time::timeScale, 0.0f);
+  EXPECT_TRUE(f.Tsm().PauseObject->ActiveSelf());
 }
 
 TEST(RunEnd, TheLoadingBarFollowsTheBackgroundLoadUpToItsHold) {
@@ -537,4 +549,20 @@ TEST(RunEnd, BrokenMenuContentStopsTheGameWithItsFileNamedInsteadOfCrashing) {
   EXPECT_TRUE(f.engine->QuitRequested());
   EXPECT_EQ(f.engine->ExitCode(), 3);
   EXPECT_TRUE(log.Contains("menu.json"));
+}
+
+TEST(RunEnd, TheBotsHandsServeEveryRunOfASession) {
+  RunEnd f;
+  RunEndTaps taps({.giveUpAt = 2.0, .pressResultButton = true});
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) f.engine->Scenes().LoadScene(1);  // the menu's Play
+    f.Frames(1);
+    for (int i = 0; i < 2000 && !f.InMenu(); ++i) {
+      taps.Step(*f.engine);
+      f.Frames(1);
+    }
+    EXPECT_TRUE(f.InMenu()) << "run " << run;
+    ASSERT_NE(RunOutcome::result, nullptr) << "run " << run;
+    EXPECT_EQ(std::string(RunOutcome::result), "giveUp") << "run " << run;
+  }
 }
