@@ -108,8 +108,10 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;
   if (options.giveUpAt || options.autoplay)
     bot = [&] {
+      // One pointer, several pairs of hands: the end-of-run taps go first and, while they
+      // act, the others keep off.
+      if (taps.Step(engine)) return;
       if (player) player->BeforeFrame(engine.ActiveScene());
-      taps.Step(engine);
       if (menuBotOn) menuBot.Step(engine);
     };
   ReplaySession session;
@@ -153,6 +155,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (menuBotOn) menuBot.AddToReport(report);
   if (!WriteReport(options, report) && code == 0) code = 1;
+  if (code == 0) code = engine.ExitCode();
 
   engine.Scenes().UnloadAll();
   if (windowed) dh::Haptics::ShutdownDevice();
