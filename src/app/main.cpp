@@ -86,6 +86,7 @@ int Play(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dh::DataDir::SetAppName("deadhaul");
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);

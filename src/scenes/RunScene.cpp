@@ -11,6 +11,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/ui/Image.h"
+#include "game/GameLayers.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -25,7 +26,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Slider.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/tween/TweenManager.h"
@@ -72,8 +73,8 @@ void BuildCore(Scene& s, RunBuild& b) {
 
   dh::PhysicsWorld& physics = s.System<dh::PhysicsWorld>();
   // The car passes through what has exploded or fallen.
-  physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kFallen);
-  physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kLyingZombie);
+  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kFallen);
+  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kLyingZombie);
   // Falling bodies and ragdolls look the same with six solver passes, and the step is the
   // scene's biggest cost.
   physics.SetSolverIterations(6);
@@ -110,7 +111,7 @@ void BuildCore(Scene& s, RunBuild& b) {
   sun.GetTransform().SetRotation(dh::Euler(50.0f, 60.0f, 0.0f));
   sun.Add<dh::Light>(dh::LightDef{.intensity = 1.0f});
 
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& audio = s.CreateObject("RunAudio");
   gc.MetalAS = &MakeEmpty(s, "MetalAS", &audio, {})
                     .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("metal"),
@@ -309,8 +310,8 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
 
 void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   const RunContent::Car& c = b.content->cars[index];
-  const dh::SoundBank& bank = dh::SoundBank::Get();
-  const int layer = dh::Layers::kCar;
+  const dh::SoundBank& bank = GameSounds::Bank();
+  const int layer = GameLayers::kCar;
   SceneObject& root = s.CreateObject("Car " + c.name);
   root.SetLayer(layer);
   // The car rests on the ground and never turns; a strong drag keeps a knock from a falling
@@ -385,7 +386,7 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
 // --- weapons ---
 
 WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& root = s.CreateObject("Weapon " + w.name);
   for (const RunContent::Part& p : w.model) MakePart(s, root, p, 0);
   // The range rides on a kinematic body: a static volume moved every frame would wake every
@@ -561,7 +562,7 @@ void BuildZombies(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind, Zom
 
 void BuildBombs(Scene& s, RunBuild& b) {
   const RunContent::Bombs& c = b.content->bombs;
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   for (int i = 0; i < c.count; ++i) {
     SceneObject& bomb = s.CreateObject("Bomb");
     bomb.SetTag("Crate");
