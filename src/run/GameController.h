@@ -128,6 +128,16 @@ class GameController : public dh::Component {
   // --- refuel and puzzle (GameControllerPuzzle.cpp) ---
   // The car has coasted to a stop: the between-wave sequence takes over from here.
   void AnimateGasCan();
+  // The can has tipped: the board comes in with a fresh layout.
+  void AnimateInPuzzleGame();
+  // Brings the board in and sends the HUD away.
+  dh::Routine DelayAnimationHUD();
+  // The bucket saw every ball stop: the cards are dealt and the board leaves.
+  void AnimateOutPuzzleGame();
+  // What the headless report counts of the puzzles (not game state).
+  int puzzlesPlayed = 0;
+  std::vector<float> puzzleSeconds;  // from the board's arrival call to its leaving call
+  double puzzleStartedAt = 0.0;
 
   // --- card offer (GameControllerCards.cpp) ---
   // Deals a card into every slot of the offer; slots the filtered pool cannot fill stay

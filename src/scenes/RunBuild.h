@@ -15,7 +15,10 @@ class Text;
 
 class CanvasHPBARS_Manager;
 class CardItemHolder;
+class DisableBall;
+class GameManager;
 class PickedItemHolder;
+class RoboArmController;
 class CarMovement;
 class GameController;
 class WeaponController;
@@ -52,6 +55,11 @@ struct RunBuild {
 
   // --- wave fight: weapons, projectiles, obstacles ---
   // --- puzzle board ---
+  GameManager* puzzle = nullptr;
+  RoboArmController* arm = nullptr;
+  DisableBall* bucket = nullptr;
+  dh::SceneObject* board = nullptr;      // MapObject2D
+  dh::SceneObject* puzzleCam = nullptr;  // CameraObject2D
   // --- card offer and picked items ---
   dh::SceneObject* offerPanel = nullptr;
   std::vector<CardItemHolder*> cardSlots;

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
@@ -159,6 +160,9 @@ struct RunContent {
     int rerollPrice = 50;
   };
   CardOffer offer;
+
+  // puzzle.json
+  PuzzleContent puzzle;
 
   int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
 };

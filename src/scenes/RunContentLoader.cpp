@@ -7,6 +7,7 @@
 
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
+#include "scenes/PuzzleContentLoader.h"
 #include "vehicle/CarRules.h"
 
 namespace {
@@ -290,6 +291,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
+  c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;
 }

@@ -31,11 +31,13 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UIGroup.h"
 #include "progress/SaveManager.h"
+#include "puzzle/GameManager.h"
 #include "run/GameController.h"
 #include "run/MapOffsetHolder.h"
 #include "scenes/ContentError.h"
 #include "scenes/BuildCards.h"
 #include "scenes/BuildHelpers.h"
+#include "scenes/BuildPuzzle.h"
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
@@ -58,6 +60,7 @@ using namespace scenebuild;
 namespace {
 
 constexpr int kZombiesPerSlice = 8;
+constexpr int kBallsPerSlice = 125;
 
 // --- slice 1: the run's singletons, camera, sound, ground and spawn anchor ---
 
@@ -664,7 +667,11 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
       });
     }
   build.AddSlice([b](Scene& s) { BuildBombs(s, *b); });
+  build.AddSlice([b](Scene& s) { BuildPuzzleBoard(s, *b); });
+  for (int made = 0; made < GameManager::kPoolSize; made += kBallsPerSlice)
+    build.AddSlice([b](Scene& s) { BuildPuzzleBalls(s, *b, kBallsPerSlice); });
   build.AddSlice([b](Scene&) { Wire(*b); });
+  build.AddSlice([b](Scene&) { WirePuzzle(*b); });
 }
 
 void BuildRunScene(dh::SceneBuild& build) { BuildRunScene(build, RunSceneOptions{}); }
