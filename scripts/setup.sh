@@ -10,6 +10,7 @@ PACKAGES=(
   libbullet-dev libbox2d-dev librecast-dev libopenal-dev
   libglm-dev libtweeny-dev libssl-dev openssl nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-matplotlib
 )
 
 missing=()

@@ -10,12 +10,15 @@ struct AppOptions {
   std::optional<long long> frames;
   std::optional<float> seconds;
   std::string dataDir;
-  std::string scene;  // "menu" or "run"; empty: the first scene
+  std::string scene;  // "menu" or "run"; empty: the menu
+  std::string menuTab = "home";  // the tab the first menu opens
   std::string report;  // file, or "-" for standard output
   std::string sdk = "ok";
   int windowWidth = 540;
   int windowHeight = 960;
   std::string screenshot;
   bool verbose = false;
-  std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
+  std::string saveCommand;
+  bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
+  std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up  // "path", "show" or "reset" for `deadhaul save ...`
 };

@@ -21,7 +21,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   CLI::App app{
       "Deadhaul: a car drives itself down an endless road while its weapons shoot zombies.\n"
       "Without options it opens a 540x960 window (the mouse is the touch) and plays from the\n"
-      "first scene. With --headless it runs the same scenes without a window or sound, at fixed\n"
+      "main menu. With --headless it runs the same scenes without a window or sound, at fixed\n"
       "frame steps, as fast as the machine allows."};
   app.set_version_flag("--version", "deadhaul 0.1");
 
@@ -34,13 +34,21 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--data-dir", o.dataDir,
                  "Folder of the save and the analytics log (default $XDG_DATA_HOME/deadhaul, "
                  "else ~/.local/share/deadhaul)");
-  app.add_option("--scene", o.scene, "First scene: run (default), or menu (for now it only loads the save)")->check(CLI::IsMember({"menu", "run"}));
+  app.add_option("--scene", o.scene, "First scene: menu (default), or run to start a run directly")->check(CLI::IsMember({"menu", "run"}));
+  app.add_option("--menu-tab", o.menuTab, "Tab the menu opens at start: home (default), garage, tree or settings")
+      ->check(CLI::IsMember({"home", "garage", "tree", "settings"}));
   app.add_option("--report", o.report, "Write a JSON report of the run to FILE when it stops (- for stdout)");
   app.add_option("--sdk", o.sdk, "Publisher SDK start-up: ok, error or none")
       ->check(CLI::IsMember({"ok", "error", "none"}));
   std::string window;
   app.add_option("--window", window, "Window size WxH (default 540x960)");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit");
+  app.add_flag("--autoplay", o.autoplay,
+               "Let the bot play: once a run has ended it presses the result panel's button; a "
+               "headless run then stops when the menu scene is back");
+  app.add_option("--give-up-at", o.giveUpAt,
+                 "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
+      ->check(CLI::NonNegativeNumber);
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");

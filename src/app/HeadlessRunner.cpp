@@ -1,18 +1,28 @@
 #include "app/HeadlessRunner.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
-long long RunHeadless(dh::Engine& engine, const AppOptions& o) {
-  const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : 60.0);
+long long RunHeadless(dh::Engine& engine, const AppOptions& o,
+                      const std::function<void()>& beforeFrame) {
+  // The bot plays to the run's end: an hour of game time is only a backstop.
+  const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : o.autoplay ? 3600.0 : 60.0);
   // A paused game stops game time; the frame cap keeps a headless run finite anyway.
   const long long frames = o.frames ? *o.frames : static_cast<long long>(seconds / o.dt * 20.0) + 1000;
   const double end = dh::Time::time + seconds;
   long long n = 0;
+  bool leftMenu = false;
   // Compare with a small margin so that S seconds at dt steps runs exactly S/dt frames.
   while (n < frames && dh::Time::time < end - 1e-6 && !engine.QuitRequested()) {
+    if (beforeFrame) beforeFrame();
     engine.Frame(o.dt);
     ++n;
+    // Back in the menu after a run: the run is over.
+    const dh::Scene* scene = engine.ActiveScene();
+    const bool inMenu = scene && scene->BuildIndex() == 0;
+    if (!inMenu) leftMenu = true;
+    if (inMenu && leftMenu) break;
   }
   return n;
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Window.h"
+#include "run/TimeScaleManager.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ struct FrameTimes {
 
 }  // namespace
 
-int RunWindowed(dh::Engine& engine, const AppOptions& o) {
+int RunWindowed(dh::Engine& engine, const AppOptions& o,
+                const std::function<void()>& beforeFrame) {
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<dh::Window> window =
       dh::Window::Open(dh::WindowDef{.title = "Deadhaul",
@@ -78,6 +80,9 @@ int RunWindowed(dh::Engine& engine, const AppOptions& o) {
   long long frames = 0;
   window->FrameSeconds();
   while (!engine.QuitRequested() && window->PumpEvents()) {
+    // What players of mobile games expect: leaving the game pauses it.
+    if (window->TakeFocusLoss() && !screenshot) TimeScaleManager::PauseForFocusLoss();
+    if (beforeFrame) beforeFrame();
     const float dt = screenshot ? o.dt : window->FrameSeconds();
     drawn = {};
     const Clock::time_point start = Clock::now();

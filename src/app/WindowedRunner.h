@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "app/AppOptions.h"
 
 namespace dh {
@@ -16,5 +18,8 @@ class Engine;
 //
 // Open sound (dh::Audio::Init(true)) before loading the first scene: sounds a scene starts
 // while loading (music, the engine) are only heard if the device is already open.
+// Losing the window's focus pauses the run the way its pause button does. `beforeFrame` (the
+// bot's hands) runs before every frame.
 // Returns the exit code: 0, or 1 when no window or renderer could be had or the PNG failed.
-int RunWindowed(dh::Engine& engine, const AppOptions& options);
+int RunWindowed(dh::Engine& engine, const AppOptions& options,
+                const std::function<void()>& beforeFrame = {});

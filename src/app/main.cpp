@@ -1,6 +1,8 @@
 // deadhaul: the game, windowed or headless, and its save tool.
 #include <cstdio>
+#include <functional>
 #include <fstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +10,10 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
+#include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
+#include "autoplay/RunEndTaps.h"
+#include "run/RunEndReport.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -24,9 +29,9 @@
 namespace {
 
 int FirstScene(const AppOptions& o) {
-  // The run scene stands first until the main menu exists.
-  if (o.scene == "menu") return kMenuSceneIndex;
-  return kRunSceneIndex;
+  // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
+  if (o.scene == "run") return kRunSceneIndex;
+  return kMenuSceneIndex;
 }
 
 bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
@@ -47,11 +52,15 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
 
 nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
   const dh::Scene* scene = engine.ActiveScene();
-  if (scene && scene->BuildIndex() == kRunSceneIndex) return RunReport(*scene, frames);
   nlohmann::ordered_json r;
-  r["scene"] = scene ? scene->Name() : "";
-  r["frames"] = frames;
-  r["gameSeconds"] = dh::Time::time;
+  if (scene && scene->BuildIndex() == kRunSceneIndex) {
+    r = RunReport(*scene, frames);
+  } else {
+    r["scene"] = scene ? scene->Name() : "";
+    r["frames"] = frames;
+    r["gameSeconds"] = dh::Time::time;
+  }
+  AddRunEndReport(r, scene);
   return r;
 }
 
@@ -59,7 +68,7 @@ int Play(const AppOptions& options) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   const int first = FirstScene(options);
-  RegisterGameScenes(engine.Scenes(), first);
+  RegisterGameScenes(engine.Scenes(), first, GameSceneOptions{.menuTab = options.menuTab});
 
   dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
   // Sound opens before the first scene, so what it starts while loading is heard.
@@ -68,12 +77,15 @@ int Play(const AppOptions& options) {
 
   int code = 0;
   long long frames = 0;
+  RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
+  std::function<void()> bot;
+  if (options.giveUpAt || options.autoplay) bot = [&] { taps.Step(engine); };
   engine.Scenes().LoadScene(first);
   if (windowed) {
-    code = RunWindowed(engine, options);
+    code = RunWindowed(engine, options, bot);
     frames = dh::Time::frameCount;
   } else {
-    frames = RunHeadless(engine, options);
+    frames = RunHeadless(engine, options, bot);
   }
   if (!WriteReport(options, Report(engine, frames)) && code == 0) code = 1;
 
@@ -87,6 +99,7 @@ int Play(const AppOptions& options) {
 
 int main(int argc, char** argv) {
   dh::DataDir::SetAppName("deadhaul");
+  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);

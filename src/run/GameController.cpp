@@ -18,6 +18,7 @@
 #include "progress/SaveManager.h"
 #include "run/MapOffsetHolder.h"
 #include "run/NumberText.h"
+#include "run/RunOutcome.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -38,6 +39,7 @@ GameController::~GameController() { dh::ClearInstance(Instance, this); }
 
 void GameController::OnCreate() {
   if (!dh::RegisterInstance(Instance, this)) return;
+  RunOutcome::Reset();
   sb.reserve(32);
 
   if (!AllCars.empty()) {

@@ -128,20 +128,53 @@ class GameController : public dh::Component {
   // --- refuel and puzzle (GameControllerPuzzle.cpp) ---
   // The car has coasted to a stop: the between-wave sequence takes over from here.
   void AnimateGasCan();
+  // The can has tipped: the board comes in with a fresh layout.
+  void AnimateInPuzzleGame();
+  // Brings the board in and sends the HUD away.
+  dh::Routine DelayAnimationHUD();
+  // The bucket saw every ball stop: the cards are dealt and the board leaves.
+  void AnimateOutPuzzleGame();
+  // What the headless report counts of the puzzles (not game state).
+  int puzzlesPlayed = 0;
+  std::vector<float> puzzleSeconds;  // from the board's arrival call to its leaving call
+  double puzzleStartedAt = 0.0;
 
   // --- card offer (GameControllerCards.cpp) ---
-  // Deals a card into every slot of the offer.
+  // Deals a card into every slot of the offer; slots the filtered pool cannot fill stay
+  // empty (their objects off) and cannot be bought.
   void RandomizeUpgradeCards();
+  // The reroll control: pays `price` balls for a new deal; under 150 balls left, the offer
+  // closes whether the reroll was paid or refused.
+  void RandomizeCardsWithPrice(int price);
+  // A card slot's buy control: buys the slot's card, or refuses for lack of balls.
+  void AssignItemIconToLastFreeItemHolder(CardItemHolder* holder);
+  void DropEyeOnKill();
+  void PlayCoinSFX();
+  void PlayNegativeSFX();
+  // What the headless report counts of the offer (not game state).
+  std::vector<const Upgrade*> cardsBought;  // in purchase order
+  int rerolls = 0;                          // paid rerolls
+  int offersClosed = 0;                     // closes asked for by a purchase or a reroll
 
   // --- wave fight (GameControllerWaves.cpp) ---
   // Closes the card offer and starts the wave.
   void TurnOffUpgradesPanel();
 
   // --- run end (GameControllerEnd.cpp) ---
-  // The last wave is cleared.
+  // Each ends the run with its result panel, once: whichever of the three comes first wins,
+  // so a second call grants nothing and starts no second sequence.
+  // The last wave is cleared: level up, coins and 10 gas, saved.
   void ShowYouWin();
-  // The run is lost (the car destroyed, or driven into the barrier).
+  // The run is lost (the car destroyed, or driven into the barrier): coins and 1 gas, saved.
   void ShowYouLose();
+  // Given up from the pause panel: no reward, nothing saved; the panel shows on real time.
+  void ShowYouGiveUp();
+  // The result panel's button: back to scene 0 behind the transition, once the panel is up.
+  void LoadMainMenu();
+  // The click sound of the scene's buttons, at a random pitch in [0.9, 1.1] (the coin and
+  // refusal sounds belong to the card offer).
+  void PlayClickSFX();
+  bool HasRunEnded() const { return runEnded_; }
 
   // The map a level plays: levels cycle through the maps.
   static int MapIndexForLevel(int playerLevel, int mapCount);
@@ -151,8 +184,21 @@ class GameController : public dh::Component {
   void InitializeCardData();
   void LoadMapBasedOnID();
   void LoadPrefs();
+  // False (and logged) when the run already ended.
+  bool BeginRunEnd(const char* result);
+  void GiveRewardAfterWin();
   void GiveRewardAfterLose();
+  dh::Routine WinDelay();
   dh::Routine ExplodeCar();
+  dh::Routine ShowLosePanelOnly();
+  // Fades the result panel in; `realtime` while the game is paused.
+  void FadeInResultPanel(bool realtime);
+  // The panel is up: the road is no longer drawn and the menu button works.
+  void FinishResultPanel();
+  dh::Routine LoadYourAsyncScene(int sceneID);
+  // The card offer's dealing pool: positions in cardDataList, reused from deal to deal.
+  std::vector<int> cardPool_;
+  void CloseOfferFromCards();
 
-  bool lost_ = false;
+  bool runEnded_ = false;
 };

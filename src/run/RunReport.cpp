@@ -4,10 +4,31 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "progress/SaveDataManager.h"
+#include "puzzle/DisableBall.h"
+#include "puzzle/GameManager.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieManager.h"
+
+namespace {
+
+// What the ball-drop puzzles of the run gave.
+void AddPuzzleFields(nlohmann::ordered_json& r, const GameController* gc) {
+  const GameManager* gm = GameManager::Instance;
+  const DisableBall* bucket = gc ? gc->BucketHolder : nullptr;
+  r["puzzles"] = gc ? gc->puzzlesPlayed : 0;
+  r["ballsDropped"] = gm ? gm->ballsDropped : 0;
+  r["ballsMultiplied"] = gm ? gm->ballsMultiplied : 0;
+  r["ballsInBucket"] = bucket ? bucket->ballsInBucket : 0;
+  r["ballsCount"] = gc ? gc->ballsCount : 0;
+  nlohmann::ordered_json seconds = nlohmann::ordered_json::array();
+  if (gc)
+    for (float s : gc->puzzleSeconds) seconds.push_back(s);
+  r["puzzleSeconds"] = seconds;
+}
+
+}  // namespace
 
 nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   nlohmann::ordered_json r;
@@ -47,5 +68,6 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["bombsPlaced"] = car ? car->bombsPlaced : 0;
   r["segmentsRelaid"] = gc ? gc->segmentsRelaid : 0;
   r["gasCanHandovers"] = gc ? gc->gasCanHandovers : 0;
+  AddPuzzleFields(r, gc);
   return r;
 }

@@ -1,11 +1,20 @@
 #include "scenes/GameScenes.h"
 
-#include "scenes/BootScene.h"
+#include <memory>
+
+#include "scenes/MenuScene.h"
 #include "scenes/RunScene.h"
 #include "platform/core/SceneManager.h"
 
-void RegisterGameScenes(dh::SceneManager& scenes, int firstScene) {
-  scenes.Register(kMenuSceneIndex, "Menu", BuildBootScene);
+void RegisterGameScenes(dh::SceneManager& scenes, int firstScene, const GameSceneOptions& options) {
+  // Only the first menu of the process opens the asked tab; back from a run it opens home.
+  auto firstMenu = std::make_shared<bool>(firstScene == kMenuSceneIndex);
+  const std::string tab = options.menuTab;
+  scenes.Register(kMenuSceneIndex, "Menu", [firstMenu, tab](dh::SceneBuild& b) {
+    const bool first = *firstMenu;
+    *firstMenu = false;
+    BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = first, .startTab = first ? tab : "home"});
+  });
   const bool runFirst = firstScene == kRunSceneIndex;
   scenes.Register(kRunSceneIndex, "Run", [runFirst](dh::SceneBuild& b) {
     BuildRunScene(b, RunSceneOptions{.bootedDirectly = runFirst});

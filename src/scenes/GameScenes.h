@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace dh {
 class SceneManager;
@@ -8,7 +9,12 @@ class SceneManager;
 inline constexpr int kMenuSceneIndex = 0;
 inline constexpr int kRunSceneIndex = 1;
 
+struct GameSceneOptions {
+  // The menu tab opened at the process' first menu (--menu-tab): home, garage, tree, settings.
+  std::string menuTab = "home";
+};
+
 // Registers every scene of the game with its index. `firstScene` is the scene the process
 // boots into: that one carries the save store component, so the progress record is loaded
 // before anything reads it.
-void RegisterGameScenes(dh::SceneManager& scenes, int firstScene);
+void RegisterGameScenes(dh::SceneManager& scenes, int firstScene, const GameSceneOptions& options = {});

@@ -6,6 +6,7 @@
 #include "scenes/RunContent.h"
 
 namespace dh {
+class Button;
 class Camera;
 class SceneObject;
 class Slider;
@@ -13,6 +14,11 @@ class Text;
 }  // namespace dh
 
 class CanvasHPBARS_Manager;
+class CardItemHolder;
+class DisableBall;
+class GameManager;
+class PickedItemHolder;
+class RoboArmController;
 class CarMovement;
 class GameController;
 class WeaponController;
@@ -49,6 +55,17 @@ struct RunBuild {
 
   // --- wave fight: weapons, projectiles, obstacles ---
   // --- puzzle board ---
+  GameManager* puzzle = nullptr;
+  RoboArmController* arm = nullptr;
+  DisableBall* bucket = nullptr;
+  dh::SceneObject* board = nullptr;      // MapObject2D
+  dh::SceneObject* puzzleCam = nullptr;  // CameraObject2D
   // --- card offer and picked items ---
+  dh::SceneObject* offerPanel = nullptr;
+  std::vector<CardItemHolder*> cardSlots;
+  std::vector<PickedItemHolder*> pickedItems;
+  dh::Button* rerollButton = nullptr;
+  dh::Button* skipButton = nullptr;
   // --- run end, pause and transition ---
+  dh::SceneObject* hud = nullptr;  // the HUD canvas, which holds the pause and speed buttons
 };

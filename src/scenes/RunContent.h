@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
@@ -152,6 +153,16 @@ struct RunContent {
 
   // upgrades.json, in catalogue order
   std::vector<UpgradeEntry> upgrades;  // the zombies' state machine, as AnimatorController reads it
+  // upgrades.json "offer": the card panel's slots, stars per slot and the reroll's price
+  struct CardOffer {
+    int cardSlots = 3;
+    int stars = 5;
+    int rerollPrice = 50;
+  };
+  CardOffer offer;
+
+  // puzzle.json
+  PuzzleContent puzzle;
 
   int SpawnPointCount() const { return spawnAlongRoad * spawnAcrossRoad; }
 };

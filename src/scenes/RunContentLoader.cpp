@@ -7,6 +7,7 @@
 
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
+#include "scenes/PuzzleContentLoader.h"
 #include "vehicle/CarRules.h"
 
 namespace {
@@ -267,6 +268,12 @@ void ReadUpgrades(const Json& json, RunContent& c) {
     e.iconLook.glyphScale = 0.45f;
     c.upgrades.push_back(std::move(e));
   }
+  if (root.Has("offer")) {
+    ContentNode offer = root.Object("offer");
+    c.offer.cardSlots = offer.IntIn("cardSlots", 1, 6);
+    c.offer.stars = offer.IntIn("stars", 1, 10);
+    c.offer.rerollPrice = offer.IntIn("rerollPrice", 0, 1000000000);
+  }
 }
 
 }  // namespace
@@ -284,6 +291,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
+  c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;
 }

@@ -4,7 +4,7 @@
 #include "scenes/RunContent.h"
 
 // Reads and checks content/cars.json, weapons.json, maps.json, zombies.json, run.json and
-// upgrades.json.
+// upgrades.json and puzzle.json.
 // Any missing file, wrong type or list too short for the rules throws ContentError naming
 // the file and the field.
 class RunContentLoader {

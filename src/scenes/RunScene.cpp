@@ -32,13 +32,17 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/UIGroup.h"
 #include "progress/SaveManager.h"
+#include "puzzle/GameManager.h"
 #include "run/GameController.h"
 #include "run/MapOffsetHolder.h"
 #include "scenes/ContentError.h"
+#include "scenes/BuildCards.h"
 #include "scenes/BuildHelpers.h"
+#include "scenes/BuildPuzzle.h"
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/RunEndBuild.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -57,6 +61,7 @@ using namespace scenebuild;
 namespace {
 
 constexpr int kZombiesPerSlice = 8;
+constexpr int kBallsPerSlice = 125;
 
 // --- slice 1: the run's singletons, camera, sound, ground and spawn anchor ---
 
@@ -199,6 +204,7 @@ void BuildHud(Scene& s, RunBuild& b) {
   SceneObject& canvasObj = s.CreateObject("HUD");
   canvasObj.SetLayer(dh::Layers::kUI);
   canvasObj.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 10});
+  b.hud = &canvasObj;
   const glm::vec2 top{0.5f, 1.0f}, topLeft{0.0f, 1.0f}, bottom{0.5f, 0.0f}, middle{0.5f, 0.5f};
 
   // The top bar: balls and the distance to the next stop.
@@ -248,11 +254,6 @@ void BuildHud(Scene& s, RunBuild& b) {
   Rect(offer, middle, {0, 0}, {1000, 1200});
   gc.CG_Upgrades_Panels = &offer.Add<dh::UIGroup>();
   offer.SetActive(false);
-  SceneObject& result = UiObject(s, "CG_CanvasHolder", canvasObj);
-  Rect(result, middle, {0, 0}, {1000, 1400});
-  result.Add<dh::Image>(dh::ImageDef{.color = {0.05f, 0.05f, 0.08f, 0.9f}});
-  gc.CG_CanvasHolder = &result.Add<dh::UIGroup>();
-  result.SetActive(false);
 
   // Zombie health bars on their own canvas, under the HUD.
   SceneObject& barsObj = s.CreateObject("CanvasHPBARS");
@@ -641,6 +642,8 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
 
   build.AddSlice([b](Scene& s) { BuildCore(s, *b); });
   build.AddSlice([b](Scene& s) { BuildHud(s, *b); });
+  build.AddSlice([b](Scene& s) { BuildRunEnd(s, *b); });
+  build.AddSlice([b](Scene& s) { BuildCards(s, *b); });
   for (std::size_t i = 0; i < b->content->maps.size(); ++i)
     build.AddSlice([b, i](Scene& s) { BuildMap(s, *b, i); });
   for (std::size_t i = 0; i < b->content->cars.size(); ++i)
@@ -665,7 +668,11 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
       });
     }
   build.AddSlice([b](Scene& s) { BuildBombs(s, *b); });
+  build.AddSlice([b](Scene& s) { BuildPuzzleBoard(s, *b); });
+  for (int made = 0; made < GameManager::kPoolSize; made += kBallsPerSlice)
+    build.AddSlice([b](Scene& s) { BuildPuzzleBalls(s, *b, kBallsPerSlice); });
   build.AddSlice([b](Scene&) { Wire(*b); });
+  build.AddSlice([b](Scene&) { WirePuzzle(*b); });
 }
 
 void BuildRunScene(dh::SceneBuild& build) { BuildRunScene(build, RunSceneOptions{}); }

@@ -19,6 +19,13 @@ void WeaponController::OnCreate() {
 
 void WeaponController::LoadUprades() { myDamage += SaveDataManager::UpgradeAttack; }
 
+void WeaponController::UpgradeWeapon() {
+  delayBetweenProjectileShooting -= 0.1f;
+  myDamage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
+  if (delayBetweenProjectileShooting < 0.1f) delayBetweenProjectileShooting = 0.05f;
+  if (IsGrenadeLauncher && !IsFlareGun) numberOfGrenades = std::clamp(numberOfGrenades + 1, 1, 5);
+}
+
 bool WeaponController::GetDriveState() const {
   return GameController::Instance && GameController::Instance->isDrive;
 }

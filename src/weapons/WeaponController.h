@@ -50,6 +50,8 @@ class WeaponController : public dh::Component {
   // The run controller's isDrive.
   bool GetDriveState() const;
   void AssignUI_Item(PickedItemHolder* item) { myItem = item; }
+  // A repeat purchase of the weapon's card: faster, stronger, one more grenade.
+  void UpgradeWeapon();
 
   void OnCreate() override;
   void OnFrame() override;

@@ -191,6 +191,7 @@ TEST(ZombieDamage, DealDmgClampsToZeroAndTheMaximum) {
 TEST(ZombieDamage, AttackHurtsAtOnceThenOnlyAfterEachBlow) {
   RunSceneFixture f;
   f.Seconds(14.0f);                // stopped
+  f.Gc().StopAllRoutines();        // the puzzle board would clear the zombies away
   f.Zm().HardDisableAllObjects();  // the ride zombies still about
   f.Seconds(0.3f);
   f.Gc().isDrive = false;

@@ -2,9 +2,14 @@
 
 namespace dh {
 
-void Input::PointerDown(glm::vec2 p) { queue_.push_back({EventKind::Down, p}); }
-void Input::PointerMove(glm::vec2 p) { queue_.push_back({EventKind::Move, p}); }
-void Input::PointerUp(glm::vec2 p) { queue_.push_back({EventKind::Up, p}); }
+void Input::Queue(EventKind kind, glm::vec2 pos) {
+  if (tap_) tap_(tapUser_, static_cast<int>(kind), pos);
+  queue_.push_back({kind, pos});
+}
+
+void Input::PointerDown(glm::vec2 p) { Queue(EventKind::Down, p); }
+void Input::PointerMove(glm::vec2 p) { Queue(EventKind::Move, p); }
+void Input::PointerUp(glm::vec2 p) { Queue(EventKind::Up, p); }
 
 void Input::BeginFrame() {
   pressedThisFrame_ = releasedThisFrame_ = false;
@@ -59,6 +64,8 @@ void Input::Reset() {
   touches_.clear();
   pointer_ = glm::vec2(0.0f);
   down_ = pressedThisFrame_ = releasedThisFrame_ = false;
+  tap_ = nullptr;
+  tapUser_ = nullptr;
 }
 
 }  // namespace dh

@@ -30,6 +30,13 @@ class Input {
   static void PointerDown(glm::vec2 screenPos);
   static void PointerMove(glm::vec2 screenPos);
   static void PointerUp(glm::vec2 screenPos);
+  // Sees every pointer event as it is queued, before the frame that takes it (input
+  // recording). `kind`: 0 down, 1 move, 2 up. Null stops it.
+  using EventTap = void (*)(void* user, int kind, glm::vec2 screenPos);
+  static void SetEventTap(EventTap tap, void* user) {
+    tap_ = tap;
+    tapUser_ = user;
+  }
   // Frame step 1.
   static void BeginFrame();
   static void Reset();
@@ -40,7 +47,11 @@ class Input {
     EventKind kind;
     glm::vec2 pos;
   };
+  static void Queue(EventKind kind, glm::vec2 pos);
+
   static inline std::vector<Event> queue_;
+  static inline EventTap tap_ = nullptr;
+  static inline void* tapUser_ = nullptr;
   static inline std::vector<Touch> touches_;
   static inline glm::vec2 pointer_{0.0f};
   static inline bool down_ = false;

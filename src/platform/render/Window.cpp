@@ -20,6 +20,7 @@ struct Window::Impl {
   int windowH = 0;
   bool open = true;
   bool pressing = false;  // a press began inside the game's area
+  bool focusLost = false;  // since the last TakeFocusLoss
 
   static std::unique_ptr<Impl> Create(const WindowDef& def, std::string& why);
 
@@ -143,6 +144,9 @@ bool Window::PumpEvents() {
           impl_->RefreshSize();
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           impl_->open = false;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                   e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          impl_->focusLost = true;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -164,6 +168,12 @@ bool Window::PumpEvents() {
     }
   }
   return impl_->open;
+}
+
+bool Window::TakeFocusLoss() {
+  const bool lost = impl_->focusLost;
+  impl_->focusLost = false;
+  return lost;
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }

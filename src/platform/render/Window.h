@@ -38,6 +38,8 @@ class Window {
 
   // Handles pending events; false once the window was closed.
   bool PumpEvents();
+  // Whether the window lost the keyboard focus (or was minimised) since the last call.
+  bool TakeFocusLoss();
   void SwapBuffers();
   int DrawableWidth() const;
   int DrawableHeight() const;

@@ -1,0 +1,65 @@
+#include "app/SimCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+
+#include "sim/Simulation.h"
+
+namespace {
+
+bool ParseLevels(const std::string& text, int& from, int& to) {
+  int a = 0, b = 0;
+  char dash = 0, extra = 0;
+  const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+  if (n == 1) b = a;
+  else if (n != 3 || dash != '-') return false;
+  if (a < 1 || b < a || b > 1000) return false;
+  from = a;
+  to = b;
+  return true;
+}
+
+}  // namespace
+
+int RunSimCommand(int argc, char** argv) {
+  SimOptions o;
+  CLI::App app{
+      "deadhaul sim: plays many whole games headless with the bot, in parallel, and writes\n"
+      "DIR/runs.jsonl (one line per game), DIR/summary.json (per level) and PNG plots.\n"
+      "Without --levels: one fresh save played run after run. Every game's seed comes from\n"
+      "--seed and its position, so the results do not depend on --jobs."};
+  app.name("deadhaul sim");
+  std::string levels;
+  app.add_option("--runs", o.runs, "Games per level, or the length of the progression (1 to 100000)")
+      ->check(CLI::Range(1, 100000));
+  app.add_option("--seed", o.seed, "Seed of the simulation (default 1)");
+  app.add_option("--out", o.out, "Output folder (default ./sim)")->check([](const std::string& s) {
+    return s.empty() ? std::string("must not be empty") : std::string();
+  });
+  app.add_option("--levels", levels, "Levels A-B (1 to 1000): N games each from a save at that level");
+  app.add_option("--policy", o.policy, "Bot policy: greedy or weapons-first")
+      ->check(CLI::IsMember({"greedy", "weapons-first"}));
+  app.add_option("--jobs", o.jobs, "Parallel games (default: the machine's cores; 1 to 256)")
+      ->check(CLI::Range(1, 256));
+  app.add_option("--timeout", o.timeoutSec, "Wall seconds allowed to one game (default 120; 1 to 86400)")
+      ->check(CLI::Range(1.0, 86400.0));
+  app.add_flag("!--no-plots", o.plots, "Write the JSON only");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  if (!levels.empty() && !ParseLevels(levels, o.levelFrom, o.levelTo)) {
+    std::fprintf(stderr, "deadhaul sim: --levels expects A-B with 1 <= A <= B <= 1000 (got '%s')\n",
+                 levels.c_str());
+    return 2;
+  }
+  std::error_code ec;
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+  if (ec) {
+    std::fprintf(stderr, "deadhaul sim: cannot find the game program: %s\n", ec.message().c_str());
+    return 1;
+  }
+  return Simulation::Run(o, self);
+}

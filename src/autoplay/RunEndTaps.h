@@ -1,0 +1,40 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/MathUtil.h"
+
+namespace dh {
+class Engine;
+class Scene;
+class SceneObject;
+}  // namespace dh
+
+// The bot's hands at the end of a run, through the touch path only: at a set game time it
+// presses the HUD's pause button and then the pause panel's give-up button, and once the
+// result panel takes its button it presses that. Call Step before every engine frame; a tap
+// is a press in one frame and the release in the next.
+class RunEndTaps {
+ public:
+  struct Options {
+    std::optional<double> giveUpAt;  // game seconds
+    bool pressResultButton = false;
+  };
+
+  explicit RunEndTaps(Options options) : options_(options) {}
+  void Step(dh::Engine& engine);
+
+  bool GaveUp() const { return stage_ >= Stage::GiveUpPressed; }
+  bool PressedResult() const { return pressedResult_; }
+
+ private:
+  enum class Stage { Waiting, PausePressed, GiveUpPressed };
+
+  // Presses at the centre of an active button object; false when it is not there or hidden.
+  bool TapAt(dh::Scene& scene, const char* objectName);
+  dh::SceneObject* Find(dh::Scene& scene, const char* objectName);
+
+  Options options_;
+  Stage stage_ = Stage::Waiting;
+  bool pressedResult_ = false;
+  std::optional<glm::vec2> release_;
+};

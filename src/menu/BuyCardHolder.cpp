@@ -1,0 +1,45 @@
+#include "menu/BuyCardHolder.h"
+
+#include "menu/UpgradeItemHolder.h"
+#include "menu/UpgradeTreeManager.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+void BuyCardHolder::SetValues() {
+  UpgradeItemHolder* p = PickedItem;
+  if (!p) return;
+  const int next = UpgradeTreeManager::Instance ? UpgradeTreeManager::Instance->currentUpgradeID + 1 : 0;
+  look_ = p->index == next ? Look::Next : p->index < next ? Look::Bought : Look::Beyond;
+  auto set = [](dh::SceneObject* o, bool on) {
+    if (o) o->SetActive(on);
+  };
+  set(CheckMarkObject, look_ == Look::Bought);
+  set(ButtonObject, look_ == Look::Next);
+  set(PreviousTextObject, look_ == Look::Beyond);
+  if (PriceText) PriceText->SetNumber(p->myPrice);
+
+  const std::string* description = nullptr;
+  dh::PictureId icon = dh::kNoPicture;
+  switch (p->myType) {
+    case UpgradeTreeManager::CardType::Attack:
+      icon = AttackIcon;
+      description = &BuyCardDescriptions01;
+      break;
+    case UpgradeTreeManager::CardType::Health:
+      icon = HealthIcon;
+      description = &BuyCardDescriptions02;
+      break;
+    case UpgradeTreeManager::CardType::Armor:
+      icon = ArmorIcon;
+      description = &BuyCardDescriptions03;
+      break;
+    case UpgradeTreeManager::CardType::none:
+      return;
+  }
+  if (TitleIcon) TitleIcon->SetPicture(icon);
+  sb.assign(*description);
+  sb += " +";
+  sb += std::to_string(p->myValue);
+  if (DescriptionText) DescriptionText->SetText(sb);
+}

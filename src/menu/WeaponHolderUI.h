@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "platform/core/Component.h"
+
+// A main-weapon entry of the garage: its bar values and its price as shown.
+class WeaponHolderUI : public dh::Component {
+ public:
+  float speed = 0.0f;
+  float attack = 0.0f;
+  float type = 0.0f;
+  std::string price;
+};

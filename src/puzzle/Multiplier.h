@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace dh {
+class AudioSource;
+class SceneObject;
+class WorldText;
+}  // namespace dh
+
+// A gate of the puzzle board: every ball falling through makes `myValue` new ones, once per
+// ball; a sweeping gate stops where its first ball meets it.
+class Multiplier : public dh::Component {
+ public:
+  // --- fields, in declared order ---
+  int myValue = 1;
+  std::vector<dh::SceneObject*> myBalls;
+  bool canPlayHaptic = true;
+  dh::AudioSource* As = nullptr;
+  dh::SceneObject* TextObject = nullptr;
+  dh::WorldText* ValueText = nullptr;
+  float timer = 0.0f;
+  bool canPlaySFX = true;
+  bool isMoveable = false;
+  float minusX = -3.9f;
+  float plusX = 3.9f;
+  float moveDuration = 2.0f;
+  int dir = 0;
+
+  void OnCreate() override;
+  // The sweep starts each time the gate's layout is picked.
+  void OnEnable() override;
+  // The label.
+  void OnStart() override;
+  // The sound gate's timer.
+  void OnFrame() override;
+  void OnTriggerEnter2D(dh::Collider2D& other) override;
+
+  void ClearLists();
+  void RemoveItem(dh::SceneObject* item);
+
+ private:
+  void ActivateMovement();
+  void ChooseLeftOrRightSide();
+  void MovePlus();
+  void MoveMinus();
+  void PlaySFX();
+  void PlayHaptic();
+  dh::Routine PlayHaptics();
+  bool Handled(const dh::SceneObject* ball) const;
+
+  std::string label_;
+};

@@ -1,0 +1,122 @@
+#include "replay/ReplayFile.h"
+
+#include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+bool ReadHash(const json& j, std::uint64_t& out) {
+  if (!j.is_string() || j.get<std::string>().size() != 16) return false;
+  const std::string s = j.get<std::string>();
+  std::uint64_t v = 0;
+  for (char c : s) {
+    int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    v = (v << 4) | static_cast<std::uint64_t>(d);
+  }
+  out = v;
+  return true;
+}
+
+bool ReadFrame(const json& j, long long& out) {
+  if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<std::uint64_t>() > (1ull << 53)))
+    return false;
+  out = j.get<long long>();
+  return out >= 0;
+}
+
+bool ReadShare(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || v < -1.0 || v > 2.0) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return false;
+  }
+  out = ReplayFile{};
+  std::string line;
+  long long number = 0;
+  long long lastFrame = 0;
+  auto fail = [&](const std::string& why) {
+    error = path + ": line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.size() > kMaxLine) return fail("line too long");
+    if (line.empty()) continue;
+    json j = json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    try {
+    if (number == 1) {
+      if (j.value("format", "") != kFormat) return fail("not a deadhaul replay file");
+      if (!j.contains("version") || !j["version"].is_string())
+        return fail("the header has no program version");
+      out.version = j["version"].get<std::string>();
+      if (out.version != kProgramVersion)
+        return fail("recorded by " + out.version + ", this is " + kProgramVersion +
+                    ": a recording replays only on the version that made it");
+      if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail("bad seed");
+      out.seed = j["seed"].get<std::uint64_t>();
+      if (!j.contains("dt") || !j["dt"].is_number()) return fail("bad dt");
+      const double dt = j["dt"].get<double>();
+      if (!(dt >= 0.001 && dt <= 0.1)) return fail("dt outside 0.001 to 0.1");
+      out.dt = static_cast<float>(dt);
+      out.scene = j.value("scene", "");
+      if (out.scene != "run" && out.scene != "menu") return fail("unknown scene");
+      continue;
+    }
+    if (out.endFrame >= 0) return fail("data after the end line");
+    long long frame = 0;
+    if (j.contains("end")) {
+      std::uint64_t hash = 0;
+      if (!ReadFrame(j["end"], frame) || frame < lastFrame) return fail("bad end frame");
+      if (!j.contains("hash") || !ReadHash(j["hash"], hash)) return fail("bad hash");
+      out.endFrame = frame;
+      out.checkpoints.push_back({frame, hash});
+      continue;
+    }
+    if (!j.contains("f") || !ReadFrame(j["f"], frame)) return fail("bad frame number");
+    if (frame < lastFrame) return fail("frames go backwards");
+    lastFrame = frame;
+    if (j.contains("hash")) {
+      std::uint64_t hash = 0;
+      if (!ReadHash(j["hash"], hash)) return fail("bad hash");
+      out.checkpoints.push_back({frame, hash});
+      continue;
+    }
+    Event e;
+    e.frame = frame;
+    const std::string kind = j.value("e", "");
+    e.kind = kind == "down" ? 0 : kind == "move" ? 1 : kind == "up" ? 2 : -1;
+    if (e.kind < 0) return fail("unknown event '" + kind + "'");
+    if (!j.contains("x") || !j.contains("y") || !ReadShare(j["x"], e.share.x) ||
+        !ReadShare(j["y"], e.share.y))
+      return fail("bad position");
+    out.events.push_back(e);
+    } catch (const json::exception&) {
+      return fail("a value of the wrong type");
+    }
+  }
+  if (number == 0) {
+    error = path + ": empty file";
+    return false;
+  }
+  if (out.endFrame < 0) {
+    error = path + ": the recording has no end line (cut short?)";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// How the last run ended, kept class-wide so that it outlives the run scene (the headless
+// report reads it after the menu has taken over).
+struct RunOutcome {
+  static inline const char* result = nullptr;  // "win", "loss", "giveUp"; null while none
+  static inline int rewardCoins = 0;
+  static inline int rewardGas = 0;
+  static inline bool rewardSaved = false;  // every save group of the reward committed
+
+  static void Reset() {
+    result = nullptr;
+    rewardCoins = rewardGas = 0;
+    rewardSaved = false;
+  }
+};

@@ -1,0 +1,116 @@
+#include "scenes/MenuContentLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "menu/GarageBrowser.h"
+#include "scenes/ContentError.h"
+#include "scenes/ContentNode.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
+
+Json ReadFile(const std::string& dir, const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(dir) / name;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec))
+    throw ContentError(name, "", "cannot open " + path.string());
+  if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
+    throw ContentError(name, "", "larger than 4 MiB");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(name, "", "cannot open " + path.string());
+  std::stringstream text;
+  text << in.rdbuf();
+  Json json = Json::parse(text.str(), nullptr, false, true);
+  if (json.is_discarded()) throw ContentError(name, "", "not valid JSON");
+  if (!json.is_object()) throw ContentError(name, "", "expected an object at the top");
+  return json;
+}
+
+// The names of a list in one of the run's files, in order.
+std::vector<std::string> RunNames(const std::string& dir, const std::string& file, const char* key) {
+  const Json json = ReadFile(dir, file);
+  ContentNode list = ContentNode(json, file).Array(key, 1);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.Size(); ++i) names.push_back(list[i].String("name"));
+  return names;
+}
+
+void CheckUnit(const ContentNode& n, const glm::vec3& v, const char* key) {
+  for (int i = 0; i < 3; ++i)
+    if (!(v[i] >= 0.0f && v[i] <= 1.0f)) n.Fail(key, "values must lie between 0 and 1");
+}
+
+std::vector<MenuContent::GarageEntry> ReadEntries(const ContentNode& garage, const char* key,
+                                                  const std::vector<std::string>& runNames,
+                                                  const std::string& runFile) {
+  ContentNode list = garage.Array(key, 1);
+  if (list.Size() != runNames.size())
+    garage.Fail(key, "has " + std::to_string(list.Size()) + " entries, but " + runFile + " has " +
+                         std::to_string(runNames.size()) + " (one entry per ID, in the same order)");
+  std::vector<MenuContent::GarageEntry> out;
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    ContentNode n = list[i];
+    MenuContent::GarageEntry e;
+    e.name = n.String("name");
+    if (e.name != runNames[i])
+      n.Fail("name", "\"" + e.name + "\" but ID " + std::to_string(i) + " of " + runFile + " is \"" +
+                         runNames[i] + "\"");
+    e.bars = n.Vec3("bars");
+    CheckUnit(n, e.bars, "bars");
+    e.price = n.String("price");
+    int price = 0;
+    // A text that is not a number is allowed (it keeps the previous price); a negative
+    // number would pay the player for buying.
+    if (GarageBrowser::ParsePrice(e.price, price) && price < 0) n.Fail("price", "must not be negative");
+    e.color = n.Vec3("color", glm::vec3(0.7f));
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+}  // namespace
+
+MenuContent MenuContentLoader::Load(const std::string& directory) {
+  const std::vector<std::string> cars = RunNames(directory, "cars.json", "cars");
+  const std::vector<std::string> weapons = RunNames(directory, "weapons.json", "mainWeapons");
+  const std::vector<std::string> maps = RunNames(directory, "maps.json", "maps");
+
+  const Json json = ReadFile(directory, "menu.json");
+  ContentNode root(json, "menu.json");
+  MenuContent c;
+  ContentNode garage = root.Object("garage");
+  c.cars = ReadEntries(garage, "cars", cars, "cars.json");
+  c.weapons = ReadEntries(garage, "weapons", weapons, "weapons.json mainWeapons");
+
+  ContentNode previews = root.Array("maps", 1);
+  if (previews.Size() != maps.size())
+    root.Fail("maps", "has " + std::to_string(previews.Size()) + " previews, but maps.json has " +
+                          std::to_string(maps.size()) + " maps");
+  for (std::size_t i = 0; i < previews.Size(); ++i) {
+    ContentNode n = previews[i];
+    MenuContent::MapPreview m;
+    m.name = n.String("name");
+    if (m.name != maps[i]) n.Fail("name", "\"" + m.name + "\" but map " + std::to_string(i) + " is \"" + maps[i] + "\"");
+    m.sky = n.Vec3("sky");
+    m.ground = n.Vec3("ground");
+    c.maps.push_back(std::move(m));
+  }
+
+  ContentNode tree = root.Object("tree");
+  // The centring scroll divides by the node count minus one.
+  c.treeNodes = tree.IntIn("nodes", kMinTreeNodes, kMaxTreeNodes);
+  ContentNode texts = tree.Array("descriptions", 3);
+  if (texts.Size() != 3) tree.Fail("descriptions", "needs exactly 3 texts: attack, health, armor");
+  for (int i = 0; i < 3; ++i) {
+    if (!texts.Raw()[std::size_t(i)].is_string())
+      tree.Fail("descriptions[" + std::to_string(i) + "]", "expected a string");
+    c.descriptions[i] = texts.Raw()[std::size_t(i)].get<std::string>();
+  }
+  c.previousNote = tree.String("previousNote");
+  return c;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+// What `deadhaul sim` was asked to do.
+struct SimOptions {
+  int runs = 10;                 // per level, or the length of the progression
+  std::uint64_t seed = 1;
+  std::string out = "sim";
+  int levelFrom = 0;             // 0: a progression from a fresh save
+  int levelTo = 0;
+  std::string policy = "greedy";
+  int jobs = 0;                  // 0: the machine's cores
+  double timeoutSec = 120.0;     // wall time allowed to one game
+  double gameSecondsCap = 3600.0;  // game time after which a game is stopped
+  bool plots = true;
+};

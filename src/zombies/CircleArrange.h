@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace dh {
+class SceneObject;
+}
+
+// Lays marker points out in rings on the ground around the first point, then shows up to
+// four prepared groups of objects on those points, one group every 3 seconds. The i-th
+// object of every group stands on the i-th point.
+class CircleArrange : public dh::Component {
+ public:
+  static constexpr float kWaveDelaySec = 3.0f;
+
+  glm::vec3 circleCenter{0.0f};
+  float radius = 5.0f;
+  float spacing = 1.0f;  // between rings, and about between neighbours on a ring
+  std::vector<dh::SceneObject*> points;
+  std::vector<dh::SceneObject*> Wave1, Wave2, Wave3, Wave4;
+
+  void ArrangePointsInCircle(const std::vector<dh::SceneObject*>& list);
+
+  void OnStart() override;
+
+ private:
+  dh::Routine SpawnWaves();
+  void ShowWave(const std::vector<dh::SceneObject*>& wave);
+};

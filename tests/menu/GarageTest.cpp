@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "menu/CarHolderUI.h"
+#include "menu/CarSelectorManager.h"
+#include "menu/CarWeaponSelectorManager.h"
+#include "menu/MenuSceneFixture.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using Look = GarageBrowser::Look;
+
+struct Garage : MenuSceneFixture {
+  using MenuSceneFixture::MenuSceneFixture;
+  CarSelectorManager& Cars() { return Find<CarSelectorManager>(); }
+  CarWeaponSelectorManager& Weapons() { return Find<CarWeaponSelectorManager>(); }
+  void OpenGarage() {
+    Open();
+    OpenTab("GARAGE");
+    Seconds(0.3f);
+  }
+};
+
+// A save with coins (and optionally more) committed before the menu loads.
+MenuSceneFixture::Setup WithCoins(int coins) {
+  return {.save = [coins] {
+    SaveDataManager::GoldCoins = coins;
+    MenuSceneFixture::CommitAll();
+  }};
+}
+
+}  // namespace
+
+TEST(Garage, FreshSaveShowsEntryZeroOwnedAndSelected) {
+  Garage g;
+  g.OpenGarage();
+  for (GarageBrowser* b : {static_cast<GarageBrowser*>(&g.Cars()), static_cast<GarageBrowser*>(&g.Weapons())}) {
+    EXPECT_EQ(b->currentID, 0);
+    EXPECT_EQ(b->ShownLook(), Look::OwnedSelected);
+    EXPECT_TRUE(b->CheckMarkObject->ActiveSelf());
+    EXPECT_FALSE(b->BuyButton->ActiveSelf());
+  }
+  EXPECT_EQ(SaveDataManager::OwnedCarsIDs, std::vector<int>{0});
+  EXPECT_EQ(SaveDataManager::OwnedWeaponsIDs, std::vector<int>{0});
+  // The bars have landed on entry 0's values.
+  EXPECT_FLOAT_EQ(g.Cars().SpeedSlider->Value(), 0.55f);
+  EXPECT_FLOAT_EQ(g.Weapons().AttackSlider->Value(), 0.3f);
+}
+
+TEST(Garage, PagingWrapsAndNeverChangesTheSelection) {
+  Garage g(WithCoins(0));
+  g.OpenGarage();
+  CarSelectorManager& cars = g.Cars();
+  const int last = cars.EntryCount() - 1;
+  cars.ArrowLeft();
+  EXPECT_EQ(cars.currentID, last);
+  EXPECT_EQ(cars.ShownLook(), Look::NotOwned);
+  EXPECT_EQ(cars.BuyButtonTextValue->GetText(), "12 000");
+  EXPECT_EQ(cars.ShownPrice(), 12000);
+  cars.ArrowRight();
+  EXPECT_EQ(cars.currentID, 0);
+  EXPECT_EQ(cars.ShownLook(), Look::OwnedSelected);
+  EXPECT_EQ(SaveDataManager::SelectedCarID, 0);
+  // Rapid paging lands each bar on its page's value before the next page starts.
+  cars.ArrowRight();
+  cars.ArrowRight();
+  g.Seconds(0.3f);
+  EXPECT_FLOAT_EQ(cars.HealthSlider->Value(), 0.9f);
+}
+
+TEST(Garage, PriceTextsAreWholeNumbersOnceSpacesAreGone) {
+  struct Case { const char* text; bool ok; int price; };
+  for (Case c : {Case{"5 000", true, 5000}, Case{"0", true, 0}, Case{" 1 2 3 ", true, 123},
+                 Case{"12k", false, 0}, Case{"", false, 0}, Case{"   ", false, 0},
+                 Case{"1.5", false, 0}, Case{"99999999999", false, 0}}) {
+    int price = -1;
+    EXPECT_EQ(GarageBrowser::ParsePrice(c.text, price), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(price, c.price) << c.text;
+  }
+}
+
+TEST(Garage, NonNumberPriceKeepsThePreviousPriceAndText) {
+  Garage g(WithCoins(0));
+  g.OpenGarage();
+  CarSelectorManager& cars = g.Cars();
+  cars.ArrowRight();  // car 1: "5 000"
+  CarHolderUI* car2 = cars.CarsObjects[2];
+  car2->price = "soon";
+  cars.ArrowRight();
+  EXPECT_EQ(cars.ShownLook(), Look::NotOwned);
+  EXPECT_EQ(cars.ShownPrice(), 5000);
+  EXPECT_EQ(cars.BuyButtonTextValue->GetText(), "5 000");
+}
+
+TEST(Garage, BuyingTakesExactlyThePriceOrIsRefused) {
+  struct Case { int coins; bool bought; };
+  for (Case c : {Case{5000, true}, Case{4999, false}, Case{-10, false}}) {
+    SCOPED_TRACE(c.coins);
+    Garage g(WithCoins(c.coins));
+    g.OpenGarage();
+    CarSelectorManager& cars = g.Cars();
+    cars.ArrowRight();
+    cars.BuyCar();
+    if (c.bought) {
+      EXPECT_EQ(SaveDataManager::GoldCoins, 0);
+      EXPECT_EQ(SaveDataManager::OwnedCarsIDs, (std::vector<int>{0, 1}));
+      EXPECT_EQ(SaveDataManager::SelectedCarID, 1);
+      EXPECT_EQ(cars.ShownLook(), Look::OwnedSelected);
+      EXPECT_EQ(MenuSceneFixture::StoredInt("GoldCoins"), 0);
+      EXPECT_EQ(MenuSceneFixture::StoredInt("SelectedCarID"), 1);
+      EXPECT_EQ(g.Menu().GoldCoinsText->GetText(), "0");
+      EXPECT_EQ(dh::Audio::Recorder().Count("purchase"), 1);
+    } else {
+      EXPECT_EQ(SaveDataManager::GoldCoins, c.coins);
+      EXPECT_EQ(SaveDataManager::OwnedCarsIDs, std::vector<int>{0});
+      EXPECT_EQ(SaveDataManager::SelectedCarID, 0);
+      EXPECT_EQ(cars.ShownLook(), Look::NotOwned);
+      EXPECT_EQ(dh::Audio::Recorder().Count("refuse"), 1);
+    }
+    // Buying again (a stray call; the button is hidden) charges nothing.
+    const int coins = SaveDataManager::GoldCoins;
+    if (c.bought) {
+      cars.BuyCar();
+      EXPECT_EQ(SaveDataManager::GoldCoins, coins);
+    }
+  }
+}
+
+TEST(Garage, BuyingEntryThreeAppendsItAndSelectsIt) {
+  Garage g({.save = [] {
+    SaveDataManager::GoldCoins = 20000;
+    SaveDataManager::OwnedWeaponsIDs = {0, 2};
+    SaveDataManager::SelectedWeaponID = 2;
+    MenuSceneFixture::CommitAll();
+  }});
+  g.OpenGarage();
+  CarWeaponSelectorManager& w = g.Weapons();
+  EXPECT_EQ(w.currentID, 2);
+  w.ArrowLeft();
+  EXPECT_EQ(w.ShownLook(), Look::NotOwned);
+  w.ArrowLeft();
+  EXPECT_EQ(w.ShownLook(), Look::OwnedNotSelected);  // owned, not selected
+  w.ArrowRight();
+  w.ArrowRight();
+  w.ArrowRight();
+  ASSERT_EQ(w.currentID, 3);
+  w.BuyCar();
+  EXPECT_EQ(SaveDataManager::OwnedWeaponsIDs, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(SaveDataManager::SelectedWeaponID, 3);
+  EXPECT_EQ(SaveDataManager::GoldCoins, 5000);
+  // An owned, unselected entry is chosen with the select prompt.
+  w.ArrowLeft();
+  EXPECT_EQ(w.ShownLook(), Look::OwnedNotSelected);
+  w.Select();
+  EXPECT_EQ(SaveDataManager::SelectedWeaponID, 2);
+  EXPECT_EQ(MenuSceneFixture::StoredInt("SelectedWeaponID"), 2);
+}

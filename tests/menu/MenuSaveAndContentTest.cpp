@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "menu/CarSelectorManager.h"
+#include "menu/CarWeaponSelectorManager.h"
+#include "menu/MenuSceneFixture.h"
+#include "menu/UpgradeTreeManager.h"
+#include "platform/ui/Text.h"
+#include "scenes/ContentError.h"
+#include "scenes/MenuContentLoader.h"
+#include "scenes/RunContentLoader.h"
+
+TEST(MenuSave, DamagedValuesOpenTheMenuAndWriteNothingUntilThePlayerActs) {
+  MenuSceneFixture f({.save = [] {
+    SaveDataManager::SelectedCarID = 99;
+    SaveDataManager::SelectedWeaponID = -4;
+    SaveDataManager::OwnedCarsIDs = {7, -1, 0, 0};
+    SaveDataManager::OwnedWeaponsIDs = {42};
+    SaveDataManager::UpgradeIndex = 5000;
+    SaveDataManager::Quality_ID = 4;
+    SaveDataManager::FPS_ID = 9;
+    SaveDataManager::GoldCoins = -50;
+    SaveDataManager::GasTanks = -2;
+    MenuSceneFixture::CommitAll();
+  }});
+  const std::string before = MenuSceneFixture::SaveBytes();
+  f.Open();
+  for (const char* tab : {"GARAGE", "UPGRADES", "SETTINGS", "HOME"}) {
+    f.OpenTab(tab);
+    f.Seconds(0.2f);
+  }
+  EXPECT_EQ(MenuSceneFixture::SaveBytes(), before);
+
+  // The selections fall back to entry 0, as the run does; the unknown owned IDs stay.
+  EXPECT_EQ(f.Find<CarSelectorManager>().currentID, 0);
+  EXPECT_EQ(f.Find<CarWeaponSelectorManager>().currentID, 0);
+  EXPECT_EQ(SaveDataManager::SelectedCarID, 0);
+  EXPECT_EQ(SaveDataManager::OwnedCarsIDs, (std::vector<int>{7, -1, 0, 0}));
+  // Past the tree's end: every node is bought, the totals are the whole tree's.
+  const int nodes = int(UpgradeTreeManager::Instance->AllItems.size());
+  EXPECT_EQ(UpgradeTreeManager::Instance->currentUpgradeID, nodes - 1);
+  const glm::ivec3 all = UpgradeTreeManager::TotalsFor(nodes - 1);
+  EXPECT_EQ(SaveDataManager::UpgradeAttack, all.x);
+  EXPECT_EQ(SaveDataManager::UpgradeHealth, all.y);
+  // Unknown quality and frame rate: no level applied, the record unchanged.
+  EXPECT_EQ(SaveDataManager::Quality_ID, 4);
+  EXPECT_EQ(dh::Screen::width, 1080);
+  EXPECT_EQ(dh::Screen::targetFrameRate, 120);
+  EXPECT_EQ(f.Menu().GoldCoinsText->GetText(), "-50");
+
+  // Nothing can be bought with a negative balance, and Play is refused.
+  EXPECT_FALSE(f.Menu().PlayButton());
+  EXPECT_FALSE(UpgradeTreeManager::Instance->BuyButton());
+  f.Find<CarSelectorManager>().ArrowRight();
+  f.Find<CarSelectorManager>().BuyCar();
+  EXPECT_EQ(SaveDataManager::GoldCoins, -50);
+  EXPECT_EQ(SaveDataManager::GasTanks, -2);
+}
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A copy of the shipped content with menu.json (or another file) edited.
+struct ContentCopy {
+  std::filesystem::path dir;
+  ContentCopy() {
+    dir = std::filesystem::temp_directory_path() / ("deadhaul-menu-content-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(RunContentLoader::DefaultDirectory(), dir);
+  }
+  ~ContentCopy() { std::filesystem::remove_all(dir); }
+  void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
+    Json j;
+    {
+      std::ifstream in(dir / file);
+      j = Json::parse(in, nullptr, true, true);
+    }
+    edit(j);
+    std::ofstream(dir / file) << j.dump(1);
+  }
+};
+
+}  // namespace
+
+TEST(MenuContent, ShippedContentLoads) {
+  MenuContent c = MenuContentLoader::Load(RunContentLoader::DefaultDirectory());
+  EXPECT_GE(c.treeNodes, 2);
+  EXPECT_EQ(c.cars.size(), RunContentLoader::Load(RunContentLoader::DefaultDirectory()).cars.size());
+}
+
+TEST(MenuContent, BrokenContentNamesFileAndField) {
+  struct Case {
+    const char* file;
+    std::function<void(Json&)> edit;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"menu.json", [](Json& j) { j["tree"]["nodes"] = 1; }, "tree.nodes"},
+      {"menu.json", [](Json& j) { j["garage"]["cars"][1]["name"] = "Tank"; }, "garage.cars[1].name"},
+      {"menu.json", [](Json& j) { j["garage"]["weapons"].erase(4); }, "garage.weapons"},
+      {"menu.json", [](Json& j) { j["garage"]["cars"][0]["bars"] = {0.5, 1.5, 0}; }, "garage.cars[0].bars"},
+      {"menu.json", [](Json& j) { j["garage"]["cars"][2]["price"] = "-100"; }, "garage.cars[2].price"},
+      {"menu.json", [](Json& j) { j["maps"].erase(0); }, "maps"},
+      {"menu.json", [](Json& j) { j["tree"].erase("descriptions"); }, "tree.descriptions"},
+      {"cars.json", [](Json& j) { j["cars"].erase(2); }, "garage.cars"},
+  };
+  for (const Case& c : cases) {
+    ContentCopy copy;
+    copy.Edit(c.file, c.edit);
+    try {
+      MenuContentLoader::Load(copy.dir.string());
+      ADD_FAILURE() << c.field << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.File(), "menu.json") << e.what();
+      EXPECT_EQ(e.Field(), c.field) << e.what();
+    }
+  }
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "sim/SimSeeds.h"
+#include "sim/SimSummary.h"
+#include "sim/SimWorkerPool.h"
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+TEST(SimSummary, WilsonIntervalAtTheEdgesAndTheMiddle) {
+  struct Case { int wins, n; double lo, hi; };
+  for (auto c : {Case{0, 10, 0.0, 0.2775}, Case{5, 10, 0.2366, 0.7634}, Case{10, 10, 0.7225, 1.0},
+                 Case{0, 0, 0.0, 1.0}}) {
+    auto [lo, hi] = SimSummary::Wilson95(c.wins, c.n);
+    EXPECT_NEAR(lo, c.lo, 1e-4) << c.wins << "/" << c.n;
+    EXPECT_NEAR(hi, c.hi, 1e-4) << c.wins << "/" << c.n;
+  }
+}
+
+TEST(SimSummary, FailedGamesAreListedWithTheirSeedAndLeftOutOfTheRates) {
+  json win = {{"result", "win"}, {"wavesCleared", 5}, {"gameSeconds", 200.0},
+              {"ballsPerPuzzle", {10, 20}}, {"cardsBought", {"Shotgun", "MaxHP"}},
+              {"rewardCoins", 1500}, {"rewardGas", 10}, {"car", {{"hp", 70}}}};
+  json loss = {{"result", "loss"}, {"wavesCleared", 2}, {"gameSeconds", 100.0},
+               {"ballsPerPuzzle", {30}}, {"cardsBought", {"Shotgun"}},
+               {"rewardCoins", 600}, {"rewardGas", 1}};
+  std::vector<ordered_json> runs = {
+      SimSummary::RunRecord(0, 11, 1, win, ""), SimSummary::RunRecord(1, 12, 1, loss, ""),
+      SimSummary::RunRecord(2, 13, 1, json::object(), "timedOut"),
+      SimSummary::RunRecord(3, 14, 2, win, "")};
+  ordered_json s = SimSummary::Summarize(runs);
+  ASSERT_EQ(s["levels"].size(), 2u);
+  const ordered_json& l1 = s["levels"][0];
+  EXPECT_EQ(l1["level"], 1);
+  EXPECT_EQ(l1["runs"], 2);
+  EXPECT_EQ(l1["wins"], 1);
+  EXPECT_DOUBLE_EQ(l1["winRate"].get<double>(), 0.5);
+  EXPECT_DOUBLE_EQ(l1["gameSeconds"]["mean"].get<double>(), 150.0);
+  EXPECT_DOUBLE_EQ(l1["ballsPerPuzzleByWave"][0]["mean"].get<double>(), 20.0);
+  EXPECT_DOUBLE_EQ(l1["ballsPerPuzzleByWave"][1]["mean"].get<double>(), 20.0);
+  EXPECT_NEAR(l1["cardPickFrequency"]["Shotgun"].get<double>(), 2.0 / 3.0, 1e-9);
+  ASSERT_EQ(l1["failures"].size(), 1u);
+  EXPECT_EQ(l1["failures"][0]["seed"], 13);
+  EXPECT_EQ(l1["failures"][0]["failure"], "timedOut");
+  EXPECT_EQ(s["levels"][1]["wins"], 1);
+}
+
+TEST(SimSeeds, EveryGameGetsItsOwnSeedFromTheSimulationSeed) {
+  std::set<std::uint64_t> seen;
+  for (std::uint64_t i = 0; i < 1000; ++i) seen.insert(SimSeeds::RunSeed(7, i));
+  EXPECT_EQ(seen.size(), 1000u);
+  EXPECT_NE(SimSeeds::RunSeed(7, 0), SimSeeds::RunSeed(8, 0));
+}
+
+TEST(SimWorkerPool, CrashesAndHangsAreReportedInJobOrderAndTheRestRuns) {
+  const std::string dir = ::testing::TempDir() + "/simpool";
+  auto sh = [&](const char* script, const char* name) {
+    return SimJob{{"-c", script}, dir + "/" + name};
+  };
+  std::vector<SimJob> jobs = {sh("sleep 30", "hang"), sh("exit 3", "fails"),
+                              sh("kill -9 $$", "crash"), sh("echo fine", "ok")};
+  int calls = 0;
+  auto results = SimWorkerPool::Run("/bin/sh", jobs, 2, 0.5, [&](int, int) { ++calls; });
+  ASSERT_EQ(results.size(), 4u);
+  EXPECT_EQ(results[0].kind, SimJobResult::Kind::TimedOut);
+  EXPECT_EQ(results[1].kind, SimJobResult::Kind::Finished);
+  EXPECT_EQ(results[1].exitCode, 3);
+  EXPECT_EQ(results[2].kind, SimJobResult::Kind::Crashed);
+  EXPECT_EQ(results[2].exitCode, 9);
+  EXPECT_EQ(results[3].kind, SimJobResult::Kind::Finished);
+  EXPECT_EQ(results[3].exitCode, 0);
+  EXPECT_EQ(calls, 4);
+}
