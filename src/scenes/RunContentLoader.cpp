@@ -8,14 +8,12 @@
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
 #include "scenes/PuzzleContentLoader.h"
+#include "run/WaveRules.h"
 #include "vehicle/CarRules.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The level-1 run always has five waves, whatever run.json says for later levels.
-constexpr int kFirstLevelWaves = 5;
 
 Json ReadFile(const std::string& dir, const std::string& name) {
   std::ifstream in(dir + "/" + name, std::ios::binary);
@@ -297,7 +295,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
 }
 
 RunContentLoader::Needs RunContentLoader::ComputeNeeds(const RunContent& c) {
-  const int lastWave = std::max(kFirstLevelWaves, c.WinWave);
+  const int lastWave = std::max(WaveRules::kFirstLevelWaves, c.WinWave);
   Needs n{};
   n.largestWave = c.zombieSpawnCount + lastWave;
   for (const RunContent::Car& car : c.cars) {
