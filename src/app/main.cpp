@@ -1,7 +1,9 @@
 // deadhaul: the game, windowed or headless, and its save tool.
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <fstream>
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +14,7 @@
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
+#include "autoplay/AutoPlayer.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
 #include "run/RunReport.h"
@@ -31,6 +34,7 @@ namespace {
 int FirstScene(const AppOptions& o) {
   // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
   if (o.scene == "run") return kRunSceneIndex;
+  if (o.scene.empty() && o.autoplay) return kRunSceneIndex;
   return kMenuSceneIndex;
 }
 
@@ -79,7 +83,15 @@ int Play(const AppOptions& options) {
   long long frames = 0;
   RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
   std::function<void()> bot;
-  if (options.giveUpAt || options.autoplay) bot = [&] { taps.Step(engine); };
+  // The player bot draws its choices from its own generator, so the game's draws stay as
+  // they would be without it.
+  std::unique_ptr<AutoPlayer> player;
+  if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
+  if (options.giveUpAt || options.autoplay)
+    bot = [&] {
+      if (player) player->BeforeFrame(engine.ActiveScene());
+      taps.Step(engine);
+    };
   engine.Scenes().LoadScene(first);
   if (windowed) {
     code = RunWindowed(engine, options, bot);
@@ -87,7 +99,9 @@ int Play(const AppOptions& options) {
   } else {
     frames = RunHeadless(engine, options, bot);
   }
-  if (!WriteReport(options, Report(engine, frames)) && code == 0) code = 1;
+  nlohmann::ordered_json report = Report(engine, frames);
+  if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
+  if (!WriteReport(options, report) && code == 0) code = 1;
 
   engine.Scenes().UnloadAll();
   if (windowed) dh::Haptics::ShutdownDevice();
@@ -99,6 +113,9 @@ int Play(const AppOptions& options) {
 
 int main(int argc, char** argv) {
   dh::DataDir::SetAppName("deadhaul");
+  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
+  // the logs handle like a full disk, instead of killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;

@@ -7,7 +7,21 @@
 
 void CardItemHolder::SetMyData(dh::PictureId sprite, std::string_view description, int price) {
   if (ItemIcon) ItemIcon->SetPicture(sprite);
-  if (Description) Description->SetText(description);
+  if (Description) {
+    wrapped_.assign(description.data(), description.size());
+    // Break at the last space that keeps each line within the budget.
+    const std::size_t budget = descriptionLineChars > 0 ? std::size_t(descriptionLineChars) : 0;
+    std::size_t lineStart = 0, lastSpace = std::string::npos;
+    for (std::size_t i = 0; budget > 0 && i < wrapped_.size(); ++i) {
+      if (wrapped_[i] == ' ') lastSpace = i;
+      if (i - lineStart >= budget && lastSpace != std::string::npos && lastSpace > lineStart) {
+        wrapped_[lastSpace] = '\n';
+        lineStart = lastSpace + 1;
+        lastSpace = std::string::npos;
+      }
+    }
+    Description->SetText(wrapped_);
+  }
   myPrice = price;
   if (!PriceText) return;
   if (price == 0)

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +27,15 @@ class CardItemHolder : public dh::Component {
   int myPrice = -99;
   std::vector<dh::Image*> Stars;
   glm::vec4 blackWithAlpha{0.0f, 0.0f, 0.0f, 80.0f / 255.0f};
+  // Longer descriptions break onto further lines at the last space before this many
+  // characters (the text renderer does not wrap); 0 keeps one line.
+  int descriptionLineChars = 0;
 
   void SetMyData(dh::PictureId sprite, std::string_view description, int price);
   dh::PictureId GetMyIcon() const;
   // Lights the first `howManyStars` stars (clamped to the star count); the rest go dark.
   void AddStarLevel(int howManyStars);
+
+ private:
+  std::string wrapped_;  // reused for the wrapped description
 };

@@ -68,9 +68,9 @@ void GameController::GiveRewardAfterWin() {
   rewardCoins = dh::Random::Range(1250, 2500);
   rewardGas = 10;
   SaveDataManager::ShowRewardAnimationAtStart = true;
-  SaveDataManager::PlayerLevel += 1;
-  SaveDataManager::GoldCoins += rewardCoins;
-  SaveDataManager::GasTanks += rewardGas;
+  SaveDataManager::RaisePlayerLevel();
+  SaveDataManager::AddGoldCoins(rewardCoins);
+  SaveDataManager::AddGasTanks(rewardGas);
   if (CanvasHolder) {
     CanvasHolder->UpdateLevelText();
     CanvasHolder->SetRewardValues(rewardCoins, rewardGas, SaveDataManager::PlayerLevel);
@@ -101,8 +101,8 @@ void GameController::GiveRewardAfterLose() {
   rewardGas = 1;
   SaveDataManager::ShowRewardAnimationAtStart = true;
   SaveDataManager::TutorialCompleted = true;
-  SaveDataManager::GoldCoins += rewardCoins;
-  SaveDataManager::GasTanks += rewardGas;
+  SaveDataManager::AddGoldCoins(rewardCoins);
+  SaveDataManager::AddGasTanks(rewardGas);
   RunOutcome::rewardCoins = rewardCoins;
   RunOutcome::rewardGas = rewardGas;
   const bool spendables = SaveManager::SaveSpendables();

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "cards/Upgrade.h"
 #include "progress/SaveDataManager.h"
 #include "puzzle/DisableBall.h"
 #include "puzzle/GameManager.h"
@@ -68,6 +69,12 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["bombsPlaced"] = car ? car->bombsPlaced : 0;
   r["segmentsRelaid"] = gc ? gc->segmentsRelaid : 0;
   r["gasCanHandovers"] = gc ? gc->gasCanHandovers : 0;
+  nlohmann::ordered_json bought = nlohmann::ordered_json::array();
+  if (gc)
+    for (const Upgrade* u : gc->cardsBought) bought.push_back(Upgrade::TypeName(u->upgradeType));
+  r["cardsBought"] = bought;
+  r["rerolls"] = gc ? gc->rerolls : 0;
+  r["weaponsMounted"] = car ? static_cast<int>(car->AssignedWeapons.size()) : 0;
   AddPuzzleFields(r, gc);
   return r;
 }

@@ -77,7 +77,8 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
   SceneObject& desc = UiObject(s, "Description", card);
   Rect(desc, kMiddle, {textLeft + textWidth * 0.5f, size.y * 0.16f}, {textWidth, size.y * 0.45f});
   holder.Description = &desc.Add<dh::Text>(
-      dh::TextDef{.fontSize = 42.0f, .alignment = dh::TextAlignment::MiddleLeft, .bold = true});
+      dh::TextDef{.fontSize = 40.0f, .alignment = dh::TextAlignment::MiddleLeft, .bold = true});
+  holder.descriptionLineChars = static_cast<int>(textWidth / 22.0f);
 
   const float star = std::min(52.0f, (textWidth * 0.55f) / static_cast<float>(stars));
   for (int i = 0; i < stars; ++i) {
@@ -130,7 +131,7 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
       ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * 0.42f, 130},
                 {0.2f, 0.45f, 0.75f, 1.0f});
   Label(s, reroll.GetObject(), "Caption", kMiddle, {-60, 0}, {260, 80}, "REROLL", 50);
-  Box(s, reroll.GetObject(), "BallIcon", {95, 0}, {40, 40},
+  Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {40, 40},
       dh::ImageDef{.picture = pics.ball, .raycastTarget = false});
   Label(s, reroll.GetObject(), "RerollPrice", kMiddle, {160, 0}, {100, 70},
         std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, kGold);

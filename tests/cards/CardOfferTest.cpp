@@ -1,0 +1,381 @@
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "../run/RunSceneFixture.h"
+#include "cards/CardData.h"
+#include "cards/CardItemHolder.h"
+#include "cards/PickedItemHolder.h"
+#include "cards/Upgrade.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIGroup.h"
+#include "weapons/WeaponController.h"
+
+namespace {
+
+using Type = Upgrade::UpgradeType;
+
+// A run scene past its first frame (the cards exist), with the offer dealt on demand.
+struct Offer {
+  RunSceneFixture f;
+  explicit Offer(RunSceneFixture::Setup setup = {}) : f(setup) { f.Frames(1); }
+
+  GameController& gc() { return f.Gc(); }
+  CardData& Card(Type t) { return *gc().cardDataList[static_cast<std::size_t>(t)]; }
+  void Deal() { gc().RandomizeUpgradeCards(); }
+  std::vector<CardItemHolder*> Dealt() {
+    std::vector<CardItemHolder*> out;
+    for (CardItemHolder* h : gc().Cards)
+      if (h->myCurrentCard) out.push_back(h);
+    return out;
+  }
+  std::vector<Type> Kinds() {
+    std::vector<Type> out;
+    for (CardItemHolder* h : Dealt()) out.push_back(h->myCurrentCard->upgrade->upgradeType);
+    return out;
+  }
+  // Deals until a slot holds `t`, then buys it with enough balls to pay.
+  void BuyKind(Type t) {
+    for (int i = 0; i < 500; ++i) {
+      Deal();
+      for (CardItemHolder* h : Dealt())
+        if (h->myCurrentCard->upgrade->upgradeType == t) {
+          gc().ballsCount += std::max(0, h->myPrice);
+          gc().AssignItemIconToLastFreeItemHolder(h);
+          return;
+        }
+    }
+    FAIL() << "never dealt " << Upgrade::TypeName(t);
+  }
+  // Takes the two free weapon purchases so that every kind is on offer afterwards.
+  void PastFreePicks() {
+    BuyKind(Type::Revolver);
+    BuyKind(Type::SMG);
+  }
+};
+
+bool IsWeapon(Type t) { return Upgrade::IsWeaponType(t); }
+
+}  // namespace
+
+TEST(CardOffer, FirstOffersAreFreeDifferentWeaponsAndLevelOneWithholdsFour) {
+  Offer o;
+  const std::set<Type> withheld{Type::Rifle01, Type::Rifle02, Type::Sniper, Type::FlareGun};
+  for (int deal = 0; deal < 40; ++deal) {
+    o.Deal();
+    ASSERT_EQ(o.Dealt().size(), o.gc().Cards.size());
+    for (CardItemHolder* h : o.Dealt()) {
+      const Type t = h->myCurrentCard->upgrade->upgradeType;
+      EXPECT_TRUE(IsWeapon(t)) << Upgrade::TypeName(t);
+      EXPECT_FALSE(withheld.count(t)) << Upgrade::TypeName(t);
+      EXPECT_EQ(h->myPrice, 0);
+      EXPECT_EQ(h->PriceText->GetText(), "FREE");
+    }
+  }
+  o.BuyKind(Type::Shotgun);
+  for (int deal = 0; deal < 40; ++deal) {
+    o.Deal();
+    for (CardItemHolder* h : o.Dealt()) {
+      const Type t = h->myCurrentCard->upgrade->upgradeType;
+      EXPECT_TRUE(IsWeapon(t) && t != Type::Shotgun && !withheld.count(t)) << Upgrade::TypeName(t);
+      EXPECT_EQ(h->PriceText->GetText(), "FREE");
+    }
+  }
+  o.BuyKind(Type::SMG);
+  bool sawNonWeapon = false;
+  for (int deal = 0; deal < 40; ++deal) {
+    o.Deal();
+    for (CardItemHolder* h : o.Dealt()) {
+      EXPECT_EQ(h->myPrice, h->myCurrentCard->upgrade->price);
+      EXPECT_EQ(h->PriceText->GetText(), std::to_string(h->myPrice));
+      sawNonWeapon |= !IsWeapon(h->myCurrentCard->upgrade->upgradeType);
+    }
+  }
+  EXPECT_TRUE(sawNonWeapon) << "from the third offer on every kind is dealt";
+}
+
+TEST(CardOffer, HigherLevelsOfferEveryWeapon) {
+  Offer o(RunSceneFixture::Setup{.playerLevel = 3});
+  std::set<Type> seen;
+  for (int deal = 0; deal < 200; ++deal) {
+    o.Deal();
+    for (Type t : o.Kinds()) seen.insert(t);
+  }
+  EXPECT_EQ(seen.size(), 8u) << "all eight weapons, nothing else, in the first offer";
+}
+
+TEST(CardOffer, ADealNeverRepeatsACardAndSkipsMaxedCards) {
+  Offer o;
+  o.PastFreePicks();
+  o.Card(Type::HealHp).currentLevel = 5;
+  o.Card(Type::CritChance).currentLevel = 4;
+  bool sawLevelFour = false;
+  for (int deal = 0; deal < 300; ++deal) {
+    o.Deal();
+    std::vector<Type> kinds = o.Kinds();
+    std::set<Type> unique(kinds.begin(), kinds.end());
+    EXPECT_EQ(unique.size(), kinds.size()) << "a card twice in one deal";
+    EXPECT_FALSE(unique.count(Type::HealHp)) << "a level-5 card was dealt";
+    sawLevelFour |= unique.count(Type::CritChance) > 0;
+  }
+  EXPECT_TRUE(sawLevelFour) << "level 4 is still offered";
+}
+
+TEST(CardOffer, WeaponAtLevelTwoShowsItsLevelUpTextAndTwoStars) {
+  Offer o;
+  o.PastFreePicks();
+  o.BuyKind(Type::Revolver);  // now level 2
+  ASSERT_EQ(o.Card(Type::Revolver).currentLevel, 2);
+  for (int deal = 0; deal < 300; ++deal) {
+    o.Deal();
+    for (CardItemHolder* h : o.Dealt()) {
+      if (h->myCurrentCard->upgrade->upgradeType != Type::Revolver) continue;
+      EXPECT_EQ(h->Description->GetText(), h->myCurrentCard->upgrade->upgradeDescription);
+      ASSERT_EQ(h->Stars.size(), 5u);
+      for (std::size_t i = 0; i < h->Stars.size(); ++i)
+        EXPECT_EQ(h->Stars[i]->Color(), i < 2 ? glm::vec4(1.0f) : h->blackWithAlpha) << i;
+      return;
+    }
+  }
+  FAIL() << "the level-2 revolver was never dealt";
+}
+
+TEST(CardOffer, StarsClampToTheirCount) {
+  Offer o;
+  CardItemHolder& h = *o.gc().Cards.front();
+  struct Case { int level; int lit; };
+  for (auto [level, lit] : {Case{-3, 0}, Case{0, 0}, Case{3, 3}, Case{5, 5}, Case{9, 5}}) {
+    h.AddStarLevel(level);
+    int shown = 0;
+    for (dh::Image* s : h.Stars) shown += s->Color() == glm::vec4(1.0f);
+    EXPECT_EQ(shown, lit) << level;
+  }
+}
+
+TEST(CardOffer, AfterFourWeaponsOnlyThoseFourAreDealt) {
+  Offer o;
+  const std::set<Type> bought{Type::Revolver, Type::SMG, Type::Shotgun, Type::GrenadeLauncher};
+  o.PastFreePicks();
+  o.BuyKind(Type::Shotgun);
+  o.BuyKind(Type::GrenadeLauncher);
+  ASSERT_EQ(o.gc().pickedWeapons.size(), 4u);
+  for (int deal = 0; deal < 200; ++deal) {
+    o.Deal();
+    for (Type t : o.Kinds())
+      if (IsWeapon(t)) EXPECT_TRUE(bought.count(t)) << Upgrade::TypeName(t);
+  }
+}
+
+TEST(CardOffer, ASmallPoolDealsFewerCardsAndLeavesTheRestEmpty) {
+  Offer o;
+  // Level 1, first offer: four weapons; three of them maxed leaves one card to deal.
+  o.Card(Type::GrenadeLauncher).currentLevel = 5;
+  o.Card(Type::Revolver).currentLevel = 5;
+  o.Card(Type::SMG).currentLevel = 5;
+  o.Deal();
+  ASSERT_EQ(o.Kinds(), std::vector<Type>{Type::Shotgun});
+  const int balls = o.gc().ballsCount;
+  for (CardItemHolder* h : o.gc().Cards) {
+    if (h->myCurrentCard) continue;
+    EXPECT_FALSE(h->GetObject().ActiveSelf()) << "an empty slot is hidden";
+    o.gc().AssignItemIconToLastFreeItemHolder(h);
+  }
+  EXPECT_EQ(o.gc().ballsCount, balls);
+  EXPECT_EQ(o.gc().offersClosed, 0) << "an empty slot sold something";
+  EXPECT_TRUE(o.gc().cardsBought.empty());
+}
+
+TEST(CardOffer, TooFewBallsRefusesThePurchaseAndKeepsTheOfferOpen) {
+  Offer o;
+  o.PastFreePicks();
+  o.Deal();
+  CardItemHolder* h = o.Dealt().front();
+  o.gc().ballsCount = h->myPrice - 1;
+  const int closes = o.gc().offersClosed;
+  const int refusals = dh::Audio::Recorder().Count("refuse");
+  const int level = h->myCurrentCard->currentLevel;
+  o.gc().AssignItemIconToLastFreeItemHolder(h);
+  EXPECT_EQ(dh::Audio::Recorder().Count("refuse"), refusals + 1);
+  EXPECT_EQ(o.gc().ballsCount, h->myPrice - 1);
+  EXPECT_EQ(o.gc().offersClosed, closes);
+  EXPECT_EQ(h->myCurrentCard->currentLevel, level);
+}
+
+TEST(CardOffer, RerollPaysDealsAndClosesBelowAHundredFifty) {
+  struct Case { int balls; int price; bool paid; bool closes; };
+  for (auto [balls, price, paid, closes] : {Case{50, 50, true, true}, Case{400, 50, true, false},
+                                            Case{199, 50, true, true}, Case{40, 50, false, true},
+                                            Case{160, 200, false, false}}) {
+    Offer o;
+    o.PastFreePicks();
+    o.Deal();
+    o.gc().ballsCount = balls;
+    const int coins = dh::Audio::Recorder().Count("coin");
+    const int refusals = dh::Audio::Recorder().Count("refuse");
+    const int closed = o.gc().offersClosed;
+    o.gc().RandomizeCardsWithPrice(price);
+    EXPECT_EQ(o.gc().ballsCount, paid ? balls - price : balls) << balls << "/" << price;
+    EXPECT_EQ(o.gc().rerolls, paid ? 1 : 0) << balls << "/" << price;
+    EXPECT_EQ(dh::Audio::Recorder().Count(paid ? "coin" : "refuse"),
+              (paid ? coins : refusals) + 1);
+    EXPECT_EQ(o.gc().offersClosed, closed + (closes ? 1 : 0)) << balls << "/" << price;
+    if (paid) EXPECT_EQ(o.gc().BallsText->GetText(), std::to_string(balls - price));
+  }
+}
+
+TEST(CardOffer, EveryKindHasItsEffectOnEachPurchase) {
+  for (Type t : {Type::AttackDamage, Type::AttackSpeed, Type::MaxHP, Type::ArmorIncrease,
+                 Type::EyeDrop, Type::FuelEfficiency, Type::LifeSteal, Type::CritChance,
+                 Type::HealHp}) {
+    Offer o;
+    o.PastFreePicks();
+    GameController& gc = o.gc();
+    CarMovement& car = o.f.Car();
+    car.CarHP = 40;
+    const int hp = car.CarHP, maxHp = car.CarMaxHP, crit = car.totalCritChance;
+    const float tank = car.TimeToLoseFuel;
+    const int mainDamage = car.MainWeapon->myDamage;
+    const int mountedDamage = car.AssignedWeapons.front()->myDamage;
+    o.BuyKind(t);
+    o.BuyKind(t);
+    const char* name = Upgrade::TypeName(t).data();
+    EXPECT_EQ(o.Card(t).currentLevel, 2) << name;
+    EXPECT_EQ(car.TimeToLoseFuel, t == Type::FuelEfficiency ? tank + 2.0f : tank) << name;
+    EXPECT_EQ(car.totalCritChance, t == Type::CritChance ? crit + 40 : crit) << name;
+    EXPECT_EQ(gc.lifeStealPercentage, t == Type::LifeSteal ? 10 : 0) << name;
+    EXPECT_EQ(gc.canDropEyeOnKill, t == Type::EyeDrop) << name;
+    EXPECT_EQ(gc.dropEyeAmount, t == Type::EyeDrop ? 2 : 0) << name;
+    if (t == Type::MaxHP) {
+      EXPECT_GT(car.CarMaxHP, maxHp) << name;
+      EXPECT_GT(car.CarHP, hp) << "current hit points scale along";
+    } else if (t == Type::HealHp) {
+      EXPECT_EQ(car.CarMaxHP, maxHp);
+      EXPECT_EQ(car.CarHP, std::min(maxHp, hp + 2 * (maxHp / 2)));
+    } else {
+      EXPECT_EQ(car.CarMaxHP, maxHp) << name;
+      EXPECT_EQ(car.CarHP, hp) << name;
+    }
+    const bool damage = t == Type::AttackDamage;
+    EXPECT_EQ(car.MainWeapon->myDamage > mainDamage, damage) << name;
+    EXPECT_EQ(car.AssignedWeapons.front()->myDamage > mountedDamage, damage) << name;
+  }
+}
+
+TEST(CardOffer, TwoEyeDropsMakeAKillWorthTwoBalls) {
+  Offer o;
+  o.PastFreePicks();
+  o.BuyKind(Type::EyeDrop);
+  o.BuyKind(Type::EyeDrop);
+  o.gc().ballsCount = 10;
+  o.gc().DropEyeOnKill();
+  EXPECT_EQ(o.gc().ballsCount, 12);
+  EXPECT_EQ(o.gc().BallsText->GetText(), "12");
+}
+
+TEST(CardOffer, AWeaponMountsOnItsFirstPurchaseAndUpgradesOnTheNext) {
+  Offer o;
+  GameController& gc = o.gc();
+  o.BuyKind(Type::Revolver);
+  WeaponController* revolver = gc.CarWeapons[static_cast<std::size_t>(Type::Revolver)];
+  CarMovement& car = o.f.Car();
+  ASSERT_EQ(car.AssignedWeapons.size(), 1u);
+  EXPECT_EQ(car.AssignedWeapons.front(), revolver);
+  EXPECT_TRUE(revolver->GetObject().ActiveSelf());
+  PickedItemHolder* slot = gc.PickedItemHolders.front();
+  EXPECT_EQ(revolver->myItem, slot);
+  EXPECT_EQ(slot->GetMyIcon(), o.Card(Type::Revolver).upgrade->icon);
+  EXPECT_FALSE(slot->QuestionMarkObject->ActiveSelf());
+  EXPECT_EQ(slot->UpgradeLevelText->GetText(), "1");
+  EXPECT_EQ(gc.pickedItemsCount, 1);
+
+  o.BuyKind(Type::SMG);
+  const int damage = revolver->myDamage;
+  const float delay = revolver->delayBetweenProjectileShooting;
+  o.BuyKind(Type::Revolver);
+  EXPECT_EQ(car.AssignedWeapons.size(), 2u) << "a weapon is mounted once";
+  EXPECT_EQ(gc.pickedWeapons.size(), 2u);
+  EXPECT_EQ(gc.pickedItemsCount, 2) << "a repeat purchase takes no slot";
+  EXPECT_EQ(revolver->myDamage, damage + std::max(1, damage / 10));
+  EXPECT_LT(revolver->delayBetweenProjectileShooting, delay);
+  EXPECT_EQ(slot->UpgradeLevelText->GetText(), "2");
+  std::vector<Type> bought;
+  for (const Upgrade* u : gc.cardsBought) bought.push_back(u->upgradeType);
+  EXPECT_EQ(bought, (std::vector<Type>{Type::Revolver, Type::SMG, Type::Revolver}));
+}
+
+TEST(CardOffer, UpgradeWeaponFloorsItsDelayAndCapsGrenades) {
+  Offer o;
+  WeaponController& w = *o.gc().CarWeapons[static_cast<std::size_t>(Type::GrenadeLauncher)];
+  struct Case { float delay; int damage; int grenades; float delayAfter; int damageAfter; int grenadesAfter; };
+  for (auto c : {Case{0.5f, 5, 3, 0.4f, 6, 4}, Case{0.15f, 30, 5, 0.05f, 33, 5},
+                 Case{0.3f, 100, 0, 0.2f, 110, 1}}) {
+    w.delayBetweenProjectileShooting = c.delay;
+    w.myDamage = c.damage;
+    w.numberOfGrenades = c.grenades;
+    w.UpgradeWeapon();
+    EXPECT_NEAR(w.delayBetweenProjectileShooting, c.delayAfter, 1e-5f) << c.delay;
+    EXPECT_EQ(w.myDamage, c.damageAfter) << c.damage;
+    EXPECT_EQ(w.numberOfGrenades, c.grenadesAfter) << c.grenades;
+  }
+}
+
+TEST(CardOffer, AFullBarGivesANewItemNoSlotButStillItsEffect) {
+  Offer o;
+  GameController& gc = o.gc();
+  o.PastFreePicks();
+  for (Type t : {Type::AttackDamage, Type::AttackSpeed, Type::MaxHP, Type::ArmorIncrease,
+                 Type::EyeDrop, Type::FuelEfficiency})
+    o.BuyKind(t);
+  ASSERT_EQ(gc.pickedItemsCount, 8);
+  const int crit = o.f.Car().totalCritChance;
+  o.BuyKind(Type::CritChance);
+  EXPECT_EQ(gc.pickedItemsCount, 8);
+  EXPECT_EQ(o.Card(Type::CritChance).currentLevel, 1);
+  EXPECT_EQ(o.f.Car().totalCritChance, crit + 20);
+  for (PickedItemHolder* slot : gc.PickedItemHolders)
+    EXPECT_NE(slot->GetMyIcon(), o.Card(Type::CritChance).upgrade->icon);
+}
+
+TEST(PickedItem, ACooldownRestartedEarlyStartsAgainFromFull) {
+  Offer o;
+  PickedItemHolder& slot = *o.gc().PickedItemHolders.front();
+  dh::SceneObject& sweep = *slot.CooldownImage->GetObject().Parent();
+  EXPECT_FALSE(sweep.ActiveSelf());
+  slot.AnimateCooldown(1.0f);
+  EXPECT_TRUE(sweep.ActiveSelf());
+  o.f.Seconds(0.5f);
+  EXPECT_NEAR(slot.CooldownImage->FillAmount(), 0.5f, 0.05f);
+  slot.AnimateCooldown(1.0f);
+  EXPECT_EQ(slot.CooldownImage->FillAmount(), 1.0f);
+  EXPECT_TRUE(sweep.ActiveSelf());
+  o.f.Seconds(0.7f);
+  EXPECT_NEAR(slot.CooldownImage->FillAmount(), 0.3f, 0.05f) << "the old sweep stopped";
+  o.f.Seconds(0.5f);
+  EXPECT_EQ(slot.CooldownImage->FillAmount(), 1.0f);
+  EXPECT_FALSE(sweep.ActiveSelf());
+}
+
+TEST(CardOffer, ATapOnACardBuysIt) {
+  Offer o;
+  GameController& gc = o.gc();
+  o.Deal();
+  gc.CG_Upgrades_Panels->GetObject().SetActive(true);
+  o.f.Seconds(2.0f);  // the scene's opening transition holds touches until it has faded
+  CardItemHolder* h = gc.Cards.front();
+  const Type t = h->myCurrentCard->upgrade->upgradeType;
+  const glm::vec2 at = h->GetObject().Get<dh::RectTransform>()->ScreenRect().Center();
+  dh::Input::PointerDown(at);
+  o.f.Frames(1);
+  dh::Input::PointerUp(at);
+  o.f.Frames(1);
+  ASSERT_EQ(gc.cardsBought.size(), 1u);
+  EXPECT_EQ(gc.cardsBought.front()->upgradeType, t);
+}

@@ -1,0 +1,77 @@
+// The card offer and the picked-items bar as a player sees them in the window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "DrawFixture.h"
+#include "cards/CardData.h"
+#include "cards/CardItemHolder.h"
+#include "cards/PickedItemHolder.h"
+#include "cards/Upgrade.h"
+#include "platform/core/DataDir.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PictureLibrary.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIGroup.h"
+#include "progress/SaveDataManager.h"
+#include "run/GameController.h"
+#include "scenes/RunScene.h"
+
+namespace fs = std::filesystem;
+using namespace dh;
+
+namespace {
+
+bool Near(glm::ivec3 c, glm::vec4 want) {
+  return std::abs(c.r - int(want.r * 255)) < 40 && std::abs(c.g - int(want.g * 255)) < 40 &&
+         std::abs(c.b - int(want.b * 255)) < 40;
+}
+
+}  // namespace
+
+TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
+  const fs::path dir = fs::temp_directory_path() / ("deadhaul-cards-draw-" + std::to_string(::getpid()));
+  DataDir::SetOverride(dir);
+  Log::SetQuiet(true);
+  SaveDataManager::ResetToDefaults();
+  Random::InitState(3);
+  {
+    WindowedScene w(540, 960, [](SceneBuild& b) { BuildRunScene(b); });
+    ASSERT_TRUE(w.Ready());
+    w.Frames(2);
+    GameController& gc = *GameController::Instance;
+    // One weapon bought already, a cooldown running, then the second offer opens.
+    gc.RandomizeUpgradeCards();
+    gc.AssignItemIconToLastFreeItemHolder(gc.Cards.front());
+    gc.PickedItemHolders.front()->AnimateCooldown(10.0f);
+    gc.RandomizeUpgradeCards();
+    gc.CG_Upgrades_Panels->GetObject().SetActive(true);
+    w.Frames(30);
+    Picture p = w.Shot();
+    if (const char* out = std::getenv("DEADHAUL_CARD_PANEL_PNG"))
+      Screenshot::WritePng(out, p.width, p.height, p.rgb);
+
+    for (CardItemHolder* h : gc.Cards) {
+      const UIRect icon = h->ItemIcon->GetObject().Get<RectTransform>()->ScreenRect();
+      const glm::vec4 look = PictureLibrary::Get(h->GetMyIcon())->color;
+      EXPECT_GT(p.Count(icon.min, icon.Max(), [&](glm::ivec3 c) { return Near(c, look); }),
+                int(icon.size.x * icon.size.y) / 3)
+          << "the icon of " << Upgrade::TypeName(h->myCurrentCard->upgrade->upgradeType);
+      const UIRect price = h->PriceText->GetObject().Get<RectTransform>()->ScreenRect();
+      EXPECT_GT(p.Count(price.min, price.Max(), Yellowish), 20) << "the gold FREE";
+    }
+    const UIRect slot =
+        gc.PickedItemHolders.front()->GetObject().Get<RectTransform>()->ScreenRect();
+    EXPECT_GT(p.DistinctColours(slot.min, slot.Max()), 8) << "the bought item with its sweep";
+  }
+  DataDir::SetOverride({});
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  Log::SetQuiet(false);
+}
