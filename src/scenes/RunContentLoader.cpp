@@ -31,6 +31,32 @@ Json ReadFile(const std::string& dir, const std::string& name) {
   return ContentNode::ReadFile(dir, name);
 }
 
+constexpr std::pair<std::string_view, RunContent::PartShape> kPartShapes[] = {
+    {"box", RunContent::PartShape::Box},
+    {"cylinder", RunContent::PartShape::Cylinder},
+    {"sphere", RunContent::PartShape::Sphere},
+    {"capsule", RunContent::PartShape::Capsule},
+};
+
+RunContent::PartShape ReadPartShape(const ContentNode& p) {
+  const std::string name = p.String("shape", "box");
+  for (const auto& [text, shape] : kPartShapes)
+    if (text == name) return shape;
+  p.Fail("shape", "\"" + name + "\" is not box, cylinder, sphere or capsule");
+}
+
+RunContent::WeaponKind ReadWeaponKind(const ContentNode& n) {
+  static constexpr std::pair<std::string_view, RunContent::WeaponKind> kKinds[] = {
+      {"single", RunContent::WeaponKind::Single},   {"shotgun", RunContent::WeaponKind::Shotgun},
+      {"grenade", RunContent::WeaponKind::Grenade}, {"flare", RunContent::WeaponKind::Flare},
+      {"rocket", RunContent::WeaponKind::Rocket},
+  };
+  const std::string name = n.String("kind");
+  for (const auto& [text, kind] : kKinds)
+    if (text == name) return kind;
+  n.Fail("kind", "\"" + name + "\" is not single, shotgun, grenade, flare or rocket");
+}
+
 std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* key,
                                         std::size_t min) {
   std::vector<RunContent::Part> parts;
@@ -39,10 +65,7 @@ std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* k
   for (std::size_t i = 0; i < list.Size(); ++i) {
     ContentNode p = list[i];
     RunContent::Part part;
-    part.shape = p.String("shape", "box");
-    if (part.shape != "box" && part.shape != "cylinder" && part.shape != "sphere" &&
-        part.shape != "capsule")
-      p.Fail("shape", "\"" + part.shape + "\" is not box, cylinder, sphere or capsule");
+    part.shape = ReadPartShape(p);
     part.position = p.Vec3In("position", -kMaxPlace, kMaxPlace, glm::vec3(0.0f));
     part.size = p.Vec3In("size", kMinSize, kMaxSize);
     part.euler = p.Vec3In("euler", -kMaxAngle, kMaxAngle, glm::vec3(0.0f));
@@ -96,10 +119,7 @@ void ReadCars(const Json& json, RunContent& c) {
 RunContent::Weapon ReadWeapon(const ContentNode& n) {
   RunContent::Weapon w;
   w.name = n.String("name");
-  w.kind = n.String("kind");
-  if (w.kind != "single" && w.kind != "shotgun" && w.kind != "grenade" && w.kind != "flare" &&
-      w.kind != "rocket")
-    n.Fail("kind", "\"" + w.kind + "\" is not single, shotgun, grenade, flare or rocket");
+  w.kind = ReadWeaponKind(n);
   w.myDamage = n.IntIn("myDamage", 0, 1000000000);
   w.totalCritChance = n.IntIn("totalCritChance", 0, 100);
   w.delayBetweenProjectileShooting = n.FloatIn("delayBetweenProjectileShooting", 0.01f, kMaxSeconds);
@@ -338,4 +358,10 @@ void RunContentLoader::CheckNeeds(const RunContent& c) {
        n.largestRideBombs, "the bombs of the biggest ride group");
   need(c.SpawnPointCount() >= n.spawnPoints, "run.json", "spawnPoints", c.SpawnPointCount(),
        n.spawnPoints, "the biggest ride group with its bombs");
+}
+
+const char* RunContent::ShapeName(PartShape shape) {
+  for (const auto& [text, s] : kPartShapes)
+    if (s == shape) return text.data();
+  return "box";
 }

@@ -402,15 +402,16 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   weapon.numberOfGrenades = w.numberOfGrenades;
   weapon.shotGunSpreadAngle = w.shotGunSpreadAngle;
   weapon.shotgunProjectilesAmount = w.shotgunProjectilesAmount;
-  weapon.IsMainWeapon = w.kind == "single";
-  weapon.IsShotgun = w.kind == "shotgun";
-  weapon.IsGrenadeLauncher = w.kind == "grenade" || w.kind == "flare";
-  weapon.IsFlareGun = w.kind == "flare";
-  weapon.isRocketLauncher = w.kind == "rocket";
+  using Kind = RunContent::WeaponKind;
+  weapon.IsMainWeapon = w.kind == Kind::Single;
+  weapon.IsShotgun = w.kind == Kind::Shotgun;
+  weapon.IsGrenadeLauncher = w.kind == Kind::Grenade || w.kind == Kind::Flare;
+  weapon.IsFlareGun = w.kind == Kind::Flare;
+  weapon.isRocketLauncher = w.kind == Kind::Rocket;
   weapon.ProjectileStartTransform = &MakeEmpty(s, "Muzzle", &root, w.muzzle);
   weapon.WeaponAnimationTransform = root.ChildCount() > 0 ? root.Child(0) : nullptr;
   weapon.ShootAudio = &root.Add<dh::AudioSource>();
-  weapon.ShootClips = {bank.Clip(w.kind == "single" ? "shot" : "shot_heavy")};
+  weapon.ShootClips = {bank.Clip(w.kind == Kind::Single ? "shot" : "shot_heavy")};
   return weapon;
 }
 

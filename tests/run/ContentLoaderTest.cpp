@@ -105,6 +105,8 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "cardWeapons"},
       {"unknown weapon kind", "weapons.json",
        [](Json& j) { j["mainWeapons"][0]["kind"] = "laser"; }, "mainWeapons[0].kind"},
+      {"unknown part shape", "cars.json",
+       [](Json& j) { j["cars"][1]["body"][0]["shape"] = "cone"; }, "cars[1].body[0].shape"},
       {"two-segment ring", "maps.json",
        [](Json& j) {
          j["maps"][1]["segments"].erase(0);

@@ -100,11 +100,12 @@ TEST(RunScene, HoldsTheContentInIdOrder) {
   ASSERT_EQ(gc.CarWeapons.size(), c.cardWeapons.size());
   for (std::size_t i = 0; i < gc.CarWeapons.size(); ++i) {
     const WeaponController& w = *gc.CarWeapons[i];
-    const std::string& kind = c.cardWeapons[i].kind;
-    EXPECT_EQ(w.IsShotgun, kind == "shotgun") << i;
-    EXPECT_EQ(w.IsGrenadeLauncher, kind == "grenade" || kind == "flare") << i;
-    EXPECT_EQ(w.IsFlareGun, kind == "flare") << i;
-    EXPECT_EQ(w.isRocketLauncher, kind == "rocket") << i;
+    using Kind = RunContent::WeaponKind;
+    const Kind kind = c.cardWeapons[i].kind;
+    EXPECT_EQ(w.IsShotgun, kind == Kind::Shotgun) << i;
+    EXPECT_EQ(w.IsGrenadeLauncher, kind == Kind::Grenade || kind == Kind::Flare) << i;
+    EXPECT_EQ(w.IsFlareGun, kind == Kind::Flare) << i;
+    EXPECT_EQ(w.isRocketLauncher, kind == Kind::Rocket) << i;
   }
 
   ASSERT_GE(gc.Maps.size(), 1u);
