@@ -59,6 +59,21 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
       ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
+  auto* record = app.add_option("--record", o.record,
+                 "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
+                 "--replay; the game then steps at the fixed --dt in the window too")
+      ->check(OptionChecks::NotEmpty());
+  app.add_option("--replay", o.replay,
+                 "Play a --record file back (headless or in the window) and stop with an error "
+                 "at the first frame whose state differs from the recording; the seed, frame "
+                 "step and first scene come from the file")
+      ->check(OptionChecks::NotEmpty())
+      ->excludes(record)
+      ->excludes("--autoplay")
+      ->excludes("--give-up-at")
+      ->excludes("--seed")
+      ->excludes("--dt")
+      ->excludes("--scene");
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");

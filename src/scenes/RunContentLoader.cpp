@@ -8,6 +8,7 @@
 #include "scenes/ContentError.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
+#include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
 #include "run/WaveRules.h"
 #include "vehicle/CarRules.h"
@@ -305,6 +306,16 @@ std::string RunContentLoader::DefaultDirectory() {
   return DEADHAUL_CONTENT_DIR;
 }
 
+nlohmann::ordered_json RunContentLoader::ReadJsonFile(const std::string& directory,
+                                                     const std::string& name) {
+  return ReadFile(directory, name);
+}
+
+std::vector<RunContent::Part> RunContentLoader::Parts(const ContentNode& parent, const char* key,
+                                                     std::size_t min) {
+  return ReadParts(parent, key, min);
+}
+
 RunContent RunContentLoader::Load(const std::string& directory) {
   RunContent c;
   ReadCars(ReadFile(directory, "cars.json"), c);
@@ -313,6 +324,8 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
+  c.decor = std::make_shared<const DecorContent>(
+      DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
   c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;

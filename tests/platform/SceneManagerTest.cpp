@@ -91,3 +91,18 @@ TEST(SceneManager, LoadRequestedInsideAFrameHappensAtItsEnd) {
   engine.Frame(1.0f / 60.0f);
   EXPECT_EQ(engine.ActiveScene()->BuildIndex(), 1);
 }
+
+// A loader waits for progress to reach 0.9: the float share of a finished build must not fall
+// a hair short of it (0.9 * 7 / 7 does in single precision).
+TEST(SceneManager, AFinishedBackgroundBuildReportsExactlyItsHold) {
+  for (int slices = 1; slices <= 64; ++slices) {
+    Engine engine;
+    engine.Scenes().Register(0, "boot", [](SceneBuild&) {});
+    engine.Scenes().Register(1, "run", [slices](SceneBuild& b) { BuildSliced(b, slices); });
+    engine.Scenes().LoadScene(0);
+    auto op = engine.Scenes().LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_GE(op->Progress(), 0.9f) << slices << " slices";
+  }
+}

@@ -4,8 +4,13 @@
 #include <utility>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/ProcessState.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/tween/TweenManager.h"
 
 // A headless engine with one live scene built in one slice (empty unless `build` fills it),
 // a fixed seed and a fixed frame and physics step; every engine-wide value is reset before
