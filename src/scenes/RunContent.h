@@ -10,6 +10,7 @@
 #include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
+#include "scenes/ZombieRigContent.h"
 #include "zombies/ZombieBodyMesh.h"
 
 struct DecorContent;
@@ -170,6 +171,8 @@ struct RunContent {
   };
   CardOffer offer;
 
+  // zombie_rig.json: every zombie's hit volumes, agent and ragdoll.
+  ZombieRigContent zombieRig;
   // decor.json: turning props, flickering lamps and circle layouts of the maps.
   std::shared_ptr<const DecorContent> decor;
   // puzzle.json

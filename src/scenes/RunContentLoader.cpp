@@ -10,6 +10,7 @@
 #include "scenes/ContentNode.h"
 #include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
+#include "scenes/ZombieRigContentLoader.h"
 #include "run/WaveRules.h"
 #include "vehicle/CarRules.h"
 
@@ -322,6 +323,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadWeapons(ReadFile(directory, "weapons.json"), c);
   ReadMaps(ReadFile(directory, "maps.json"), c);
   ReadZombies(ReadFile(directory, "zombies.json"), c);
+  c.zombieRig = ZombieRigContentLoader::Read(ReadFile(directory, "zombie_rig.json"));
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   c.decor = std::make_shared<const DecorContent>(

@@ -40,6 +40,7 @@
 #include "scenes/BuildCards.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/BuildPuzzle.h"
+#include "scenes/BuildZombie.h"
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
@@ -425,139 +426,6 @@ void BuildWeapons(Scene& s, RunBuild& b) {
 }
 
 // --- zombies ---
-
-// A zombie: the hit volumes, agent, animator and body on its root object, and a ragdoll of
-// five bodies joined under RootParent that stands kinematic until the zombie goes down.
-ZombieController& BuildZombie(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind,
-                              ZombieTypes type) {
-  SceneObject& root =
-      s.CreateObject("Zombie");  // a root object: blasts find a part's zombie from its root
-  root.SetTag("ZombieMain");
-  const float k = kind.bodyScale;
-  auto& rb = root.Add<dh::RigidBody>(
-      dh::RigidBodyDef{.mass = 60.0f, .isKinematic = true, .useGravity = false});
-  auto& col1 =
-      root.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = glm::vec3(0.7f, 1.3f, 0.6f) * k,
-                                                   .center = glm::vec3(0.0f, 0.95f, 0.0f) * k,
-                                                   .isTrigger = true});
-  auto& col2 = root.Add<dh::BoxCollider>(dh::BoxColliderDef{
-      .size = glm::vec3(0.45f) * k, .center = glm::vec3(0.0f, 1.85f, 0.0f) * k, .isTrigger = true});
-  auto& agent = root.Add<dh::NavAgent>(dh::NavAgentDef{.speed = 2.0f,
-                                                       .angularSpeed = 360.0f,
-                                                       .acceleration = 12.0f,
-                                                       .radius = 0.4f * k,
-                                                       .height = 1.9f * k});
-  auto& animator = root.Add<dh::Animator>(&b.assets->zombieAnimator);
-  ZombieBody& body = root.Add<ZombieBody>();
-  body.tint = kind.tint;
-  body.animator = &animator;
-
-  SceneObject& rig = MakeEmpty(s, "RootParent", &root, {});
-  rig.GetTransform().SetLocalScale(glm::vec3(k));
-  auto bone = [&](const char* name, SceneObject& parent, glm::vec3 pos,
-                  float mass) -> SceneObject& {
-    SceneObject& o = MakeEmpty(s, name, &parent, pos);
-    o.SetTag("Zombie");
-    // Damped, so that a fallen body comes to rest. A body propped on its joints keeps a
-    // slight tremble, which the looser angular sleep speed lets it sleep through, half a
-    // second after it settles: awake, a lying body costs the step as much as a falling one.
-    o.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = mass,
-                                          .isKinematic = true,
-                                          .drag = 0.3f,
-                                          .angularDrag = 3.0f,
-                                          .sleepSpeed = 0.8f,
-                                          .sleepAngularSpeed = 2.0f,
-                                          .sleepDelaySec = 0.5f});
-    return o;
-  };
-  auto piece = [&](SceneObject& o, dh::PrimitiveMesh mesh, ZombieBody::Role role, glm::vec3 size,
-                   glm::vec3 offset) {
-    auto& r =
-        o.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = mesh, .size = size, .offset = offset});
-    body.pieces.push_back({&r, role, size});
-  };
-  SceneObject& pelvis = bone("Pelvis", rig, {0.0f, 0.95f, 0.0f}, 14.0f);
-  pelvis.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {0.45f, 0.3f, 0.3f}});
-  piece(pelvis, dh::PrimitiveMesh::Box, ZombieBody::Role::Pants, {0.45f, 0.3f, 0.3f}, {});
-  dh::RigidBody* pelvisBody = pelvis.Get<dh::RigidBody>();
-
-  SceneObject& chest = bone("Chest", pelvis, {0.0f, 0.45f, 0.0f}, 18.0f);
-  chest.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {0.5f, 0.55f, 0.3f}});
-  chest.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = pelvisBody,
-                                                      .anchor = {0.0f, -0.28f, 0.0f},
-                                                      .axis = {0, 1, 0},
-                                                      .swingAxis = {1, 0, 0},
-                                                      .twistLimitDeg = 15.0f,
-                                                      .swing1LimitDeg = 30.0f,
-                                                      .swing2LimitDeg = 20.0f});
-  piece(chest, dh::PrimitiveMesh::Box, ZombieBody::Role::Shirt, {0.5f, 0.55f, 0.3f}, {});
-  dh::RigidBody* chestBody = chest.Get<dh::RigidBody>();
-
-  SceneObject& head = bone("Head", chest, {0.0f, 0.48f, 0.0f}, 5.0f);
-  head.Add<dh::SphereCollider>(dh::SphereColliderDef{.radius = 0.17f});
-  head.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = chestBody,
-                                                     .anchor = {0.0f, -0.2f, 0.0f},
-                                                     .axis = {0, 1, 0},
-                                                     .swingAxis = {1, 0, 0},
-                                                     .twistLimitDeg = 30.0f,
-                                                     .swing1LimitDeg = 30.0f,
-                                                     .swing2LimitDeg = 30.0f});
-  piece(head, dh::PrimitiveMesh::Sphere, ZombieBody::Role::Skin, glm::vec3(0.34f), {});
-
-  // Arms hang from the shoulders and move with the chest.
-  SceneObject& armL = MakeEmpty(s, "ArmL", &chest, {-0.33f, 0.22f, 0.0f});
-  piece(armL, dh::PrimitiveMesh::Box, ZombieBody::Role::Skin, {0.14f, 0.6f, 0.14f},
-        {0.0f, -0.28f, 0.0f});
-  SceneObject& armR = MakeEmpty(s, "ArmR", &chest, {0.33f, 0.22f, 0.0f});
-  piece(armR, dh::PrimitiveMesh::Box, ZombieBody::Role::Skin, {0.14f, 0.6f, 0.14f},
-        {0.0f, -0.28f, 0.0f});
-
-  auto leg = [&](const char* name, float x) -> SceneObject& {
-    SceneObject& o = bone(name, pelvis, {x, -0.12f, 0.0f}, 8.0f);
-    // A box, not a capsule: a round leg rolls on the ground and never settles.
-    o.Add<dh::BoxCollider>(
-        dh::BoxColliderDef{.size = {0.16f, 0.8f, 0.16f}, .center = {0.0f, -0.4f, 0.0f}});
-    o.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = pelvisBody,
-                                                    .anchor = {0.0f, 0.0f, 0.0f},
-                                                    .axis = {0, 1, 0},
-                                                    .swingAxis = {1, 0, 0},
-                                                    .twistLimitDeg = 10.0f,
-                                                    .swing1LimitDeg = 60.0f,
-                                                    .swing2LimitDeg = 25.0f});
-    piece(o, dh::PrimitiveMesh::Box, ZombieBody::Role::Pants, {0.18f, 0.8f, 0.18f},
-          {0.0f, -0.4f, 0.0f});
-    return o;
-  };
-  body.legL = &leg("LegL", -0.15f).GetTransform();
-  body.legR = &leg("LegR", 0.15f).GetTransform();
-  body.armL = &armL.GetTransform();
-  body.armR = &armR.GetTransform();
-
-  RestoreTransforms& restore = rig.Add<RestoreTransforms>();
-  ZombieController& z = root.Add<ZombieController>();
-  z.MyType = type;
-  z.myDamage = kind.myDamage;
-  z.myHP = z.myMaxHp = kind.myMaxHp;
-  z.myLevel = z.myStartLevel = kind.myStartLevel;
-  z.distanceOffset = kind.distanceOffset;
-  z.rotationSpeed = kind.rotationSpeed;
-  z.HpIncreaseByLevel = kind.HpIncreaseByLevel;
-  z.AmIBoss = kind.AmIBoss;
-  z.myAnimator = &animator;
-  z.RootParent = &rig;
-  z.myMesh = &body;
-  z.myDefaultMat = dh::Material{};
-  z.Agent = &agent;
-  z.rb = &rb;
-  z.boxCol1 = &col1;
-  z.boxCol2 = &col2;
-  z.RestoreT = &restore;
-  z.ragdollRigidbodies.reserve(8);  // found again at its first activation, without growing
-  // The body's first look until the zombie takes a random one before its first frame.
-  if (!b.zm->zombieMeshes.empty()) body.SetMesh(b.zm->zombieMeshes.front());
-  body.SetMaterial(z.myDefaultMat);
-  return z;
-}
 
 void BuildZombies(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind, ZombieTypes type,
                   std::vector<ZombieController*>& pool, int from, int to) {

@@ -107,6 +107,19 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        [](Json& j) { j["mainWeapons"][0]["kind"] = "laser"; }, "mainWeapons[0].kind"},
       {"unknown part shape", "cars.json",
        [](Json& j) { j["cars"][1]["body"][0]["shape"] = "cone"; }, "cars[1].body[0].shape"},
+      {"ragdoll bone under a later one", "zombie_rig.json",
+       [](Json& j) { j["bones"][1]["parent"] = "Head"; }, "bones[1].parent"},
+      {"ragdoll joint to a limb without a body", "zombie_rig.json",
+       [](Json& j) {
+         j["bones"][4]["mass"] = 2;
+         j["bones"][4]["joint"] = j["bones"][1]["joint"];
+         j["bones"][4]["parent"] = "ArmL";
+       },
+       "bones[4].joint"},
+      {"two left legs", "zombie_rig.json", [](Json& j) { j["bones"][6]["limb"] = "legL"; },
+       "bones[6].limb"},
+      {"unknown clothing", "zombie_rig.json",
+       [](Json& j) { j["bones"][0]["look"]["role"] = "hat"; }, "bones[0].look.role"},
       {"two-segment ring", "maps.json",
        [](Json& j) {
          j["maps"][1]["segments"].erase(0);
