@@ -67,7 +67,10 @@ void GameController::OnCreate() {
   LoadPrefs();
 }
 
-void GameController::OnStart() { InitializeCardData(); }
+void GameController::OnStart() {
+  InitializeCardData();
+  ReserveWaveLists();
+}
 
 void GameController::InitializeCardData() {
   cardDataList.clear();
