@@ -245,7 +245,7 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
 
   // The mouse over Play, the shop and the tabs answers with a soft tick.
   auto& hoverAs = s.CreateObject("HoverAs").Add<dh::AudioSource>(
-      dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("hover"), .volume = 0.4f});
+      dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("hover"), .volume = 0.4f});
   std::vector<SceneObject*> hovered = {s.Find("PlayButton"), s.Find("GasShopButton")};
   if (SceneObject* bar = s.Find("TabBar"))
     for (SceneObject* tab : bar->Children())
