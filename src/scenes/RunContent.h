@@ -10,6 +10,7 @@
 #include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
+#include "platform/render/ParticleEffect.h"
 #include "scenes/ZombieRigContent.h"
 #include "zombies/ZombieBodyMesh.h"
 
@@ -189,6 +190,13 @@ struct RunContent {
   };
   CardOffer offer;
 
+  // effects.json: the particle effects of the car and the bombs.
+  struct Effects {
+    dh::ParticleEffectDef carExplosion;
+    dh::ParticleEffectDef carFire;
+    dh::ParticleEffectDef bombExplosion;
+  };
+  Effects effects;
   // zombie_rig.json: every zombie's hit volumes, agent and ragdoll.
   ZombieRigContent zombieRig;
   // decor.json: turning props, flickering lamps and circle layouts of the maps.

@@ -40,6 +40,34 @@ constexpr std::pair<std::string_view, RunContent::PartShape> kPartShapes[] = {
     {"capsule", RunContent::PartShape::Capsule},
 };
 
+// A particle effect; a key left out keeps the engine's default.
+dh::ParticleEffectDef ReadParticles(const ContentNode& n) {
+  const dh::ParticleEffectDef d;
+  const glm::vec3 color = n.Vec3In("color", 0.0f, 1.0f, glm::vec3(d.color));
+  const glm::vec3 endColor = n.Vec3In("endColor", 0.0f, 1.0f, glm::vec3(d.endColor));
+  return {.maxParticles = n.IntIn("maxParticles", 1, 10000, d.maxParticles),
+          .burstCount = n.IntIn("burstCount", 0, 10000, d.burstCount),
+          .ratePerSec = n.FloatIn("ratePerSec", 0.0f, 10000.0f, d.ratePerSec),
+          .durationSec = n.FloatIn("durationSec", 0.01f, kMaxSeconds, d.durationSec),
+          .looping = n.Bool("looping", d.looping),
+          .playOnEnable = n.Bool("playOnEnable", d.playOnEnable),
+          .lifetimeSec = n.FloatIn("lifetimeSec", 0.01f, kMaxSeconds, d.lifetimeSec),
+          .speed = n.FloatIn("speed", 0.0f, kMaxSpeed, d.speed),
+          .spreadDeg = n.FloatIn("spreadDeg", 0.0f, kMaxAngle, d.spreadDeg),
+          .gravity = n.FloatIn("gravity", -kMaxSpeed, kMaxSpeed, d.gravity),
+          .size = n.FloatIn("size", 0.0f, kMaxSize, d.size),
+          .endSize = n.FloatIn("endSize", 0.0f, kMaxSize, d.endSize),
+          .color = glm::vec4(color, n.FloatIn("alpha", 0.0f, 1.0f, d.color.a)),
+          .endColor = glm::vec4(endColor, n.FloatIn("endAlpha", 0.0f, 1.0f, d.endColor.a))};
+}
+
+void ReadEffects(const Json& json, RunContent& c) {
+  ContentNode root(json, "effects.json");
+  c.effects.carExplosion = ReadParticles(root.Object("carExplosion"));
+  c.effects.carFire = ReadParticles(root.Object("carFire"));
+  c.effects.bombExplosion = ReadParticles(root.Object("bombExplosion"));
+}
+
 RunContent::PartShape ReadPartShape(const ContentNode& p) {
   const std::string name = p.String("shape", "box");
   for (const auto& [text, shape] : kPartShapes)
@@ -348,6 +376,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadMaps(ReadFile(directory, "maps.json"), c);
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   c.zombieRig = ZombieRigContentLoader::Read(ReadFile(directory, "zombie_rig.json"));
+  ReadEffects(ReadFile(directory, "effects.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   c.decor = std::make_shared<const DecorContent>(

@@ -154,12 +154,7 @@ void BuildCore(Scene& s, RunBuild& b) {
   explosion.SetParent(&camObj, true);
   gc.AsExplosion = &explosion.Add<dh::AudioSource>(
       dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
-  explosion.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 96,
-                                                          .burstCount = 60,
-                                                          .speed = 7.0f,
-                                                          .gravity = 4.0f,
-                                                          .size = 0.6f,
-                                                          .color = {1.0f, 0.55f, 0.1f, 1.0f}});
+  explosion.Add<dh::ParticleEffect>(c.effects.carExplosion);
   explosion.SetActive(false);
 
   SceneObject& blast = s.CreateObject("CarBlast");
@@ -362,17 +357,7 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   car.MountedWeaponPosition = &MakeEmpty(s, "MountedWeaponPosition", &root, c.mount, layer);
   car.CarObjectForAgents = &MakeEmpty(s, "CarObjectForAgents", &root, c.agentPoint, layer);
   SceneObject& fire = MakeEmpty(s, "FireObject", &root, c.fire, layer);
-  fire.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 48,
-                                                     .burstCount = 4,
-                                                     .ratePerSec = 24.0f,
-                                                     .looping = true,
-                                                     .lifetimeSec = 0.9f,
-                                                     .speed = 1.5f,
-                                                     .spreadDeg = 40.0f,
-                                                     .gravity = -2.0f,
-                                                     .size = 0.5f,
-                                                     .color = {1.0f, 0.45f, 0.05f, 1.0f},
-                                                     .endColor = {0.2f, 0.2f, 0.2f, 0.0f}});
+  fire.Add<dh::ParticleEffect>(b.content->effects.carFire);
   fire.SetActive(false);
   car.FireObject = &fire;
   car.MyAs = &root.Add<dh::AudioSource>();
@@ -462,13 +447,7 @@ void BuildBombs(Scene& s, RunBuild& b) {
     holder.MyAs = &bomb.Add<dh::AudioSource>();
     holder.Clips = {bank.Clip("metal_hit")};
     SceneObject& particle = MakeEmpty(s, "Explosion", &bomb, {0.0f, c.height * 0.5f, 0.0f});
-    particle.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 64,
-                                                           .burstCount = 40,
-                                                           .lifetimeSec = 0.8f,
-                                                           .speed = 6.0f,
-                                                           .gravity = 3.0f,
-                                                           .size = 0.5f,
-                                                           .color = {1.0f, 0.6f, 0.1f, 1.0f}});
+    particle.Add<dh::ParticleEffect>(b.content->effects.bombExplosion);
     particle.Add<dh::AudioSource>(
         dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
     particle.SetActive(false);
