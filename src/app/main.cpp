@@ -167,6 +167,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
 
 int main(int argc, char** argv) {
   dh::KeepSystemLibrariesLoaded();
+  dh::DataDir::SetAppName("deadhaul");
   // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
   // the logs handle like a full disk, instead of killing the game mid-write.
   std::signal(SIGXFSZ, SIG_IGN);

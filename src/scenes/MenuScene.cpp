@@ -12,7 +12,7 @@
 #include "menu/UpgradeTreeManager.h"
 #include "menu/WeaponHolderUI.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -124,7 +124,7 @@ SceneObject& Panel(Scene& s, SceneObject& parent, const char* name) {
 void BuildCore(Scene& s, MenuBuild& b) {
   if (b.bootedDirectly) s.CreateObject("SaveManager").Add<SaveManager>();
   dh::TweenManager::Get().Reserve(128);
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
 
   SceneObject& eventSys = s.CreateObject("EventSystem");
   eventSys.Add<dh::UIInputSwitch>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameLayers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -31,7 +32,7 @@ constexpr float kRayBackoff = 0.3f;
 // zombie that has lain down stands up unseen for a moment on its way back to its pool, with
 // its hit volumes on: shots pass it by.
 constexpr std::uint32_t kPathMask =
-    ~(dh::Layers::Bit(dh::Layers::kCar) | dh::Layers::Bit(dh::Layers::kLyingZombie));
+    ~(dh::Layers::Bit(GameLayers::kCar) | dh::Layers::Bit(GameLayers::kLyingZombie));
 
 ObstacleHolder* ExplosiveBarrel(dh::SceneObject& o) {
   if (!o.CompareTag("Crate")) return nullptr;
