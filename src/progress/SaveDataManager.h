@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,26 @@ class SaveDataManager {
   static inline bool isMusicOn = true;
   static inline bool isSoundOn = true;
   static inline bool isVibrationOn = true;
+
+  // What a loaded save may hold (SaveManager resets a key outside its range to its default).
+  // A million levels is beyond any player and keeps level x wave arithmetic in 32 bits.
+  static constexpr int kMaxPlayerLevel = 1000000;
+  static constexpr int kMaxItemId = 999;        // car and main-weapon IDs: list positions
+  static constexpr int kMaxUpgradeIndex = 9999;  // the tree's last node, -1 for none
+
+  // Balance arithmetic that never wraps: the balance stays within [0, INT_MAX] whatever the
+  // amount (negative amounts subtract, stopping at 0). Use these for every reward and
+  // refund; spending paths check the balance before they subtract.
+  static void AddGoldCoins(int amount) { GoldCoins = SaturatingAdd(GoldCoins, amount); }
+  static void AddGasTanks(int amount) { GasTanks = SaturatingAdd(GasTanks, amount); }
+  static int SaturatingAdd(int balance, int amount) {
+    long long sum = static_cast<long long>(balance) + amount;
+    return sum < 0 ? 0 : (sum > INT_MAX ? INT_MAX : static_cast<int>(sum));
+  }
+  // A won run: the next level, never past kMaxPlayerLevel.
+  static void RaisePlayerLevel() {
+    if (PlayerLevel < kMaxPlayerLevel) ++PlayerLevel;
+  }
 
   // A count for display: below 1000 the plain integer, else one decimal and K, M or B
   // ("1.5K"; 999999 shows "1000.0K" because the thresholds test the integer).

@@ -1,7 +1,9 @@
 #include "progress/SaveManager.h"
 
+#include <climits>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,23 +47,60 @@ std::string SavePassword() {
   return password;
 }
 
-// The stored root is damaged (as opposed to unreadable for the moment, e.g. no permission).
+// The stored root is damaged or is not a save at all (as opposed to unreadable for the
+// moment, e.g. no permission): it is moved aside so the game can start a new one.
 bool IsDamaged(SaveStatus status) {
   return status == SaveStatus::BadBase64 || status == SaveStatus::BadCipher ||
-         status == SaveStatus::NotJson || status == SaveStatus::NotObject;
+         status == SaveStatus::NotJson || status == SaveStatus::NotObject ||
+         status == SaveStatus::NotRegular || status == SaveStatus::TooLarge ||
+         status == SaveStatus::TooComplex;
 }
 
-template <class T>
-void WarnDefault(std::string_view key, const dh::SaveRead<T>& read) {
-  const char* why = read.status == SaveStatus::Missing ? "is missing" : "has the wrong type";
+void WarnDefault(std::string_view key, const std::string& why) {
   Log::Warning(kModule, std::string(SaveManager::kRoot) + " key \"" + std::string(key) + "\" " +
                             why + "; loading its default");
 }
 
-void LoadKey(const SaveStore::Reader& reader, std::string_view key, int& field, int fallback) {
+template <class T>
+void WarnDefault(std::string_view key, const dh::SaveRead<T>& read) {
+  const char* why = read.status == SaveStatus::Missing      ? "is missing"
+                    : read.status == SaveStatus::OutOfRange ? "is too large for its type"
+                                                            : "has the wrong type";
+  WarnDefault(key, why);
+}
+
+// The values a key may hold: [lo, hi], or only the listed ones when `allowed` is not empty.
+struct Range {
+  int lo = INT_MIN;
+  int hi = INT_MAX;
+  std::initializer_list<int> allowed = {};
+
+  bool Holds(int v) const {
+    if (allowed.size() == 0) return v >= lo && v <= hi;
+    for (int a : allowed)
+      if (a == v) return true;
+    return false;
+  }
+  std::string Text() const {
+    if (allowed.size() == 0) return "[" + std::to_string(lo) + ", " + std::to_string(hi) + "]";
+    std::string t;
+    for (int a : allowed) t += (t.empty() ? "" : ", ") + std::to_string(a);
+    return "one of " + t;
+  }
+};
+
+void LoadKey(const SaveStore::Reader& reader, std::string_view key, int& field, int fallback,
+             const Range& range) {
   auto read = reader.ReadInt(key);
-  if (!read) WarnDefault(key, read);
-  field = read ? *read : fallback;
+  if (!read) {
+    WarnDefault(key, read);
+    field = fallback;
+  } else if (!range.Holds(*read)) {
+    WarnDefault(key, "is " + std::to_string(*read) + ", outside " + range.Text());
+    field = fallback;
+  } else {
+    field = *read;
+  }
 }
 
 void LoadKey(const SaveStore::Reader& reader, std::string_view key, bool& field, bool fallback) {
@@ -70,11 +109,29 @@ void LoadKey(const SaveStore::Reader& reader, std::string_view key, bool& field,
   field = read ? *read : fallback;
 }
 
-void LoadKey(const SaveStore::Reader& reader, std::string_view key, std::vector<int>& field) {
+// IDs outside the range and repeated IDs are dropped, the rest kept in order.
+void LoadKey(const SaveStore::Reader& reader, std::string_view key, std::vector<int>& field,
+             const Range& range) {
   auto read = reader.ReadIntList(key);
-  if (!read) WarnDefault(key, read);
   // The record gets a fresh list object either way.
-  field = read ? std::move(*read.value) : std::vector<int>{};
+  field = std::vector<int>{};
+  if (!read) {
+    WarnDefault(key, read);
+    return;
+  }
+  int dropped = 0;
+  for (int id : *read) {
+    bool seen = false;
+    for (int kept : field) seen = seen || kept == id;
+    if (seen || !range.Holds(id))
+      ++dropped;
+    else
+      field.push_back(id);
+  }
+  if (dropped > 0)
+    Log::Warning(kModule, std::string(SaveManager::kRoot) + " key \"" + std::string(key) +
+                              "\": dropped " + std::to_string(dropped) +
+                              " repeated ID(s) or ID(s) outside " + range.Text());
 }
 
 }  // namespace
@@ -84,6 +141,7 @@ dh::SaveSettings SaveManager::StoreSettings() {
 }
 
 void SaveManager::OnCreate() {
+  SaveStore::RemoveLeftovers(kRoot);
   if (!SaveStore::RootExists(kRoot)) {
     Log::Info("Creating Initial Data");
     CreateData();
@@ -92,6 +150,12 @@ void SaveManager::OnCreate() {
   Log::Info("Loading Data");
   SaveStatus status = LoadData();
   if (status == SaveStatus::Ok) return;
+  if (status == SaveStatus::Missing) {
+    // Gone between the two looks, or a link to nothing: there is nothing to keep.
+    Log::Info("Creating Initial Data");
+    CreateData();
+    return;
+  }
 
   const std::string file = SaveStore::RootFile(kRoot).string();
   if (!IsDamaged(status)) {
@@ -136,20 +200,25 @@ void SaveManager::CreateAllData(SaveStore::Writer& writer) {
 }
 
 SaveStatus SaveManager::LoadData() {
-  SaveStore::Reader reader = SaveStore::OpenReader(kRoot, StoreSettings());
+  return LoadData(SaveStore::OpenReader(kRoot, StoreSettings()));
+}
+
+SaveStatus SaveManager::LoadData(const SaveStore::Reader& reader) {
+  using SDM = SaveDataManager;
   if (!reader.Ok()) return reader.Status();
+  const Range ids{.lo = 0, .hi = SDM::kMaxItemId};
   // Table order; the fallbacks are the record's first-use defaults.
-  LoadKey(reader, "UpgradeIndex", SaveDataManager::UpgradeIndex, -1);
-  LoadKey(reader, "PlayerLevel", SaveDataManager::PlayerLevel, 1);
-  LoadKey(reader, "SelectedCarID", SaveDataManager::SelectedCarID, 0);
-  LoadKey(reader, "SelectedWeaponID", SaveDataManager::SelectedWeaponID, 0);
-  LoadKey(reader, "OwnedCarsIDs", SaveDataManager::OwnedCarsIDs);
-  LoadKey(reader, "OwnedWeaponsIDs", SaveDataManager::OwnedWeaponsIDs);
-  LoadKey(reader, "GoldCoins", SaveDataManager::GoldCoins, 0);
-  LoadKey(reader, "GasTanks", SaveDataManager::GasTanks, 2);
-  LoadKey(reader, "TutorialCompleted", SaveDataManager::TutorialCompleted, false);
-  LoadKey(reader, "Quality_ID", SaveDataManager::Quality_ID, 1);
-  LoadKey(reader, "FPS_ID", SaveDataManager::FPS_ID, 1);
+  LoadKey(reader, "UpgradeIndex", SDM::UpgradeIndex, -1, {.lo = -1, .hi = SDM::kMaxUpgradeIndex});
+  LoadKey(reader, "PlayerLevel", SDM::PlayerLevel, 1, {.lo = 1, .hi = SDM::kMaxPlayerLevel});
+  LoadKey(reader, "SelectedCarID", SDM::SelectedCarID, 0, ids);
+  LoadKey(reader, "SelectedWeaponID", SDM::SelectedWeaponID, 0, ids);
+  LoadKey(reader, "OwnedCarsIDs", SDM::OwnedCarsIDs, ids);
+  LoadKey(reader, "OwnedWeaponsIDs", SDM::OwnedWeaponsIDs, ids);
+  LoadKey(reader, "GoldCoins", SDM::GoldCoins, 0, {.lo = 0});
+  LoadKey(reader, "GasTanks", SDM::GasTanks, 2, {.lo = 0});
+  LoadKey(reader, "TutorialCompleted", SDM::TutorialCompleted, false);
+  LoadKey(reader, "Quality_ID", SDM::Quality_ID, 1, {.allowed = {0, 1, 2, 5}});
+  LoadKey(reader, "FPS_ID", SDM::FPS_ID, 1, {.lo = 0, .hi = 3});
   LoadKey(reader, "isMusicOn", SaveDataManager::isMusicOn, true);
   LoadKey(reader, "isSoundOn", SaveDataManager::isSoundOn, true);
   LoadKey(reader, "isVibrationOn", SaveDataManager::isVibrationOn, true);

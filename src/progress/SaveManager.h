@@ -10,15 +10,20 @@ class SaveManager : public dh::Component {
  public:
   static constexpr const char* kRoot = "GameData";
 
-  // Start-up: loads the root into the record ("Loading Data") or writes the record as the
-  // initial save ("Creating Initial Data"). A root that cannot be decoded, decrypted or parsed
-  // is moved aside (GameData.json.corrupt[.N]) before a new initial save replaces it.
+  // Start-up: removes temporary files of interrupted commits, then loads the root into the
+  // record ("Loading Data") or writes the record as the initial save ("Creating Initial
+  // Data"). A root that cannot be decoded, decrypted or parsed, is too large or too deeply
+  // nested, or is not a regular file, is moved aside (GameData.json.corrupt[.N]) before a
+  // new initial save replaces it.
   void OnCreate() override;
 
-  // Reads the fourteen keys into the record. A missing or wrong-typed key loads that field's
-  // default with a warning; the other keys load normally. Any status but Ok means the root
-  // could not be opened and the record is untouched.
+  // Reads the fourteen keys into the record. A missing or wrong-typed key, a number too
+  // large for its type or a value outside the key's range loads that field's default with a
+  // warning naming the key; the other keys load normally (an owned-ID list drops only its
+  // bad entries). Any status but Ok means the root could not be opened and the record is
+  // untouched.
   static dh::SaveStatus LoadData();
+  static dh::SaveStatus LoadData(const dh::SaveStore::Reader& reader);
 
   // Save groups: write the group's keys from the record, then commit. The game ignores the
   // result; a failed commit has already been logged and the stored save is unchanged.

@@ -76,8 +76,9 @@ void GameController::InitializeCardData() {
 
 int GameController::MapIndexForLevel(int playerLevel, int mapCount) {
   if (mapCount <= 0) return 0;
-  int index = (playerLevel - 1) % mapCount;
-  return index < 0 ? index + mapCount : index;
+  // In 64 bits: level - 1 of the lowest int must not wrap.
+  long long index = (static_cast<long long>(playerLevel) - 1) % mapCount;
+  return static_cast<int>(index < 0 ? index + mapCount : index);
 }
 
 void GameController::LoadMapBasedOnID() {

@@ -101,8 +101,8 @@ void GameController::GiveRewardAfterLose() {
   rewardGas = 1;
   SaveDataManager::ShowRewardAnimationAtStart = true;
   SaveDataManager::TutorialCompleted = true;
-  SaveDataManager::GoldCoins += rewardCoins;
-  SaveDataManager::GasTanks += rewardGas;
+  SaveDataManager::AddGoldCoins(rewardCoins);
+  SaveDataManager::AddGasTanks(rewardGas);
   RunOutcome::rewardCoins = rewardCoins;
   RunOutcome::rewardGas = rewardGas;
   const bool spendables = SaveManager::SaveSpendables();

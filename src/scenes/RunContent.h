@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
 #include "zombies/ZombieBodyMesh.h"
+
+struct DecorContent;
 
 // Everything content/*.json says about the run scene, checked and typed. The scene builder
 // reads nothing else.
@@ -161,6 +164,8 @@ struct RunContent {
   };
   CardOffer offer;
 
+  // decor.json: turning props, flickering lamps and circle layouts of the maps.
+  std::shared_ptr<const DecorContent> decor;
   // puzzle.json
   PuzzleContent puzzle;
 

@@ -7,6 +7,7 @@
 
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
+#include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
 #include "vehicle/CarRules.h"
 
@@ -283,6 +284,11 @@ std::string RunContentLoader::DefaultDirectory() {
   return DEADHAUL_CONTENT_DIR;
 }
 
+std::vector<RunContent::Part> RunContentLoader::Parts(const ContentNode& parent, const char* key,
+                                                     std::size_t min) {
+  return ReadParts(parent, key, min);
+}
+
 RunContent RunContentLoader::Load(const std::string& directory) {
   RunContent c;
   ReadCars(ReadFile(directory, "cars.json"), c);
@@ -291,6 +297,8 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
+  c.decor = std::make_shared<const DecorContent>(
+      DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
   c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
   return c;

@@ -3,6 +3,8 @@
 
 #include "scenes/RunContent.h"
 
+class ContentNode;
+
 // Reads and checks content/cars.json, weapons.json, maps.json, zombies.json, run.json and
 // upgrades.json and puzzle.json.
 // Any missing file, wrong type or list too short for the rules throws ContentError naming
@@ -12,6 +14,9 @@ class RunContentLoader {
   // The content folder of the source tree, or $DEADHAUL_CONTENT_DIR when set.
   static std::string DefaultDirectory();
   static RunContent Load(const std::string& directory);
+  // The primitives listed under `key` of `parent` (at least `min`), checked like every model.
+  static std::vector<RunContent::Part> Parts(const ContentNode& parent, const char* key,
+                                             std::size_t min);
 
   // What the pools and lists must hold for the rules of a run with this content.
   struct Needs {

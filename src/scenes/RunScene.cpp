@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
@@ -41,6 +42,7 @@
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/RunDecor.h"
 #include "scenes/RunEndBuild.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
@@ -645,6 +647,7 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
   build.AddSlice([b](Scene& s) { BuildCards(s, *b); });
   for (std::size_t i = 0; i < b->content->maps.size(); ++i)
     build.AddSlice([b, i](Scene& s) { BuildMap(s, *b, i); });
+  build.AddSlice([b](Scene& s) { BuildRunDecor(s, *b); });
   for (std::size_t i = 0; i < b->content->cars.size(); ++i)
     build.AddSlice([b, i](Scene& s) { BuildCar(s, *b, i); });
   build.AddSlice([b](Scene& s) { BuildWeapons(s, *b); });
@@ -672,6 +675,8 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
     build.AddSlice([b](Scene& s) { BuildPuzzleBalls(s, *b, kBallsPerSlice); });
   build.AddSlice([b](Scene&) { Wire(*b); });
   build.AddSlice([b](Scene&) { WirePuzzle(*b); });
+  // Pooled objects and decoration come on later without growing the draw lists.
+  build.AddSlice([](Scene& s) { s.System<dh::DrawRegistry>().ReserveFor(s); });
 }
 
 void BuildRunScene(dh::SceneBuild& build) { BuildRunScene(build, RunSceneOptions{}); }

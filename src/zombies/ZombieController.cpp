@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Slider.h"
 #include "platform/core/Time.h"
+#include "platform/core/Saturate.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"
@@ -47,7 +48,9 @@ void ZombieController::FindRagdollBodies() {
   if (RootParent) RootParent->GetAllInChildren<dh::RigidBody>(ragdollRigidbodies);
 }
 
-void ZombieController::CalculateMyDamageBasedOnLevel() { myDamage *= SaveDataManager::PlayerLevel; }
+void ZombieController::CalculateMyDamageBasedOnLevel() {
+  myDamage = dh::SaturatingMul(myDamage, SaveDataManager::PlayerLevel);
+}
 
 // --- hit points and looks ---
 

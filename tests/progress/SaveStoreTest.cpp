@@ -85,7 +85,9 @@ TEST_F(SaveStoreTest, MissingRootReadsFailAndFirstCommitCreatesIt) {
 TEST_F(SaveStoreTest, TypedReadsTellMissingFromWrongType) {
   WriteBytes(SaveStore::Folder() / "Typed.json", R"({
     "int": -2147483648, "big": 2147483648, "float": 1.5, "bool": true, "text": "7",
-    "list": [1, 2], "mixedList": [1, true], "bigList": [4294967296], "null": null })");
+    "list": [1, 2], "mixedList": [1, true], "bigList": [4294967296], "null": null,
+    "u64": 18446744073709551615, "beyondU64": 18446744073709551616, "huge": 1e400,
+    "hugeNegative": -1e400, "hugeInList": [1, 1e400] })");
   auto r = SaveStore::OpenReader("Typed", kPlain);
   ASSERT_TRUE(r.Ok());
 
@@ -97,16 +99,22 @@ TEST_F(SaveStoreTest, TypedReadsTellMissingFromWrongType) {
     const char* key;
     SaveStatus asInt, asBool, asList;
   };
-  const SaveStatus W = SaveStatus::WrongType, M = SaveStatus::Missing, O = SaveStatus::Ok;
+  const SaveStatus W = SaveStatus::WrongType, M = SaveStatus::Missing, O = SaveStatus::Ok,
+                   R = SaveStatus::OutOfRange;
   for (auto [key, asInt, asBool, asList] : {
            Case{"int", O, W, W},
-           Case{"big", W, W, W},  // does not fit 32 bits
+           Case{"big", R, W, W},  // does not fit 32 bits
+           Case{"u64", R, W, W},  // never wrapped to -1
+           Case{"beyondU64", R, W, W},
+           Case{"huge", R, W, W},  // beyond any double: costs only its own key
+           Case{"hugeNegative", R, W, W},
+           Case{"hugeInList", W, W, R},
            Case{"float", W, W, W},
            Case{"bool", W, O, W},
            Case{"text", W, W, W},
            Case{"list", W, W, O},
            Case{"mixedList", W, W, W},
-           Case{"bigList", W, W, W},
+           Case{"bigList", W, W, R},
            Case{"null", W, W, W},
            Case{"absent", M, M, M},
        }) {

@@ -7,6 +7,7 @@
 
 #include "platform/physics/Collider2D.h"
 #include "platform/ui/WorldText.h"
+#include "progress/SaveDataManager.h"
 
 namespace {
 
@@ -228,4 +229,25 @@ TEST(PuzzleLayouts, APickNeverRepeatsOneOfTheThreeBefore) {
       picks.push_back(on);
     }
   }
+}
+
+// A pass pulses once, the gate reopens 0.03 s later, and vibration off keeps it still.
+TEST(PuzzleGates, HapticPulsePerPassGatedAndOnlyWithVibrationOn) {
+  struct Case {
+    bool vibration;
+    std::uint64_t pulsesAfterTwoQuickPasses, pulsesAfterALaterPass;
+  };
+  for (Case k : {Case{true, 1, 2}, Case{false, 0, 0}}) {
+    SaveDataManager::isVibrationOn = k.vibration;
+    BoardFixture f;
+    f.UseLayout(0);
+    Multiplier& gate = *f.Gm().AllMultipliers[0];
+    gate.OnTriggerEnter2D(ColliderOf(Place(f, {0.0f, 6.0f})));
+    gate.OnTriggerEnter2D(ColliderOf(Place(f, {1.0f, 6.0f})));
+    EXPECT_EQ(dh::Haptics::TotalPulses(), k.pulsesAfterTwoQuickPasses) << k.vibration;
+    f.Frames(3);
+    gate.OnTriggerEnter2D(ColliderOf(Place(f, {-1.0f, 6.0f})));
+    EXPECT_EQ(dh::Haptics::TotalPulses(), k.pulsesAfterALaterPass) << k.vibration;
+  }
+  SaveDataManager::isVibrationOn = true;
 }

@@ -187,3 +187,31 @@ TEST(PuzzlePhase, ASecondPuzzleStartsFromACleanBoard) {
   EXPECT_EQ(gc.puzzleSeconds.size(), 2u);
   EXPECT_EQ(gc.ballsCount, gc.BucketHolder->ballsInBucket);
 }
+
+// Arrivals half a second apart keep the puzzle open; it ends one quiet second after the last,
+// in that frame when no ball is left on the board.
+TEST(PuzzlePhase, TheQuietSecondAfterTheLastArrivalEndsThePuzzle) {
+  dh::Input::Reset();
+  RunSceneFixture f;
+  GameController& gc = f.Gc();
+  ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm->isActive; }));
+  GameManager& gm = *GameManager::Instance;
+  const glm::vec3 bucket = gc.BucketHolder->GetTransform().Position();
+  double lastArrival = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    BallHolder& ball = *gm.GetPooledBall();
+    ball.ResetMe();
+    gm.ActiveBalls.push_back(&ball);
+    ball.GetTransform().SetPosition(bucket + glm::vec3(0.0f, 0.0f, -bucket.z));
+    ball.GetObject().SetActive(true);
+    const int before = gc.BucketHolder->count;
+    ASSERT_TRUE(RunUntil(f, [&] { return gc.BucketHolder->count > before; }, 1.0f));
+    lastArrival = dh::Time::time;
+    f.Seconds(0.5f);
+    EXPECT_FALSE(gc.isAnimatedOut) << i;
+  }
+  ASSERT_TRUE(RunUntil(f, [&] { return gc.isAnimatedOut; }, 2.0f));
+  EXPECT_NEAR(dh::Time::time - lastArrival, 1.0, 0.04);
+  EXPECT_EQ(gc.BucketHolder->ballsInBucket, 3);
+  EXPECT_TRUE(gm.ActiveBalls.empty());
+}

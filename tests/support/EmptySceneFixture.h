@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
@@ -16,6 +17,7 @@ struct EmptySceneFixture {
 
   explicit EmptySceneFixture(unsigned seed = 1) {
     dh::Screen::Reset();
+    dh::Input::Reset();
     dh::Time::timeScale = 1.0f;
     dh::TweenManager::Get().KillAll();
     dh::Random::InitState(seed);
@@ -25,6 +27,7 @@ struct EmptySceneFixture {
   ~EmptySceneFixture() {
     dh::TweenManager::Get().KillAll();
     dh::Screen::Reset();
+    dh::Input::Reset();
   }
 
   dh::Scene& S() { return *engine.ActiveScene(); }

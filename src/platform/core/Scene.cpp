@@ -64,6 +64,9 @@ void Scene::GoLive() {
   // OnCreate may create objects; they are appended and reached by the same walk.
   for (std::size_t i = 0; i < components_.size(); ++i)
     if (components_[i]) Create(*components_[i]);
+  // The two start lists trade places every frame: both get room for a go-live's worth, so
+  // pooled objects coming on in numbers later do not grow either mid-frame.
+  startBatch_.reserve(pendingStarts_.size());
 }
 
 void Scene::RunPendingStarts() {

@@ -38,6 +38,10 @@ class DrawRegistry : public SceneSystem {
   const std::vector<TrailRenderer*>& Trails() const { return trails_; }
   const std::vector<WorldText*>& WorldTexts() const { return worldTexts_; }
 
+  // Makes room in every list for all such components the scene holds, switched on or not,
+  // so that pooled objects coming on later never grow a list mid-frame (call at load).
+  void ReserveFor(const Scene& scene);
+
   // --- component side ---
   void Add(Camera& c) { Insert(cameras_, &c); }
   void Remove(Camera& c) { Erase(cameras_, &c); }

@@ -3,17 +3,21 @@
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedJson.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 
@@ -118,30 +122,50 @@ bool Base64Decode(std::string_view text, std::string& out) {
 
 // --- files --------------------------------------------------------------------------------
 
-// Missing when there is no file; IoError (logged) when it cannot be read.
+// Missing when there is no file; IoError (logged) when it cannot be read; NotRegular for a
+// folder, FIFO or device (opened without blocking, so a FIFO cannot stall the start);
+// TooLarge past kMaxFileBytes, checked while reading too (an endless file reports size 0).
 SaveStatus ReadFile(const fs::path& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return SaveStatus::Missing;
     Log::Error(kModule, "cannot open " + path.string() + ": " + ErrnoText(errno));
     return SaveStatus::IoError;
   }
+  struct stat st {};
+  SaveStatus status = SaveStatus::Ok;
+  if (::fstat(fd, &st) != 0)
+    status = SaveStatus::IoError;
+  else if (!S_ISREG(st.st_mode))
+    status = SaveStatus::NotRegular;
+  else if (static_cast<std::uint64_t>(st.st_size) > SaveStore::kMaxFileBytes)
+    status = SaveStatus::TooLarge;
   out.clear();
   char buf[8192];
-  for (;;) {
+  while (status == SaveStatus::Ok) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      Log::Error(kModule, "cannot read " + path.string() + ": " + ErrnoText(err));
-      return SaveStatus::IoError;
+      Log::Error(kModule, "cannot read " + path.string() + ": " + ErrnoText(errno));
+      status = SaveStatus::IoError;
+      break;
     }
     out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > SaveStore::kMaxFileBytes) status = SaveStatus::TooLarge;
   }
   ::close(fd);
-  return SaveStatus::Ok;
+  if (status != SaveStatus::Ok) out.clear();
+  return status;
+}
+
+// A file-size limit (ulimit -f) kills a writer with SIGXFSZ by default; ignored, the write
+// fails with EFBIG instead and is handled like a full disk. A handler the program installed
+// itself is left in place.
+void IgnoreFileSizeSignal() {
+  struct sigaction current {};
+  if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -169,6 +193,8 @@ bool ReplaceFile(const fs::path& target, std::string_view data, std::string_view
       (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return fail("cannot create a temporary file", errno);
+  // Held until the rename: tells RemoveLeftovers of another process this commit is alive.
+  ::flock(fd, LOCK_EX | LOCK_NB);
 
   auto abandon = [&](const std::string& step) {
     int err = errno;
@@ -178,10 +204,11 @@ bool ReplaceFile(const fs::path& target, std::string_view data, std::string_view
   };
   if (!WriteAll(fd, data)) return abandon("write failed");
   if (::fsync(fd) != 0) return abandon("sync failed");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return abandon("close failed");
   if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("rename failed");
+  if (::close(fd) != 0) {
+    // The data was synced before the rename, so the new save is whole.
+    Log::Warning(kModule, "closing " + target.string() + " failed: " + ErrnoText(errno));
+  }
 
   // Make the rename itself durable; the data is already safe, so a failure here is not one.
   int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -193,6 +220,31 @@ bool ReplaceFile(const fs::path& target, std::string_view data, std::string_view
 }
 
 // --- roots --------------------------------------------------------------------------------
+
+// A number too large for any float (1e400) stops the library's parse outright; written as
+// the largest float instead, it costs only its own key, which then reads as OutOfRange.
+constexpr int kMaxOverflowRepairs = 64;
+
+SaveStatus ParseRoot(std::string& text, Json& out) {
+  const JsonLimits limits{.maxBytes = SaveStore::kMaxFileBytes,
+                          .maxDepth = SaveStore::kMaxDepth,
+                          .maxMembers = SaveStore::kMaxKeys};
+  JsonError error;
+  for (int repair = 0;; ++repair) {
+    if (BoundedJson::Parse(text, limits, out, error)) break;
+    if (error.kind == JsonError::Kind::TooDeep || error.kind == JsonError::Kind::TooManyMembers)
+      return SaveStatus::TooComplex;
+    if (error.kind == JsonError::Kind::TooLarge) return SaveStatus::TooLarge;
+    if (error.kind != JsonError::Kind::NumberOverflow || repair == kMaxOverflowRepairs ||
+        error.tokenEnd < error.token.size() || error.tokenEnd > text.size())
+      return SaveStatus::NotJson;
+    const std::size_t start = error.tokenEnd - error.token.size();
+    text.replace(start, error.token.size(), text[start] == '-' ? "-1.7976931348623157e308"
+                                                                : "1.7976931348623157e308");
+  }
+  if (!out.is_object()) return SaveStatus::NotObject;
+  return SaveStatus::Ok;
+}
 
 SaveStatus LoadRoot(std::string_view root, const SaveSettings& settings, Json& out) {
   if (!ValidRootName(root)) return SaveStatus::BadRootName;
@@ -209,29 +261,35 @@ SaveStatus LoadRoot(std::string_view root, const SaveSettings& settings, Json& o
     text = std::move(file);
   }
 
-  Json parsed = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  SaveStatus status = ParseRoot(text, out);
   if (settings.security == SaveSecurity::Aes) OPENSSL_cleanse(text.data(), text.size());
-  if (parsed.is_discarded()) return SaveStatus::NotJson;
-  if (!parsed.is_object()) return SaveStatus::NotObject;
-  out = std::move(parsed);
-  return SaveStatus::Ok;
+  return status;
 }
 
 std::string Dump(const Json& j, int indent) {
   return j.dump(indent, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
 }
 
-std::optional<int> AsInt(const Json& v) {
+// Ok with `out` set, OutOfRange for a number beyond 32 bits, WrongType for anything else
+// (a fraction included). Unsigned first: reading one past INT64_MAX as signed would wrap.
+SaveStatus AsInt(const Json& v, int& out) {
   if (v.is_number_unsigned()) {
     auto u = v.get<std::uint64_t>();
-    if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
-    return std::nullopt;
+    if (u > static_cast<std::uint64_t>(INT_MAX)) return SaveStatus::OutOfRange;
+    out = static_cast<int>(u);
+    return SaveStatus::Ok;
   }
   if (v.is_number_integer()) {
     auto i = v.get<std::int64_t>();
-    if (i >= INT_MIN && i <= INT_MAX) return static_cast<int>(i);
+    if (i < INT_MIN || i > INT_MAX) return SaveStatus::OutOfRange;
+    out = static_cast<int>(i);
+    return SaveStatus::Ok;
   }
-  return std::nullopt;
+  if (v.is_number_float()) {
+    double d = v.get<double>();
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(INT_MAX)) return SaveStatus::OutOfRange;
+  }
+  return SaveStatus::WrongType;
 }
 
 }  // namespace
@@ -246,6 +304,10 @@ const char* Describe(SaveStatus status) {
       return "the root name is not valid";
     case SaveStatus::IoError:
       return "the file could not be read or written";
+    case SaveStatus::NotRegular:
+      return "it is not a regular file";
+    case SaveStatus::TooLarge:
+      return "the file is larger than the 64 KB a save may have";
     case SaveStatus::BadBase64:
       return "the file is not Base64 text";
     case SaveStatus::BadCipher:
@@ -254,8 +316,12 @@ const char* Describe(SaveStatus status) {
       return "the decrypted text is not JSON";
     case SaveStatus::NotObject:
       return "the decrypted JSON is not an object";
+    case SaveStatus::TooComplex:
+      return "the decrypted JSON is nested too deeply or has too many keys";
     case SaveStatus::WrongType:
       return "the value has the wrong type";
+    case SaveStatus::OutOfRange:
+      return "the number is too large for its type";
   }
   return "unknown";
 }
@@ -312,6 +378,7 @@ bool SaveStore::Writer::Commit() {
     }
     payload = Base64Encode(cipher);
   }
+  IgnoreFileSizeSignal();
   std::error_code ec;
   fs::path folder = DataDir::Folder(kFolderName, ec);
   if (ec) {
@@ -357,8 +424,9 @@ SaveRead<int> SaveStore::Reader::ReadInt(std::string_view key) const {
   if (!state_) return r;
   const Json* v = state_->Find(key, r.status);
   if (!v) return r;
-  r.value = AsInt(*v);
-  r.status = r.value ? SaveStatus::Ok : SaveStatus::WrongType;
+  int i = 0;
+  r.status = AsInt(*v, i);
+  if (r.status == SaveStatus::Ok) r.value = i;
   return r;
 }
 
@@ -382,9 +450,10 @@ SaveRead<std::vector<int>> SaveStore::Reader::ReadIntList(std::string_view key) 
   std::vector<int> list;
   list.reserve(v->size());
   for (const Json& item : *v) {
-    std::optional<int> i = AsInt(item);
-    if (!i) return r;
-    list.push_back(*i);
+    int i = 0;
+    r.status = AsInt(item, i);
+    if (r.status != SaveStatus::Ok) return r;
+    list.push_back(i);
   }
   r.value = std::move(list);
   r.status = SaveStatus::Ok;
@@ -402,7 +471,7 @@ fs::path SaveStore::RootFile(std::string_view root) {
 bool SaveStore::RootExists(std::string_view root) {
   if (!ValidRootName(root)) return false;
   std::error_code ec;
-  return fs::is_regular_file(RootFile(root), ec);
+  return fs::exists(fs::symlink_status(RootFile(root), ec));
 }
 
 SaveStore::Writer SaveStore::OpenWriter(std::string_view root, const SaveSettings& settings) {
@@ -421,6 +490,25 @@ SaveStore::Writer SaveStore::OpenWriter(std::string_view root, const SaveSetting
 SaveStore::Reader SaveStore::OpenReader(std::string_view root, const SaveSettings& settings) {
   auto state = std::make_unique<Reader::State>();
   state->status = LoadRoot(root, settings, state->object);
+  return Reader(std::move(state));
+}
+
+bool SaveStore::EncodeText(std::string_view json, const SaveSettings& settings,
+                           std::string& file) {
+  if (settings.security != SaveSecurity::Aes) {
+    file = std::string(json);
+    return true;
+  }
+  std::string cipher;
+  if (!RunCipher(true, json, settings.password, cipher)) return false;
+  file = Base64Encode(cipher);
+  return true;
+}
+
+SaveStore::Reader SaveStore::ReadText(std::string_view json) {
+  auto state = std::make_unique<Reader::State>();
+  std::string text(json);
+  state->status = ParseRoot(text, state->object);
   return Reader(std::move(state));
 }
 
@@ -451,6 +539,29 @@ SaveStatus SaveStore::SetAside(std::string_view root, fs::path& movedTo) {
   }
   Log::Error(kModule, "cannot move " + file.string() + " aside: too many earlier copies");
   return SaveStatus::IoError;
+}
+
+int SaveStore::RemoveLeftovers(std::string_view root) {
+  if (!ValidRootName(root)) return 0;
+  // The names ReplaceFile gives its temporary files: ".<root>.json." and six characters.
+  const std::string prefix = "." + std::string(root) + ".json.";
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(Folder(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    // Only a regular file nobody holds a lock on: a live commit keeps its lock until renamed.
+    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (stale && ::unlink(it->path().c_str()) == 0) ++removed;
+    ::close(fd);
+  }
+  if (removed > 0)
+    Log::Write(LogLevel::Info, kModule, "removed " + std::to_string(removed) +
+                           " temporary file(s) left by an interrupted save");
+  return removed;
 }
 
 }  // namespace dh

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,11 +23,15 @@ enum class SaveStatus {
   Missing,      // no such root, or no such key
   BadRootName,  // root names are letters, digits, '_' and '-'
   IoError,      // the file or its folder could not be read or written
+  NotRegular,   // something else than a regular file (a folder, a FIFO, a device) is there
+  TooLarge,     // the file is larger than SaveStore::kMaxFileBytes
   BadBase64,    // the file is not Base64 text
   BadCipher,    // it does not decrypt: wrong password, or a damaged file (bad padding)
   NotJson,      // the decrypted text is not JSON (or not UTF-8)
   NotObject,    // the JSON is valid but not an object
+  TooComplex,   // nested deeper than kMaxDepth or an object with more than kMaxKeys keys
   WrongType,    // the key holds a value of another type
+  OutOfRange,   // the key holds a number too large for its type
 };
 
 // A short phrase for log lines and command output ("the file does not decrypt ...").
@@ -54,6 +59,10 @@ class SaveStore {
                                               0x58, 0xbf, 0x15, 0x53, 0x9d, 0x38};
   static constexpr int kIterations = 1000;
   static constexpr const char* kFolderName = "SaveStore";
+  // A real save is a few hundred bytes; anything past these is not one of ours.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024;
+  static constexpr int kMaxDepth = 8;
+  static constexpr std::size_t kMaxKeys = 256;
 
   // Collects writes to one root; Commit makes them persistent. Keys the writer does not touch
   // keep their stored values.
@@ -74,7 +83,8 @@ class SaveStore {
     void WriteIntList(std::string_view key, const std::vector<int>& values);
 
     // Writes a temporary file beside the root, syncs it and renames it over the old one.
-    // On failure logs one line (module "save"), leaves the old file as it was, returns false.
+    // On failure (a full disk, a file-size limit, no permission) logs one line (module
+    // "save"), removes the temporary file, leaves the old file as it was, returns false.
     bool Commit();
 
    private:
@@ -94,8 +104,8 @@ class SaveStore {
     SaveStatus Status() const;
     bool Ok() const { return Status() == SaveStatus::Ok; }
 
-    // Missing for an absent key, WrongType for another JSON type (an int must be an integer
-    // that fits 32 bits; a list must hold only such integers).
+    // Missing for an absent key, WrongType for another JSON type, OutOfRange for a number
+    // beyond 32 bits (a list must hold only integers that fit).
     SaveRead<int> ReadInt(std::string_view key) const;
     SaveRead<bool> ReadBool(std::string_view key) const;
     SaveRead<std::vector<int>> ReadIntList(std::string_view key) const;
@@ -111,10 +121,18 @@ class SaveStore {
   static std::filesystem::path Folder();
   // The file that holds `root` (which need not exist).
   static std::filesystem::path RootFile(std::string_view root);
+  // True when anything is stored under the root's name, even something that is not a save
+  // (opening it then says what is wrong).
   static bool RootExists(std::string_view root);
 
   static Writer OpenWriter(std::string_view root, const SaveSettings& settings);
   static Reader OpenReader(std::string_view root, const SaveSettings& settings);
+  // The bytes a root's file holds for this JSON text under `settings`, the text taken as it
+  // is (tests and fuzzing build hostile saves with it). False if encryption fails.
+  static bool EncodeText(std::string_view json, const SaveSettings& settings, std::string& file);
+  // A reader over a root's decrypted JSON text, checked exactly as a stored one is (tools,
+  // tests and fuzzing).
+  static Reader ReadText(std::string_view json);
 
   // The root decoded to JSON text, keys in stored order (indent < 0: one line). For tools
   // such as `deadhaul save show`.
@@ -124,6 +142,11 @@ class SaveStore {
   // Renames the root's file to <root>.json.corrupt, or .corrupt.1, .corrupt.2 ... when those
   // exist, so earlier copies survive. `movedTo` gets the new path. Missing if there is no file.
   static SaveStatus SetAside(std::string_view root, std::filesystem::path& movedTo);
+
+  // Deletes the temporary files that commits of processes which died mid-commit left beside
+  // the root. A commit still in progress in another process holds a lock on its file and
+  // is left alone. Returns how many were removed.
+  static int RemoveLeftovers(std::string_view root);
 };
 
 }  // namespace dh

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/ui/IPointerHandler.h"
+
+namespace dh {
+class AudioSource;
+}
+
+// A short sound when the pointer comes over its button.
+class ButtonHoverSFX : public dh::Component, public dh::IPointerHandler {
+ public:
+  dh::AudioSource* hoverSound = nullptr;
+
+  void OnPointerEnter() override;
+};

@@ -1,0 +1,82 @@
+// A process killed at any moment of a commit leaves a save that opens, and the next start
+// clears what the interrupted commit left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/save/SaveStore.h"
+#include "progress/SaveDataManager.h"
+#include "progress/SaveFixture.h"
+#include "progress/SaveManager.h"
+
+namespace fs = std::filesystem;
+using SDM = SaveDataManager;
+
+namespace {
+
+// Commits the spendables group over and over, each time with a higher balance.
+[[noreturn]] void CommitForever() {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  dh::LogCapture quiet;
+  for (int i = 1; i < 1000000; ++i) {
+    SDM::GoldCoins = i;
+    SDM::GasTanks = i;
+    SaveManager::SaveSpendables();
+  }
+  ::_exit(0);
+}
+
+int TemporaryFiles() {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(dh::SaveStore::Folder()))
+    if (e.path().filename().string().rfind(".GameData.json.", 0) == 0) ++n;
+  return n;
+}
+
+}  // namespace
+
+using SaveCrashSafety = SaveFixture;
+
+TEST_F(SaveCrashSafety, SigkillMidCommitNeverLeavesABrokenSave) {
+  StartGame();
+  SDM::GasTanks = 0;
+  ASSERT_TRUE(SaveManager::SaveSpendables());
+  std::mt19937 rng(20261224);
+  std::uniform_int_distribution<int> delayUs(0, 4000);
+  int lastCoins = 0;
+  for (int round = 0; round < 250; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) CommitForever();
+    ::usleep(static_cast<useconds_t>(delayUs(rng)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    // Whatever moment the kill hit, the save is whole: all fourteen keys, a balance that
+    // some commit wrote (each round's child starts counting from 1 again).
+    nlohmann::ordered_json root = StoredRoot();
+    ASSERT_TRUE(root.is_object()) << "round " << round;
+    ASSERT_EQ(root.size(), 14u) << root.dump();
+    ASSERT_EQ(root["GoldCoins"], root["GasTanks"]) << root.dump();
+    lastCoins = root["GoldCoins"].get<int>();
+    ASSERT_GE(lastCoins, 0);
+  }
+  // Some kills landed between the temporary file and its rename (left over, still locked by
+  // nobody): the next start must clear them.
+  ASSERT_GT(TemporaryFiles(), 0);
+
+  SDM::ResetToDefaults();
+  dh::LogCapture log;
+  StartGame();
+  EXPECT_EQ(log.Count(dh::LogLevel::Error), 0);
+  EXPECT_EQ(SDM::GoldCoins, lastCoins);
+  EXPECT_EQ(TemporaryFiles(), 0) << "the start must clear interrupted commits";
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "RunSceneFixture.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "presentation/FlickerLightWasteland.h"
+#include "presentation/PerspectiveCameraResize.h"
+#include "presentation/PulsingGlowEffect.h"
+#include "presentation/Rotator.h"
+#include "presentation/SimpleRotateWasteland.h"
+#include "zombies/CircleArrange.h"
+
+namespace {
+
+template <class T>
+std::vector<T*> LiveComponents(dh::Scene& s) {
+  std::vector<T*> out;
+  for (const auto& o : s.Objects())
+    if (T* t = o->Get<T>(); t && o->ActiveInHierarchy()) out.push_back(t);
+  return out;
+}
+
+int ShownMembers(const std::vector<dh::SceneObject*>& group) {
+  int n = 0;
+  for (auto* o : group) n += o->ActiveSelf();
+  return n;
+}
+
+}  // namespace
+
+TEST(RunDecor, TheLevelsMapTurnsFlickersAndFillsItsCircleInTurn) {
+  for (int level : {1, 2, 3}) {
+    RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = level});
+    f.Frames(2);
+    auto rotators = LiveComponents<Rotator>(f.Scene());
+    auto perAxis = LiveComponents<SimpleRotateWasteland>(f.Scene());
+    ASSERT_FALSE(rotators.empty() && perAxis.empty()) << "level " << level;
+    dh::Transform& head =
+        rotators.empty() ? perAxis[0]->GetTransform() : rotators[0]->GetTransform();
+    const glm::quat before = head.LocalRotation();
+
+    auto lamps = LiveComponents<FlickerLightWasteland>(f.Scene());
+    ASSERT_FALSE(lamps.empty()) << "level " << level;
+    auto circles = LiveComponents<CircleArrange>(f.Scene());
+    ASSERT_EQ(circles.size(), 1u) << "level " << level;
+    EXPECT_EQ(ShownMembers(circles[0]->Wave1), 0);
+
+    f.Seconds(3.2f);
+    EXPECT_LT(std::abs(glm::dot(before, head.LocalRotation())), 0.999f) << "level " << level;
+    for (FlickerLightWasteland* lamp : lamps) {
+      ASSERT_TRUE(lamp->Enabled());
+      EXPECT_GE(lamp->lightAsset->Intensity(), lamp->minIntensity) << "level " << level;
+      EXPECT_LE(lamp->lightAsset->Intensity(), lamp->maxIntensity) << "level " << level;
+    }
+    EXPECT_EQ(ShownMembers(circles[0]->Wave1), int(circles[0]->Wave1.size()));
+    EXPECT_EQ(ShownMembers(circles[0]->Wave2), 0);
+    // The points ride with their road segment: the members stand where the points are.
+    EXPECT_EQ(circles[0]->Wave1[0]->GetTransform().Position(),
+              circles[0]->points[0]->GetTransform().Position());
+  }
+}
+
+TEST(RunDecor, CameraKeepsItsAngleAtTheReferenceShapeAndWidensOnATallScreen) {
+  RunSceneFixture f;
+  f.Frames(2);
+  dh::Camera* cam = f.Gc().Cam3D;
+  ASSERT_NE(cam->Get<PerspectiveCameraResize>(), nullptr);
+  EXPECT_FLOAT_EQ(cam->FieldOfView(), f.content->cameraFov);
+  dh::Screen::SetResolution(1080, 2400);
+  f.Frames(1);
+  EXPECT_NEAR(cam->FieldOfView(), f.content->cameraFov * 1.25f, 1e-3f);
+  dh::Screen::Reset();
+}
+
+TEST(RunDecor, LowFuelWarningPulsesWhileItShows) {
+  RunSceneFixture f;
+  f.Frames(1);
+  dh::SceneObject* warning = f.Scene().Find("NoFuelObject");
+  ASSERT_NE(warning, nullptr);
+  auto* pulse = warning->Get<PulsingGlowEffect>();
+  ASSERT_NE(pulse, nullptr);
+  // The car runs low on fuel near the end of its first drive.
+  for (int i = 0; i < 60 * 20 && !warning->ActiveInHierarchy(); ++i) f.Frames(1);
+  ASSERT_TRUE(warning->ActiveInHierarchy());
+  float lo = 10.0f, hi = -10.0f;
+  for (int i = 0; i < 60; ++i) {
+    f.Frames(1);
+    lo = std::min(lo, warning->GetTransform().LocalScale().x);
+    hi = std::max(hi, warning->GetTransform().LocalScale().x);
+  }
+  EXPECT_LT(lo, 0.95f);
+  EXPECT_GT(hi, 1.08f);
+}
