@@ -87,7 +87,11 @@ void SceneManager::StepBackgroundLoad() {
   }
   AsyncOperation& op = *async_->op;
   std::size_t total = build.SliceCount();
-  op.progress_ = total == 0 ? 0.9f : 0.9f * float(build.SlicesDone()) / float(total);
+  // A finished build reports 0.9 exactly: the product below can round just under it, and
+  // loaders wait for Progress() >= 0.9.
+  op.progress_ = total == 0 || build.Finished()
+                     ? 0.9f
+                     : 0.9f * float(build.SlicesDone()) / float(total);
   if (build.Finished() && op.allowSceneActivation) pending_ = std::move(async_->scene);
 }
 
