@@ -18,7 +18,9 @@ struct AppOptions {
   int windowHeight = 960;
   std::string screenshot;
   bool verbose = false;
-  std::string saveCommand;
+  std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
   bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
-  std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up  // "path", "show" or "reset" for `deadhaul save ...`
+  std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up
+  std::string record;  // write every touch and state checkpoints to this file
+  std::string replay;  // play a recording back instead of taking touches
 };

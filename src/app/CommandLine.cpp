@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include "app/OptionChecks.h"
+
 namespace {
 
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
@@ -26,23 +28,29 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.set_version_flag("--version", "deadhaul 0.1");
 
   app.add_flag("--headless", o.headless, "Run without a window or audio device");
-  app.add_option("--seed", o.seed, "Seed of the shared random generator (default: the clock)");
+  app.add_option("--seed", o.seed, "Seed of the shared random generator (default: the clock)")
+      ->check(OptionChecks::Seed());
   app.add_option("--dt", o.dt, "Headless frame duration in seconds (default 1/60)")
-      ->check(CLI::Range(0.001f, 0.1f));
-  app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
-  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time (headless default: 60, unless --frames is given)")->check(CLI::PositiveNumber);
+      ->check(OptionChecks::NumberIn(0.001, 0.1));
+  app.add_option("--frames", o.frames, "Stop after N frames")
+      ->check(OptionChecks::WholeNumberIn(1, OptionChecks::kMaxFrames));
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time (headless default: 60, unless --frames is given; at most 10000000 frames of --dt)")
+      ->check(OptionChecks::NumberIn(0.001, OptionChecks::kMaxSeconds));
   app.add_option("--data-dir", o.dataDir,
                  "Folder of the save and the analytics log (default $XDG_DATA_HOME/deadhaul, "
-                 "else ~/.local/share/deadhaul)");
+                 "else ~/.local/share/deadhaul)")
+      ->check(OptionChecks::NotEmpty());
   app.add_option("--scene", o.scene, "First scene: menu (default), or run to start a run directly")->check(CLI::IsMember({"menu", "run"}));
   app.add_option("--menu-tab", o.menuTab, "Tab the menu opens at start: home (default), garage, tree or settings")
       ->check(CLI::IsMember({"home", "garage", "tree", "settings"}));
-  app.add_option("--report", o.report, "Write a JSON report of the run to FILE when it stops (- for stdout)");
+  app.add_option("--report", o.report, "Write a JSON report of the run to FILE when it stops (- for stdout); its folder must exist")
+      ->check(OptionChecks::NotEmpty());
   app.add_option("--sdk", o.sdk, "Publisher SDK start-up: ok, error or none")
       ->check(CLI::IsMember({"ok", "error", "none"}));
   std::string window;
-  app.add_option("--window", window, "Window size WxH (default 540x960)");
-  app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit");
+  app.add_option("--window", window, "Window size WxH (default 540x960; 90x160 to 8192x8192)");
+  app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
+      ->check(OptionChecks::NotEmpty());
   app.add_flag("--autoplay", o.autoplay,
                "Let the bot play, through the touch input: it taps to drop the puzzle's balls, "
                "buys, rerolls or skips cards, and once the run has ended presses the result "
@@ -50,7 +58,22 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                "the run directly unless --scene is given");
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
+  auto* record = app.add_option("--record", o.record,
+                 "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
+                 "--replay; the game then steps at the fixed --dt in the window too")
+      ->check(OptionChecks::NotEmpty());
+  app.add_option("--replay", o.replay,
+                 "Play a --record file back (headless or in the window) and stop with an error "
+                 "at the first frame whose state differs from the recording; the seed, frame "
+                 "step and first scene come from the file")
+      ->check(OptionChecks::NotEmpty())
+      ->excludes(record)
+      ->excludes("--autoplay")
+      ->excludes("--give-up-at")
+      ->excludes("--seed")
+      ->excludes("--dt")
+      ->excludes("--scene");
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");
@@ -67,8 +90,13 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
+  if (std::string problem = OptionChecks::CheckTogether(o, app.count("--window") > 0, window);
+      !problem.empty()) {
+    std::fprintf(stderr, "deadhaul: %s\n", problem.c_str());
+    return 2;
+  }
   if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
-    std::fprintf(stderr, "deadhaul: --window expects WxH, for example 540x960 (got '%s')\n", window.c_str());
+    std::fprintf(stderr, "deadhaul: --window expects WxH from 90x160 to 8192x8192, for example 540x960 (got '%s')\n", window.c_str());
     return 2;
   }
   if (!o.screenshot.empty() && !o.frames) o.frames = 60;

@@ -5,7 +5,8 @@
 #include "platform/core/Time.h"
 
 long long RunHeadless(dh::Engine& engine, const AppOptions& o,
-                      const std::function<void()>& beforeFrame) {
+                      const std::function<void()>& beforeFrame,
+                      const std::function<bool()>& afterFrame) {
   // The bot plays to the run's end: an hour of game time is only a backstop.
   const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : o.autoplay ? 3600.0 : 60.0);
   // A paused game stops game time; the frame cap keeps a headless run finite anyway.
@@ -18,6 +19,7 @@ long long RunHeadless(dh::Engine& engine, const AppOptions& o,
     if (beforeFrame) beforeFrame();
     engine.Frame(o.dt);
     ++n;
+    if (afterFrame && !afterFrame()) break;
     // Back in the menu after a run: the run is over.
     const dh::Scene* scene = engine.ActiveScene();
     const bool inMenu = scene && scene->BuildIndex() == 0;

@@ -44,6 +44,9 @@ int RunSimCommand(int argc, char** argv) {
       ->check(CLI::Range(1, 256));
   app.add_option("--timeout", o.timeoutSec, "Wall seconds allowed to one game (default 120; 1 to 86400)")
       ->check(CLI::Range(1.0, 86400.0));
+  app.add_option("--game-seconds", o.gameSecondsCap,
+                 "Game seconds after which a game is stopped (default 3600; 1 to 86400)")
+      ->check(CLI::Range(1.0, 86400.0));
   app.add_flag("!--no-plots", o.plots, "Write the JSON only");
   try {
     app.parse(argc, argv);

@@ -39,7 +39,8 @@ struct FrameTimes {
 }  // namespace
 
 int RunWindowed(dh::Engine& engine, const AppOptions& o,
-                const std::function<void()>& beforeFrame) {
+                const std::function<void()>& beforeFrame,
+                const std::function<bool()>& afterFrame) {
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<dh::Window> window =
       dh::Window::Open(dh::WindowDef{.width = o.windowWidth,
@@ -82,14 +83,16 @@ int RunWindowed(dh::Engine& engine, const AppOptions& o,
     // What players of mobile games expect: leaving the game pauses it.
     if (window->TakeFocusLoss() && !screenshot) TimeScaleManager::PauseForFocusLoss();
     if (beforeFrame) beforeFrame();
-    const float dt = screenshot ? o.dt : window->FrameSeconds();
+    const bool fixedStep = screenshot || !o.record.empty() || !o.replay.empty();
+    const float dt = fixedStep ? o.dt : window->FrameSeconds();
     drawn = {};
     const Clock::time_point start = Clock::now();
     engine.Frame(dt);
     const Clock::duration frame = Clock::now() - start;
     ++frames;
     const bool last = (frameLimit >= 0 && frames >= frameLimit) ||
-                      (endTime >= 0.0 && dh::Time::time >= endTime - 1e-6);
+                      (endTime >= 0.0 && dh::Time::time >= endTime - 1e-6) ||
+                      (afterFrame && !afterFrame());
     const Clock::time_point swapStart = Clock::now();
     if (!last || !screenshot) window->SwapBuffers();
     times.logicMs += Ms(frame - drawn);

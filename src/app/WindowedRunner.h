@@ -21,5 +21,8 @@ class Engine;
 // Losing the window's focus pauses the run the way its pause button does. `beforeFrame` (the
 // bot's hands) runs before every frame.
 // Returns the exit code: 0, or 1 when no window or renderer could be had or the PNG failed.
+// `afterFrame` runs after every frame; false stops. With --record or --replay the game steps at
+// the fixed --dt whatever the display's rate, so that the recording replays exactly.
 int RunWindowed(dh::Engine& engine, const AppOptions& options,
-                const std::function<void()>& beforeFrame = {});
+                const std::function<void()>& beforeFrame = {},
+                const std::function<bool()>& afterFrame = {});

@@ -1,6 +1,8 @@
 // deadhaul: the game, windowed or headless, and its save tool.
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -16,6 +18,9 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplaySession.h"
+#include "replay/StateHash.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -64,10 +69,11 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
     r["gameSeconds"] = dh::Time::time;
   }
   AddRunEndReport(r, scene);
+  r["stateHash"] = StateHash::Hex(StateHash::Of(scene));
   return r;
 }
 
-int Play(const AppOptions& options) {
+int Play(const AppOptions& options, ReplayFile* replay) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   const int first = FirstScene(options);
@@ -91,12 +97,38 @@ int Play(const AppOptions& options) {
       if (player) player->BeforeFrame(engine.ActiveScene());
       taps.Step(engine);
     };
+  ReplaySession session;
+  std::string replayError;
+  std::function<bool()> afterFrame;
+  if (!options.record.empty()) {
+    if (!session.StartRecording(options.record, *options.seed, options.dt,
+                                first == kRunSceneIndex ? "run" : "menu", replayError)) {
+      std::fprintf(stderr, "deadhaul: --record: %s\n", replayError.c_str());
+      return 2;
+    }
+  }
+  if (replay) session.StartReplay(std::move(*replay));
+  if (session.Recording() || session.Replaying()) {
+    if (session.Replaying()) bot = [&] { session.BeforeFrame(); };
+    afterFrame = [&] {
+      if (!session.AfterFrame(engine.ActiveScene(), replayError)) return false;
+      return !session.Done();
+    };
+  }
   engine.Scenes().LoadScene(first);
   if (windowed) {
-    code = RunWindowed(engine, options, bot);
+    code = RunWindowed(engine, options, bot, afterFrame);
     frames = dh::Time::frameCount;
   } else {
-    frames = RunHeadless(engine, options, bot);
+    frames = RunHeadless(engine, options, bot, afterFrame);
+  }
+  if (replayError.empty() && !session.Finish(engine.ActiveScene(), replayError) &&
+      session.Recording())
+    replayError = "--record: " + replayError;
+  if (!replayError.empty()) {
+    std::fprintf(stderr, "deadhaul: %s%s\n", session.Replaying() ? "--replay: " : "",
+                 replayError.c_str());
+    if (code == 0) code = session.Replaying() ? 4 : 1;
   }
   nlohmann::ordered_json report = Report(engine, frames);
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
@@ -111,16 +143,35 @@ int Play(const AppOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
+  // the logs handle like a full disk, instead of killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
   if (!options.dataDir.empty()) dh::DataDir::SetOverride(options.dataDir);
   if (!options.saveCommand.empty()) return RunSaveCommand(options.saveCommand);
+  ReplayFile replay;
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!ReplayFile::Load(options.replay, replay, error)) {
+      std::fprintf(stderr, "deadhaul: --replay: %s\n", error.c_str());
+      return 2;
+    }
+    options.seed = replay.seed;
+    options.dt = replay.dt;
+    options.scene = replay.scene;
+    if (!options.frames && !options.seconds) options.frames = replay.endFrame;
+  }
+  // A recording names its seed, so one is chosen now when none was given.
+  if (!options.record.empty() && !options.seed)
+    options.seed = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
   if (options.seed) dh::Random::InitState(*options.seed);
 
   try {
-    return Play(options);
+    return Play(options, options.replay.empty() ? nullptr : &replay);
   } catch (const ContentError& e) {
     // Broken content stops the program with the file and field named, never a crash.
     std::fprintf(stderr, "deadhaul: bad content: %s\n", e.what());

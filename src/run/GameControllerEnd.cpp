@@ -17,6 +17,7 @@
 #include "progress/SaveManager.h"
 #include "run/CanvasWinLoseHolder.h"
 #include "run/RunOutcome.h"
+#include "settings/SettingsManager.h"
 #include "settings/TransitionManager.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
@@ -24,9 +25,6 @@
 // The end of a run: win, loss, giving up, the rewards and the way back to the menu.
 
 namespace {
-
-// The SDK's start-up answer, until the settings screen keeps it as its own flag.
-bool IsMorvaneInitialized() { return dh::Morvane::Initialized(); }
 
 void FadeVolume(dh::AudioSource* as, float volume, float durationSec) {
   if (!as) return;
@@ -68,9 +66,9 @@ void GameController::GiveRewardAfterWin() {
   rewardCoins = dh::Random::Range(1250, 2500);
   rewardGas = 10;
   SaveDataManager::ShowRewardAnimationAtStart = true;
-  SaveDataManager::PlayerLevel += 1;
-  SaveDataManager::GoldCoins += rewardCoins;
-  SaveDataManager::GasTanks += rewardGas;
+  SaveDataManager::RaisePlayerLevel();
+  SaveDataManager::AddGoldCoins(rewardCoins);
+  SaveDataManager::AddGasTanks(rewardGas);
   if (CanvasHolder) {
     CanvasHolder->UpdateLevelText();
     CanvasHolder->SetRewardValues(rewardCoins, rewardGas, SaveDataManager::PlayerLevel);
@@ -165,7 +163,7 @@ void GameController::LoadMainMenu() {
   if (!canLoadMenu) return;
   canLoadMenu = false;
   StartRoutine(LoadYourAsyncScene(0));
-  if (IsMorvaneInitialized())
+  if (SettingsManager::IsMorvaneInitialized)
     dh::Morvane::GameFinished(true, static_cast<float>(SaveDataManager::PlayerLevel));
 }
 

@@ -1,8 +1,76 @@
 #include "scenes/ContentNode.h"
 
-#include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/BoundedJson.h"
 #include "scenes/ContentError.h"
+
+namespace {
+
+// A number as people write it: 0.25, 1e+06, never 309 digits.
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string RangeText(double lo, double hi) { return "[" + Num(lo) + ", " + Num(hi) + "]"; }
+
+// The file's bytes; a FIFO, folder or device in its place, or a file past the cap, is refused
+// without blocking or reading it whole.
+std::string ReadBytes(const std::string& path, const std::string& name) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw ContentError(name, "", "cannot open " + path + ": " + std::strerror(errno));
+  struct stat st {};
+  std::string problem;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    problem = path + " is not a regular file";
+  else if (static_cast<std::uint64_t>(st.st_size) > ContentNode::kMaxFileBytes)
+    problem = "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes";
+  std::string text;
+  char buf[16384];
+  while (problem.empty()) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      problem = "cannot read " + path + ": " + std::strerror(errno);
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.size() > ContentNode::kMaxFileBytes)
+      problem = "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes";
+  }
+  ::close(fd);
+  if (!problem.empty()) throw ContentError(name, "", problem);
+  return text;
+}
+
+}  // namespace
+
+ContentNode::Json ContentNode::ReadFile(const std::string& dir, const std::string& name) {
+  const std::string text = ReadBytes(dir + "/" + name, name);
+  const dh::JsonLimits limits{.maxBytes = kMaxFileBytes,
+                              .maxDepth = kMaxDepth,
+                              .maxMembers = kMaxKeys,
+                              .allowComments = true};
+  Json json;
+  dh::JsonError error;
+  if (!dh::BoundedJson::Parse(text, limits, json, error)) {
+    // A number past any float is an out-of-range value of its field, not a syntax error.
+    throw ContentError(name, error.path, error.message);
+  }
+  if (!json.is_object()) throw ContentError(name, "", "expected an object at the top");
+  return json;
+}
 
 bool ContentNode::Has(std::string_view key) const {
   return json_->is_object() && json_->contains(key);
@@ -30,12 +98,16 @@ ContentNode ContentNode::Object(std::string_view key) const {
   return ContentNode(v, file_, Child(key));
 }
 
-ContentNode ContentNode::Array(std::string_view key, std::size_t minSize) const {
+ContentNode ContentNode::Array(std::string_view key, std::size_t minSize,
+                               std::size_t maxSize) const {
   const Json& v = Need(key);
   if (!v.is_array()) Fail(key, "expected a list");
   if (v.size() < minSize)
     Fail(key, "a list of " + std::to_string(v.size()) + " entries; at least " +
                   std::to_string(minSize) + " needed");
+  if (v.size() > maxSize)
+    Fail(key, "a list of " + std::to_string(v.size()) + " entries; at most " +
+                  std::to_string(maxSize) + " allowed");
   return ContentNode(v, file_, Child(key));
 }
 
@@ -43,42 +115,63 @@ ContentNode ContentNode::operator[](std::size_t i) const {
   return ContentNode((*json_)[i], file_, path_ + "[" + std::to_string(i) + "]");
 }
 
-int ContentNode::Int(std::string_view key) const {
-  const Json& v = Need(key);
-  if (!v.is_number_integer()) Fail(key, "expected an integer");
-  auto i = v.get<long long>();
-  if (i < INT32_MIN || i > INT32_MAX) Fail(key, "out of the 32-bit range");
-  return static_cast<int>(i);
-}
+int ContentNode::Int(std::string_view key) const { return IntIn(key, INT32_MIN, INT32_MAX); }
 
 int ContentNode::Int(std::string_view key, int fallback) const {
   return Has(key) ? Int(key) : fallback;
 }
 
 int ContentNode::IntIn(std::string_view key, int lo, int hi) const {
-  int v = Int(key);
-  if (v < lo || v > hi)
-    Fail(key, std::to_string(v) + " is outside [" + std::to_string(lo) + ", " + std::to_string(hi) +
-                  "]");
-  return v;
+  const Json& v = Need(key);
+  if (!v.is_number_integer()) Fail(key, "expected a whole number in " + RangeText(lo, hi));
+  // Unsigned first: 18446744073709551615 read as signed would be -1.
+  long long i = 0;
+  if (v.is_number_unsigned()) {
+    auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi))
+      Fail(key, std::to_string(u) + " is outside " + RangeText(lo, hi));
+    i = static_cast<long long>(u);
+  } else {
+    i = v.get<long long>();
+  }
+  if (i < lo || i > hi) Fail(key, std::to_string(i) + " is outside " + RangeText(lo, hi));
+  return static_cast<int>(i);
+}
+
+int ContentNode::IntIn(std::string_view key, int lo, int hi, int fallback) const {
+  return Has(key) ? IntIn(key, lo, hi) : fallback;
+}
+
+double ContentNode::Number(std::string_view key, double lo, double hi) const {
+  const Json& v = Need(key);
+  if (!v.is_number()) Fail(key, "expected a number in " + RangeText(lo, hi));
+  double d = v.get<double>();
+  if (!std::isfinite(d)) Fail(key, "not a finite number");
+  if (d < lo || d > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+  return d;
 }
 
 float ContentNode::Float(std::string_view key) const {
-  const Json& v = Need(key);
-  if (!v.is_number()) Fail(key, "expected a number");
-  float f = v.get<float>();
-  if (!std::isfinite(f)) Fail(key, "not a finite number");
-  return f;
+  return static_cast<float>(Number(key, -kMaxMagnitude, kMaxMagnitude));
 }
 
 float ContentNode::Float(std::string_view key, float fallback) const {
   return Has(key) ? Float(key) : fallback;
 }
 
+float ContentNode::FloatIn(std::string_view key, float lo, float hi) const {
+  return static_cast<float>(Number(key, lo, hi));
+}
+
+float ContentNode::FloatIn(std::string_view key, float lo, float hi, float fallback) const {
+  return Has(key) ? FloatIn(key, lo, hi) : fallback;
+}
+
 float ContentNode::FloatAbove(std::string_view key, float exclusiveMin) const {
-  float v = Float(key);
-  if (!(v > exclusiveMin)) Fail(key, "must be above " + std::to_string(exclusiveMin));
-  return v;
+  double v = Number(key, exclusiveMin, kMaxMagnitude);
+  if (!(v > exclusiveMin))
+    Fail(key, "must be above " + Num(exclusiveMin) + " (up to " + Num(kMaxMagnitude) + ")");
+  return static_cast<float>(v);
 }
 
 bool ContentNode::Bool(std::string_view key) const {
@@ -101,25 +194,43 @@ std::string ContentNode::String(std::string_view key, std::string fallback) cons
   return Has(key) ? String(key) : fallback;
 }
 
-glm::vec3 ContentNode::ReadVec(std::string_view key, const Json& v, int n) const {
+glm::vec3 ContentNode::ReadVec(std::string_view key, const Json& v, int n, double lo,
+                               double hi) const {
   if (!v.is_array() || v.size() != static_cast<std::size_t>(n))
     Fail(key, "expected a list of " + std::to_string(n) + " numbers");
   glm::vec3 out{0.0f};
   for (int i = 0; i < n; ++i) {
-    if (!v[i].is_number()) Fail(key, "expected a list of " + std::to_string(n) + " numbers");
-    out[i] = v[i].get<float>();
-    if (!std::isfinite(out[i])) Fail(key, "not a finite number");
+    const Json& e = v[static_cast<std::size_t>(i)];
+    if (!e.is_number()) Fail(key, "expected a list of " + std::to_string(n) + " numbers");
+    double d = e.get<double>();
+    if (!std::isfinite(d)) Fail(key, "not a finite number");
+    if (d < lo || d > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+    out[i] = static_cast<float>(d);
   }
   return out;
 }
 
 glm::vec2 ContentNode::Vec2(std::string_view key) const {
-  glm::vec3 v = ReadVec(key, Need(key), 2);
+  return Vec2In(key, static_cast<float>(-kMaxMagnitude), static_cast<float>(kMaxMagnitude));
+}
+
+glm::vec2 ContentNode::Vec2In(std::string_view key, float lo, float hi) const {
+  glm::vec3 v = ReadVec(key, Need(key), 2, lo, hi);
   return {v.x, v.y};
 }
 
-glm::vec3 ContentNode::Vec3(std::string_view key) const { return ReadVec(key, Need(key), 3); }
+glm::vec3 ContentNode::Vec3(std::string_view key) const {
+  return ReadVec(key, Need(key), 3, -kMaxMagnitude, kMaxMagnitude);
+}
 
 glm::vec3 ContentNode::Vec3(std::string_view key, glm::vec3 fallback) const {
   return Has(key) ? Vec3(key) : fallback;
+}
+
+glm::vec3 ContentNode::Vec3In(std::string_view key, float lo, float hi) const {
+  return ReadVec(key, Need(key), 3, lo, hi);
+}
+
+glm::vec3 ContentNode::Vec3In(std::string_view key, float lo, float hi, glm::vec3 fallback) const {
+  return Has(key) ? Vec3In(key, lo, hi) : fallback;
 }

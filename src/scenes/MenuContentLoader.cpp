@@ -12,23 +12,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr std::uintmax_t kMaxFileBytes = 4u << 20;
-
 Json ReadFile(const std::string& dir, const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(dir) / name;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec))
-    throw ContentError(name, "", "cannot open " + path.string());
-  if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
-    throw ContentError(name, "", "larger than 4 MiB");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(name, "", "cannot open " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false, true);
-  if (json.is_discarded()) throw ContentError(name, "", "not valid JSON");
-  if (!json.is_object()) throw ContentError(name, "", "expected an object at the top");
-  return json;
+  return ContentNode::ReadFile(dir, name);
 }
 
 // The names of a list in one of the run's files, in order.

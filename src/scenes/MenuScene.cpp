@@ -28,7 +28,9 @@
 #include "platform/ui/UIInputSwitch.h"
 #include "progress/SaveManager.h"
 #include "scenes/BuildHelpers.h"
+#include "scenes/GuideContentLoader.h"
 #include "scenes/MenuContentLoader.h"
+#include "scenes/MenuRewardsBuild.h"
 #include "scenes/RunContentLoader.h"
 #include "scenes/TransitionBuild.h"
 #include "settings/SettingsManager.h"
@@ -546,4 +548,8 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
     // The run comes back here behind the transition, which opens on this scene.
     b->menu->TM = &BuildTransition(s);
   });
+  const std::string guideDir =
+      options.contentDir.empty() ? RunContentLoader::DefaultDirectory() : options.contentDir;
+  auto guide = std::make_shared<const GuideContent>(GuideContentLoader::Load(guideDir));
+  build.AddSlice([guide](Scene& s) { BuildMenuRewardsAndGuide(s, *guide); });
 }

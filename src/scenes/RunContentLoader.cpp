@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "scenes/ContentError.h"
+#include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
 #include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
@@ -18,22 +19,26 @@ using Json = nlohmann::ordered_json;
 // The level-1 run always has five waves, whatever run.json says for later levels.
 constexpr int kFirstLevelWaves = 5;
 
+// Stated ranges of the scene's numbers: metres from an object's origin, sizes, angles in
+// degrees, colour channels, counts of pooled objects and list lengths.
+constexpr float kMaxPlace = 1000.0f;
+constexpr float kMinSize = 0.001f;
+constexpr float kMaxSize = 1000.0f;
+constexpr float kMaxAngle = 360.0f;
+constexpr float kMaxSpeed = 1000.0f;    // metres per second
+constexpr float kMaxSeconds = 3600.0f;  // timers and delays
+constexpr std::size_t kMaxParts = 64;   // parts of one model, props of one segment
+constexpr std::size_t kMaxSegments = 64;
+
 Json ReadFile(const std::string& dir, const std::string& name) {
-  std::ifstream in(dir + "/" + name, std::ios::binary);
-  if (!in) throw ContentError(name, "", "cannot open " + dir + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  Json json = Json::parse(text.str(), nullptr, false, true);
-  if (json.is_discarded()) throw ContentError(name, "", "not valid JSON");
-  if (!json.is_object()) throw ContentError(name, "", "expected an object at the top");
-  return json;
+  return ContentNode::ReadFile(dir, name);
 }
 
 std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* key,
                                         std::size_t min) {
   std::vector<RunContent::Part> parts;
   if (!parent.Has(key) && min == 0) return parts;
-  ContentNode list = parent.Array(key, min);
+  ContentNode list = parent.Array(key, min, kMaxParts);
   for (std::size_t i = 0; i < list.Size(); ++i) {
     ContentNode p = list[i];
     RunContent::Part part;
@@ -41,10 +46,10 @@ std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* k
     if (part.shape != "box" && part.shape != "cylinder" && part.shape != "sphere" &&
         part.shape != "capsule")
       p.Fail("shape", "\"" + part.shape + "\" is not box, cylinder, sphere or capsule");
-    part.position = p.Vec3("position", glm::vec3(0.0f));
-    part.size = p.Vec3("size");
-    part.euler = p.Vec3("euler", glm::vec3(0.0f));
-    part.color = p.Vec3("color");
+    part.position = p.Vec3In("position", -kMaxPlace, kMaxPlace, glm::vec3(0.0f));
+    part.size = p.Vec3In("size", kMinSize, kMaxSize);
+    part.euler = p.Vec3In("euler", -kMaxAngle, kMaxAngle, glm::vec3(0.0f));
+    part.color = p.Vec3In("color", 0.0f, 1.0f);
     part.glow = p.Bool("glow", false);
     parts.push_back(part);
   }
@@ -53,7 +58,7 @@ std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* k
 
 void ReadCars(const Json& json, RunContent& c) {
   ContentNode root(json, "cars.json");
-  ContentNode cars = root.Array("cars", 1);
+  ContentNode cars = root.Array("cars", 1, SaveDataManager::kMaxItemId + 1);
   for (std::size_t i = 0; i < cars.Size(); ++i) {
     ContentNode n = cars[i];
     RunContent::Car car;
@@ -61,32 +66,31 @@ void ReadCars(const Json& json, RunContent& c) {
     car.CarHP = n.IntIn("CarHP", 1, 1000000000);
     car.CarMaxFuel = n.IntIn("CarMaxFuel", 1, 1000000000);  // a divisor of the fuel bar
     car.CarFuel = n.IntIn("CarFuel", 0, car.CarMaxFuel);
-    car.speed = n.FloatAbove("speed", 0.0f);  // startSpeed divides the wheel turn
-    car.TimeToLoseFuel = n.Has("TimeToLoseFuel") ? n.FloatAbove("TimeToLoseFuel", 0.0f) : 10.0f;
-    car.TimeToCarSlowWhenOutOfFuel = n.Has("TimeToCarSlowWhenOutOfFuel")
-                                         ? n.FloatAbove("TimeToCarSlowWhenOutOfFuel", 0.0f)
-                                         : 2.0f;
-    car.smoothSpeed = n.Float("smoothSpeed", 0.125f);
+    car.speed = n.FloatIn("speed", 0.01f, kMaxSpeed);  // startSpeed divides the wheel turn
+    car.TimeToLoseFuel = n.FloatIn("TimeToLoseFuel", 0.01f, kMaxSeconds, 10.0f);
+    car.TimeToCarSlowWhenOutOfFuel = n.FloatIn("TimeToCarSlowWhenOutOfFuel", 0.01f, kMaxSeconds, 2.0f);
+    car.smoothSpeed = n.FloatIn("smoothSpeed", 0.0f, 100.0f, 0.125f);
     car.zombieSpawnCount = n.Has("zombieSpawnCount") ? n.IntIn("zombieSpawnCount", 0, 1000) : 5;
-    car.timeToSpawnWave = n.Has("timeToSpawnWave") ? n.FloatAbove("timeToSpawnWave", 0.0f) : 4.0f;
-    car.mass = n.FloatAbove("mass", 0.0f);
+    car.timeToSpawnWave = n.FloatIn("timeToSpawnWave", 0.01f, kMaxSeconds, 4.0f);
+    car.mass = n.FloatIn("mass", 0.01f, 1000000.0f);
     ContentNode col = n.Object("collider");
-    car.colliderCenter = col.Vec3("center");
-    car.colliderSize = col.Vec3("size");
+    car.colliderCenter = col.Vec3In("center", -kMaxPlace, kMaxPlace);
+    car.colliderSize = col.Vec3In("size", kMinSize, kMaxSize);
     ContentNode trig = n.Object("trigger");
-    car.triggerCenter = trig.Vec3("center");
-    car.triggerSize = trig.Vec3("size");
-    car.mount = n.Vec3("mount");
-    car.agentPoint = n.Vec3("agentPoint");
-    car.fire = n.Vec3("fire");
-    car.cameraOffsetX = n.Float("cameraOffsetX");
+    car.triggerCenter = trig.Vec3In("center", -kMaxPlace, kMaxPlace);
+    car.triggerSize = trig.Vec3In("size", kMinSize, kMaxSize);
+    car.mount = n.Vec3In("mount", -kMaxPlace, kMaxPlace);
+    car.agentPoint = n.Vec3In("agentPoint", -kMaxPlace, kMaxPlace);
+    car.fire = n.Vec3In("fire", -kMaxPlace, kMaxPlace);
+    car.cameraOffsetX = n.FloatIn("cameraOffsetX", -kMaxPlace, kMaxPlace);
     car.body = ReadParts(n, "body", 1);
-    car.wheelColor = n.Vec3("wheelColor");
-    ContentNode wheels = n.Array("wheels", 1);
+    car.wheelColor = n.Vec3In("wheelColor", 0.0f, 1.0f);
+    ContentNode wheels = n.Array("wheels", 1, 16);
     for (std::size_t w = 0; w < wheels.Size(); ++w) {
       ContentNode wn = wheels[w];
-      car.wheels.push_back(
-          {wn.Vec3("position"), wn.FloatAbove("radius", 0.0f), wn.FloatAbove("width", 0.0f)});
+      car.wheels.push_back({wn.Vec3In("position", -kMaxPlace, kMaxPlace),
+                            wn.FloatIn("radius", kMinSize, kMaxSize),
+                            wn.FloatIn("width", kMinSize, kMaxSize)});
     }
     c.cars.push_back(std::move(car));
   }
@@ -101,21 +105,21 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
     n.Fail("kind", "\"" + w.kind + "\" is not single, shotgun, grenade, flare or rocket");
   w.myDamage = n.IntIn("myDamage", 0, 1000000000);
   w.totalCritChance = n.IntIn("totalCritChance", 0, 100);
-  w.delayBetweenProjectileShooting = n.FloatAbove("delayBetweenProjectileShooting", 0.0f);
-  w.bulletSpeed = n.FloatAbove("bulletSpeed", 0.0f);
-  w.range = n.FloatAbove("range", 0.0f);
+  w.delayBetweenProjectileShooting = n.FloatIn("delayBetweenProjectileShooting", 0.01f, kMaxSeconds);
+  w.bulletSpeed = n.FloatIn("bulletSpeed", 0.01f, kMaxSpeed);
+  w.range = n.FloatIn("range", 0.01f, kMaxPlace);
   w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, 5) : 3;
-  w.shotGunSpreadAngle = n.Float("shotGunSpreadAngle", 10.0f);
+  w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
-  w.muzzle = n.Vec3("muzzle");
+  w.muzzle = n.Vec3In("muzzle", -kMaxPlace, kMaxPlace);
   w.model = ReadParts(n, "model", 1);
   return w;
 }
 
 void ReadWeapons(const Json& json, RunContent& c) {
   ContentNode root(json, "weapons.json");
-  ContentNode mains = root.Array("mainWeapons", 1);
+  ContentNode mains = root.Array("mainWeapons", 1, SaveDataManager::kMaxItemId + 1);
   for (std::size_t i = 0; i < mains.Size(); ++i) c.mainWeapons.push_back(ReadWeapon(mains[i]));
   // The catalogue's first eight entries act through these, one each.
   ContentNode cards = root.Array("cardWeapons", 8);
@@ -126,21 +130,21 @@ void ReadWeapons(const Json& json, RunContent& c) {
 
 void ReadMaps(const Json& json, RunContent& c) {
   ContentNode root(json, "maps.json");
-  ContentNode maps = root.Array("maps", 1);
+  ContentNode maps = root.Array("maps", 1, 64);
   for (std::size_t i = 0; i < maps.Size(); ++i) {
     ContentNode n = maps[i];
     RunContent::Map map;
     map.name = n.String("name");
-    map.roadWidth = n.FloatAbove("roadWidth", 0.0f);
-    map.roadColor = n.Vec3("roadColor");
+    map.roadWidth = n.FloatIn("roadWidth", 0.1f, kMaxSize);
+    map.roadColor = n.Vec3In("roadColor", 0.0f, 1.0f);
     // The head segment is re-laid when the car enters the next-but-one: a ring of three or
     // more keeps the segment under the car in place.
-    ContentNode segs = n.Array("segments", 3);
+    ContentNode segs = n.Array("segments", 3, kMaxSegments);
     for (std::size_t s = 0; s < segs.Size(); ++s) {
       ContentNode sn = segs[s];
       RunContent::Segment seg;
-      seg.length = sn.FloatAbove("length", 0.0f);
-      seg.color = sn.Vec3("color");
+      seg.length = sn.FloatIn("length", 0.1f, kMaxSize);
+      seg.color = sn.Vec3In("color", 0.0f, 1.0f);
       seg.props = ReadParts(sn, "props", 0);
       map.segments.push_back(std::move(seg));
     }
@@ -155,12 +159,12 @@ RunContent::ZombieKind ReadKind(const ContentNode& pools, const char* key) {
   k.myMaxHp = n.IntIn("myMaxHp", 1, 1000000000);
   k.myDamage = n.IntIn("myDamage", 0, 1000000);
   k.myStartLevel = n.IntIn("myStartLevel", 1, 10000);
-  k.distanceOffset = n.FloatAbove("distanceOffset", 0.0f);
-  k.rotationSpeed = n.Float("rotationSpeed", 10.0f);
-  k.HpIncreaseByLevel = n.Float("HpIncreaseByLevel", 0.04f);
-  k.bodyScale = n.FloatAbove("bodyScale", 0.0f);
+  k.distanceOffset = n.FloatIn("distanceOffset", 0.01f, 100.0f);
+  k.rotationSpeed = n.FloatIn("rotationSpeed", 0.0f, 1000.0f, 10.0f);
+  k.HpIncreaseByLevel = n.FloatIn("HpIncreaseByLevel", 0.0f, 10.0f, 0.04f);
+  k.bodyScale = n.FloatIn("bodyScale", 0.01f, 100.0f);
   k.AmIBoss = n.Bool("AmIBoss", false);
-  k.tint = n.Vec3("tint", glm::vec3(1.0f));
+  k.tint = n.Vec3In("tint", 0.0f, 1.0f, glm::vec3(1.0f));
   return k;
 }
 
@@ -171,23 +175,24 @@ void ReadZombies(const Json& json, RunContent& c) {
   c.boss = ReadKind(pools, "Boss");
   c.miniBoss = ReadKind(pools, "MiniBoss");
   c.chubby = ReadKind(pools, "Chubby");
-  c.zombieHpScale = root.Int("zombieHpScale");
-  c.BossHpScale = root.Int("BossHpScale");
-  c.MiniBossHpScale = root.Int("MiniBossHpScale");
-  c.ChubbyHpScale = root.Int("ChubbyHpScale");
-  ContentNode bodies = root.Array("bodies", 1);
+  c.zombieHpScale = root.IntIn("zombieHpScale", 0, 1000000);
+  c.BossHpScale = root.IntIn("BossHpScale", 0, 1000000);
+  c.MiniBossHpScale = root.IntIn("MiniBossHpScale", 0, 1000000);
+  c.ChubbyHpScale = root.IntIn("ChubbyHpScale", 0, 1000000);
+  ContentNode bodies = root.Array("bodies", 1, kMaxParts);
   for (std::size_t i = 0; i < bodies.Size(); ++i) {
     ContentNode b = bodies[i];
-    c.bodies.push_back({b.String("name"), b.Vec3("skin"), b.Vec3("shirt"), b.Vec3("pants"),
-                        b.FloatAbove("height", 0.0f), b.FloatAbove("girth", 0.0f)});
+    c.bodies.push_back({b.String("name"), b.Vec3In("skin", 0.0f, 1.0f), b.Vec3In("shirt", 0.0f, 1.0f),
+                        b.Vec3In("pants", 0.0f, 1.0f), b.FloatIn("height", 0.1f, 10.0f),
+                        b.FloatIn("girth", 0.1f, 10.0f)});
   }
   ContentNode bombs = root.Object("bombs");
   c.bombs.count = bombs.IntIn("count", 0, 10000);
-  c.bombs.explosionRadius = bombs.FloatAbove("explosionRadius", 0.0f);
-  c.bombs.explosionForce = bombs.Float("explosionForce");
-  c.bombs.mass = bombs.FloatAbove("mass", 0.0f);
-  c.bombs.radius = bombs.FloatAbove("radius", 0.0f);
-  c.bombs.height = bombs.FloatAbove("height", 0.0f);
+  c.bombs.explosionRadius = bombs.FloatIn("explosionRadius", 0.01f, 100.0f);
+  c.bombs.explosionForce = bombs.FloatIn("explosionForce", 0.0f, 100000.0f);
+  c.bombs.mass = bombs.FloatIn("mass", 0.01f, 100000.0f);
+  c.bombs.radius = bombs.FloatIn("radius", kMinSize, 100.0f);
+  c.bombs.height = bombs.FloatIn("height", kMinSize, 100.0f);
   c.animator = root.Object("animator").Raw();
 }
 
@@ -196,26 +201,25 @@ void ReadRun(const Json& json, RunContent& c) {
   ContentNode gc = root.Object("GameController");
   c.WinWave = gc.IntIn("WinWave", 1, 1000);
   c.maxWaveCount = gc.IntIn("maxWaveCount", 1, 1000);
-  c.ballsCount = gc.Int("ballsCount");
+  c.ballsCount = gc.IntIn("ballsCount", 0, 1000000000);
   c.zombieSpawnCount = gc.IntIn("zombieSpawnCount", 0, 1000);
-  c.SpawnerOffsetPosition = gc.Vec3("SpawnerOffsetPosition");
-  c.YPosPuzzleGame = gc.Float("YPosPuzzleGame");
+  c.SpawnerOffsetPosition = gc.Vec3In("SpawnerOffsetPosition", -kMaxPlace, kMaxPlace);
+  c.YPosPuzzleGame = gc.FloatIn("YPosPuzzleGame", -kMaxPlace, kMaxPlace);
   ContentNode cam = root.Object("camera");
-  c.cameraPosition = cam.Vec3("position");
-  c.cameraEuler = cam.Vec3("euler");
-  c.cameraFov = cam.FloatAbove("fov", 1.0f);
+  c.cameraPosition = cam.Vec3In("position", -kMaxPlace, kMaxPlace);
+  c.cameraEuler = cam.Vec3In("euler", -kMaxAngle, kMaxAngle);
+  c.cameraFov = cam.FloatIn("fov", 1.0f, 179.0f);
   ContentNode ground = root.Object("ground");
-  c.groundSize = ground.Vec2("size");
-  if (c.groundSize.x <= 0 || c.groundSize.y <= 0) ground.Fail("size", "both sides must be above 0");
-  c.groundColor = ground.Vec3("color");
+  c.groundSize = ground.Vec2In("size", 0.1f, 100000.0f);
+  c.groundColor = ground.Vec3In("color", 0.0f, 1.0f);
   ContentNode barrier = root.Object("barrier");
-  c.barrierAhead = barrier.FloatAbove("ahead", 0.0f);
-  c.barrierWidth = barrier.FloatAbove("width", 0.0f);
+  c.barrierAhead = barrier.FloatIn("ahead", 0.01f, 100000.0f);
+  c.barrierWidth = barrier.FloatIn("width", 0.01f, kMaxSize);
   c.healthBars = root.Object("healthBars").IntIn("count", 1, 1000);
   ContentNode spawn = root.Object("spawnPoints");
   c.spawnAlongRoad = spawn.IntIn("alongRoad", 1, 1000);
   c.spawnAcrossRoad = spawn.IntIn("acrossRoad", 1, 1000);
-  c.spawnSpacing = spawn.Vec2("spacing");
+  c.spawnSpacing = spawn.Vec2In("spacing", 0.01f, 100.0f);
 }
 
 dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
@@ -264,7 +268,7 @@ void ReadUpgrades(const Json& json, RunContent& c) {
       if (other.iconName == e.iconName)
         icon.Fail("name", "\"" + e.iconName + "\" is already another entry's icon");
     e.iconLook.shape = ReadShape(icon, "shape");
-    e.iconLook.color = glm::vec4(icon.Vec3("color"), 1.0f);
+    e.iconLook.color = glm::vec4(icon.Vec3In("color", 0.0f, 1.0f), 1.0f);
     e.iconLook.glyph = icon.String("glyph", "");
     e.iconLook.glyphScale = 0.45f;
     c.upgrades.push_back(std::move(e));
@@ -282,6 +286,11 @@ void ReadUpgrades(const Json& json, RunContent& c) {
 std::string RunContentLoader::DefaultDirectory() {
   if (const char* env = std::getenv("DEADHAUL_CONTENT_DIR"); env && *env) return env;
   return DEADHAUL_CONTENT_DIR;
+}
+
+nlohmann::ordered_json RunContentLoader::ReadJsonFile(const std::string& directory,
+                                                     const std::string& name) {
+  return ReadFile(directory, name);
 }
 
 std::vector<RunContent::Part> RunContentLoader::Parts(const ContentNode& parent, const char* key,

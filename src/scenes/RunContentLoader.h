@@ -14,6 +14,8 @@ class RunContentLoader {
   // The content folder of the source tree, or $DEADHAUL_CONTENT_DIR when set.
   static std::string DefaultDirectory();
   static RunContent Load(const std::string& directory);
+  // A content file read and parsed with the same checks as the run's own files.
+  static nlohmann::ordered_json ReadJsonFile(const std::string& directory, const std::string& name);
   // The primitives listed under `key` of `parent` (at least `min`), checked like every model.
   static std::vector<RunContent::Part> Parts(const ContentNode& parent, const char* key,
                                              std::size_t min);

@@ -7,6 +7,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/sdk/Morvane.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -14,11 +15,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
 #include "run/CanvasWinLoseHolder.h"
+#include "run/ForwardSpeedLook.h"
 #include "run/GameController.h"
 #include "run/TimeScaleManager.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
 #include "scenes/TransitionBuild.h"
+#include "settings/SettingsManager.h"
 
 using dh::Scene;
 using dh::SceneObject;
@@ -72,10 +75,14 @@ void BuildHudButtons(Scene& s, SceneObject& hud, TimeScaleManager& tsm) {
     tsm.PlayClip();
     tsm.PauseGame();
   });
-  MakeButton(s, hud, "ForwardButton", topLeft, {85, -240}, {130, 110}, ">>", 56, dark, [&tsm] {
-    tsm.PlayClip();
-    tsm.SetForwardSpeed();
-  });
+  dh::Button& forward =
+      MakeButton(s, hud, "ForwardButton", topLeft, {85, -240}, {130, 110}, ">>", 56, dark, [&tsm] {
+        tsm.PlayClip();
+        tsm.SetForwardSpeed();
+      });
+  ForwardSpeedLook& look = forward.GetObject().Add<ForwardSpeedLook>();
+  look.image = forward.GetObject().Get<dh::Image>();
+  look.normalColor = dark;
 }
 
 SceneObject& BuildPausePanel(Scene& s, TimeScaleManager& tsm) {
@@ -199,4 +206,11 @@ void BuildRunEnd(Scene& s, RunBuild& b) {
   tsm.PauseObject = &BuildPausePanel(s, tsm);
   BuildResultPanel(s, gc);
   gc.TM = &BuildTransition(s);
+
+  // Started straight into a run there is no settings screen to hear the SDK's start-up, and
+  // leaving the run tells the SDK only once it has answered.
+  if (b.bootedDirectly)
+    dh::Morvane::SetInitializationFinishedHandler([](bool isInitialized, bool) {
+      if (isInitialized) SettingsManager::IsMorvaneInitialized = true;
+    });
 }

@@ -66,6 +66,7 @@ ordered_json SimSummary::RunRecord(int index, std::uint64_t seed, int level, con
   r["playerLevelAfter"] = Get(report, "playerLevelAfter", level);
   r["goldCoinsAfter"] = Get(report, "goldCoinsAfter", 0);
   r["gasTanksAfter"] = Get(report, "gasTanksAfter", 0);
+  r["stateHash"] = Get(report, "stateHash", std::string());
   return r;
 }
 

@@ -36,30 +36,30 @@ TEST(MenuSave, DamagedValuesOpenTheMenuAndWriteNothingUntilThePlayerActs) {
   }
   EXPECT_EQ(MenuSceneFixture::SaveBytes(), before);
 
-  // The selections fall back to entry 0, as the run does; the unknown owned IDs stay.
+  // The selections fall back to entry 0, as the run does; the unknown owned IDs stay (the
+  // load already dropped the negative and repeated ones).
   EXPECT_EQ(f.Find<CarSelectorManager>().currentID, 0);
   EXPECT_EQ(f.Find<CarWeaponSelectorManager>().currentID, 0);
   EXPECT_EQ(SaveDataManager::SelectedCarID, 0);
-  EXPECT_EQ(SaveDataManager::OwnedCarsIDs, (std::vector<int>{7, -1, 0, 0}));
+  EXPECT_EQ(SaveDataManager::OwnedCarsIDs, (std::vector<int>{7, 0}));
   // Past the tree's end: every node is bought, the totals are the whole tree's.
   const int nodes = int(UpgradeTreeManager::Instance->AllItems.size());
   EXPECT_EQ(UpgradeTreeManager::Instance->currentUpgradeID, nodes - 1);
   const glm::ivec3 all = UpgradeTreeManager::TotalsFor(nodes - 1);
   EXPECT_EQ(SaveDataManager::UpgradeAttack, all.x);
   EXPECT_EQ(SaveDataManager::UpgradeHealth, all.y);
-  // Unknown quality and frame rate: no level applied, the record unchanged.
-  EXPECT_EQ(SaveDataManager::Quality_ID, 4);
-  EXPECT_EQ(dh::Screen::width, 1080);
-  EXPECT_EQ(dh::Screen::targetFrameRate, 120);
-  EXPECT_EQ(f.Menu().GoldCoinsText->GetText(), "-50");
+  // Values outside their ranges (quality 4, frame rate 9, negative balances) loaded as their
+  // defaults, with warnings, and the file was not rewritten.
+  EXPECT_EQ(SaveDataManager::Quality_ID, 1);
+  EXPECT_EQ(SaveDataManager::FPS_ID, 1);
+  EXPECT_EQ(f.Menu().GoldCoinsText->GetText(), "0");
 
-  // Nothing can be bought with a negative balance, and Play is refused.
-  EXPECT_FALSE(f.Menu().PlayButton());
+  // Nothing can be bought with no coins.
   EXPECT_FALSE(UpgradeTreeManager::Instance->BuyButton());
   f.Find<CarSelectorManager>().ArrowRight();
   f.Find<CarSelectorManager>().BuyCar();
-  EXPECT_EQ(SaveDataManager::GoldCoins, -50);
-  EXPECT_EQ(SaveDataManager::GasTanks, -2);
+  EXPECT_EQ(SaveDataManager::GoldCoins, 0);
+  EXPECT_EQ(SaveDataManager::GasTanks, 2);
 }
 
 namespace {

@@ -92,19 +92,17 @@ TEST(SceneManager, LoadRequestedInsideAFrameHappensAtItsEnd) {
   EXPECT_EQ(engine.ActiveScene()->BuildIndex(), 1);
 }
 
-// A loader that waits for `Progress() >= 0.9f` before it allows activation hung forever on
-// some slice counts: 0.9f * n / n rounded just below 0.9f.
-TEST(SceneManager, FinishedBackgroundBuildReportsExactlyNinetyPercent) {
-  for (int slices : {3, 9, 41, 53}) {
+// A loader waits for progress to reach 0.9: the float share of a finished build must not fall
+// a hair short of it (0.9 * 7 / 7 does in single precision).
+TEST(SceneManager, AFinishedBackgroundBuildReportsExactlyItsHold) {
+  for (int slices = 1; slices <= 64; ++slices) {
     Engine engine;
-    engine.Scenes().SetSliceBudget(0.0f);
-    engine.Scenes().Register(0, "boot", [](SceneBuild& b) { BuildSliced(b, 1); });
+    engine.Scenes().Register(0, "boot", [](SceneBuild&) {});
     engine.Scenes().Register(1, "run", [slices](SceneBuild& b) { BuildSliced(b, slices); });
     engine.Scenes().LoadScene(0);
     auto op = engine.Scenes().LoadSceneAsync(1);
-    ASSERT_TRUE(op);
     op->allowSceneActivation = false;
-    for (int i = 0; i < slices + 2; ++i) engine.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i) engine.Frame(1.0f / 60.0f);
     EXPECT_GE(op->Progress(), 0.9f) << slices << " slices";
   }
 }

@@ -88,8 +88,15 @@ class LimitedSax {
   void Fail(JsonError::Kind kind, std::string message) {
     error_.kind = kind;
     error_.message = std::move(message);
+    // A deep path is cut after a few levels: enough to find the place, short to read.
+    constexpr std::size_t kShownLevels = 6;
     std::string path;
-    for (const Frame& f : frames_) {
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& f = frames_[i];
+      if (i == kShownLevels) {
+        path += "...";
+        break;
+      }
       if (f.array)
         path += "[" + std::to_string(f.index) + "]";
       else if (f.count > 0)

@@ -87,11 +87,9 @@ void SceneManager::StepBackgroundLoad() {
   }
   AsyncOperation& op = *async_->op;
   std::size_t total = build.SliceCount();
-  // A finished build reports 0.9 exactly: the product below can round just under it, and
-  // loaders wait for Progress() >= 0.9.
-  op.progress_ = total == 0 || build.Finished()
-                     ? 0.9f
-                     : 0.9f * float(build.SlicesDone()) / float(total);
+  // Exactly 0.9 once built: 0.9 * n / n in floats can land a hair below, and a loader
+  // waiting for 0.9 would wait for ever.
+  op.progress_ = build.Finished() ? 0.9f : 0.9f * float(build.SlicesDone()) / float(total);
   if (build.Finished() && op.allowSceneActivation) pending_ = std::move(async_->scene);
 }
 

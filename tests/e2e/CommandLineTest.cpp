@@ -1,0 +1,83 @@
+// Every option refuses what the program cannot honour, with a short message, before any game
+// starts; --help states the limits.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result Deadhaul(const std::string& args) {
+  Result r{-1, {}};
+  FILE* p = popen((std::string("'") + DEADHAUL_BINARY + "' " + args + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+}  // namespace
+
+TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
+  const fs::path dir = fs::temp_directory_path() / ("deadhaul-cli-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string data = " --data-dir '" + dir.string() + "'";
+  struct Case {
+    const char* args;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"--headless --dt nan", "'nan' is not a number from 0.001 to 0.1"},
+      {"--headless --dt inf", "from 0.001 to 0.1"},
+      {"--headless --dt 1e-300", "from 0.001 to 0.1"},
+      {"--headless --seconds nan", "'nan' is not a number from 0.001 to 86400"},
+      {"--headless --seconds 1e300", "from 0.001 to 86400"},
+      {"--headless --seconds -3", "from 0.001 to 86400"},
+      {"--headless --seconds 80000 --dt 0.001", "would take more than 10000000 frames"},
+      {"--headless --frames 0", "from 1 to 10000000"},
+      {"--headless --frames 99999999999999999999", "'99999999999999999999' is not a whole"},
+      {"--headless --seed 18446744073709551616", "larger than 18446744073709551615"},
+      {"--headless --seed -1", "from 0 to 18446744073709551615"},
+      {"--headless --seed 12abc", "is not a whole number"},
+      {"--headless --report ''", "--report: needs a value"},
+      {"--headless --report /no/such/folder/r.json", "the folder /no/such/folder does not exist"},
+      {"--window ''", "--window needs WxH"},
+      {"--window 1x1", "from 90x160 to 8192x8192"},
+      {"--headless --screenshot shot.png", "leave out --headless"},
+      {"--screenshot /no/such/folder/shot.png", "the folder /no/such/folder does not exist"},
+      {"--headless --data-dir ''", "--data-dir: needs a value"},
+  };
+  for (const Case& c : cases) {
+    Result r = Deadhaul(std::string(c.args) +
+                        (std::string(c.args).find("--data-dir") == std::string::npos ? data : ""));
+    EXPECT_NE(r.code, 0) << c.args;
+    EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
+    // Read at a glance: no 309-digit numbers, no screens of text.
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 120u) << line;
+  }
+  EXPECT_FALSE(fs::exists(dir / "SaveStore")) << "nothing may start after a refused option";
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, HelpStatesTheLimits) {
+  Result help = Deadhaul("--help");
+  EXPECT_EQ(help.code, 0);
+  for (const char* limit : {"0.001 to 0.1", "1 to 10000000", "0.001 to 86400",
+                            "0 to 18446744073709551615", "90x160 to 8192x8192"})
+    EXPECT_NE(help.out.find(limit), std::string::npos) << limit << "\n" << help.out;
+}

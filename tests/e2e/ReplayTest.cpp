@@ -1,0 +1,109 @@
+// Determinism and exact replay, end to end through the program: the same seed and step give
+// the same report, a recorded bot run replays to the same state, and a replay that leaves the
+// recorded path, or a damaged recording, is refused with a message.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "e2e/ProgramRun.h"
+
+using namespace programrun;
+
+namespace {
+
+const char* kBotRun = "--headless --autoplay --seconds 90";
+
+std::string HashOf(const std::string& report) {
+  std::smatch m;
+  const std::regex hash("\"stateHash\": \"([0-9a-f]{16})\"");
+  return std::regex_search(report, m, hash) ? m[1].str() : "";
+}
+
+}  // namespace
+
+TEST(Determinism, SameSeedAndStepGiveByteIdenticalReports) {
+  for (const char* seed : {"1", "7", "123456789"}) {
+    TempDir d("det");
+    const std::string args = std::string(kBotRun) + " --seed " + seed + " --dt 0.02";
+    Result a = Shell(Game(args + " --report '" + d / "a.json" + "'", d / "a"));
+    Result b = Shell(Game(args + " --report '" + d / "b.json" + "'", d / "b"));
+    ASSERT_EQ(a.code, 0) << a.out;
+    ASSERT_EQ(b.code, 0) << b.out;
+    const std::string ra = ReadFile(d / "a.json"), rb = ReadFile(d / "b.json");
+    EXPECT_FALSE(HashOf(ra).empty()) << ra;
+    EXPECT_EQ(ra, rb) << "seed " << seed;
+  }
+}
+
+TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
+  TempDir d("replay");
+  Result rec = Shell(Game(std::string(kBotRun) + " --seed 4 --record '" + d / "rec.jsonl" +
+                              "' --report '" + d / "rec.json" + "'",
+                          d / "a"));
+  ASSERT_EQ(rec.code, 0) << rec.out;
+  const std::string recording = ReadFile(d / "rec.jsonl");
+  EXPECT_NE(recording.find("\"e\":\"down\""), std::string::npos) << "the bot's taps are recorded";
+  Result play =
+      Shell(Game("--headless --replay '" + d / "rec.jsonl" + "' --report '" + d / "play.json" + "'",
+                 d / "b"));
+  ASSERT_EQ(play.code, 0) << play.out;
+  const std::string want = HashOf(ReadFile(d / "rec.json"));
+  EXPECT_FALSE(want.empty());
+  EXPECT_EQ(HashOf(ReadFile(d / "play.json")), want);
+
+  // Another seed in the header: the game goes elsewhere and the first checkpoint says so.
+  std::string other = recording;
+  other.replace(other.find("\"seed\":4,"), 9, "\"seed\":5,");
+  WriteFile(d / "other.jsonl", other);
+  Result diverged = Shell(Game("--headless --replay '" + d / "other.jsonl" + "'", d / "c"));
+  EXPECT_EQ(diverged.code, 4) << diverged.out;
+  EXPECT_NE(diverged.out.find("diverged from the recording at frame 60"), std::string::npos)
+      << diverged.out;
+}
+
+TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
+  TempDir d("badreplay");
+  const std::string header =
+      "{\"format\":\"deadhaul-replay\",\"version\":\"deadhaul 0.1\",\"seed\":1,\"dt\":0.02,"
+      "\"scene\":\"run\"}\n";
+  struct Case { const char* name; std::string text; const char* says; };
+  const Case cases[] = {
+      {"empty", "", "empty file"},
+      {"garbage", "\x01\x02garbage\n", "not a JSON object"},
+      {"cut short", header + "{\"f\":3,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n", "no end line"},
+      {"other version",
+       "{\"format\":\"deadhaul-replay\",\"version\":\"deadhaul 9\",\"seed\":1,\"dt\":0.02,"
+       "\"scene\":\"run\"}\n{\"end\":1,\"hash\":\"0000000000000000\"}\n",
+       "recorded by deadhaul 9"},
+      {"wrong type", header + "{\"f\":\"x\",\"e\":\"down\"}\n", "bad frame number"},
+      {"backwards", header + "{\"f\":9,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n{\"f\":3,\"hash\":\"0000000000000000\"}\n",
+       "frames go backwards"},
+      {"bad position", header + "{\"f\":1,\"e\":\"down\",\"x\":1e999,\"y\":0.5}\n", "line 2"},
+      {"no such file", "", "cannot open"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = d / "r.jsonl";
+    std::filesystem::remove(path);
+    if (std::string(c.name) != "no such file") WriteFile(path, c.text);
+    Result r = Shell(Game("--headless --replay '" + path + "'", d / "data"));
+    EXPECT_EQ(r.code, 2) << c.name << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
+  }
+}
+
+TEST(Simulation, TheResultsDoNotDependOnTheNumberOfWorkers) {
+  TempDir d("sim");
+  auto sim = [&](const char* jobs, const std::string& out) {
+    return Shell(std::string("'") + DEADHAUL_BINARY + "' sim --runs 3 --levels 1-2 --seed 9 " +
+                 "--game-seconds 40 --no-plots --jobs " + jobs + " --out '" + out + "'");
+  };
+  Result one = sim("1", d / "one");
+  Result many = sim("6", d / "many");
+  ASSERT_EQ(one.code, 0) << one.out;
+  ASSERT_EQ(many.code, 0) << many.out;
+  const std::string runs = ReadFile(d / "one/runs.jsonl");
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 6);
+  EXPECT_EQ(runs.find("failure"), std::string::npos) << runs;
+  EXPECT_EQ(runs, ReadFile(d / "many/runs.jsonl"));
+  EXPECT_EQ(ReadFile(d / "one/summary.json"), ReadFile(d / "many/summary.json"));
+}

@@ -1,0 +1,113 @@
+// The program end to end: a headless run played to its result and back to scene 0, the
+// report and the save tool agreeing on the balances.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/RunContentLoader.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+Result Shell(const std::string& command) {
+  Result r{-1, {}};
+  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+struct TempDir {
+  fs::path path;
+  explicit TempDir(const char* what) {
+    path = fs::temp_directory_path() /
+           ("deadhaul-runend-" + std::string(what) + "-" + std::to_string(::getpid()));
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+std::string Game(const fs::path& data, const std::string& args, const fs::path& content = {}) {
+  std::string env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "' ";
+  return env + "'" + DEADHAUL_BINARY + "' " + args + " --data-dir '" + data.string() + "'";
+}
+
+json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
+}  // namespace
+
+TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
+  TempDir data("loss"), content("content");
+  // The shipped content with the barrier a short drive ahead: the car runs into it.
+  fs::copy(RunContentLoader::DefaultDirectory(), content.path, fs::copy_options::recursive);
+  json run = ReadJson(content.path / "run.json");
+  run["barrier"]["ahead"] = 40;
+  std::ofstream(content.path / "run.json") << run.dump();
+
+  const fs::path report = data.path / "r.json";
+  Result r = Shell(Game(data.path, "--headless --scene run --autoplay --seed 4 --report '" + report.string() + "'",
+                        content.path));
+  ASSERT_EQ(r.code, 0) << r.out;
+  json rep = ReadJson(report);
+  EXPECT_EQ(rep["result"], "loss");
+  EXPECT_EQ(rep["sceneAtEnd"], 0);
+  EXPECT_EQ(rep["timeScaleAtEnd"], 1.0);
+  EXPECT_EQ(rep["rewardSaved"], true);
+  EXPECT_EQ(rep["rewardGas"], 1);
+  EXPECT_LT(rep["gameSeconds"].get<double>(), 20.0);
+
+  Result show = Shell(Game(data.path, "save show"));
+  ASSERT_EQ(show.code, 0) << show.out;
+  json saved = json::parse(show.out);
+  EXPECT_EQ(saved["GoldCoins"], rep["goldCoinsAfter"]);
+  EXPECT_EQ(saved["GoldCoins"], rep["rewardCoins"]);  // a fresh save starts at 0
+  EXPECT_EQ(saved["GasTanks"], rep["gasTanksAfter"]);
+  EXPECT_EQ(saved["GasTanks"], 3);
+  EXPECT_EQ(saved["PlayerLevel"], rep["playerLevelAfter"]);
+  EXPECT_EQ(saved["TutorialCompleted"], true);
+
+  std::ifstream events(data.path / "analytics.jsonl");
+  std::stringstream all;
+  all << events.rdbuf();
+  EXPECT_NE(all.str().find("\"game_finished\""), std::string::npos);
+}
+
+TEST(RunEndCli, GivingUpAtThirtySecondsLeavesTheSaveAsItWas) {
+  TempDir data("giveup");
+  ASSERT_EQ(Shell(Game(data.path, "--headless --scene run --frames 2")).code, 0);
+  const std::string before = Shell(Game(data.path, "save show")).out;
+  const fs::path report = data.path / "r.json";
+  Result r = Shell(Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
+                                       report.string() + "'"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  json rep = ReadJson(report);
+  EXPECT_EQ(rep["result"], "giveUp");
+  EXPECT_EQ(rep["rewardCoins"], 0);
+  EXPECT_EQ(rep["sceneAtEnd"], 0);
+  EXPECT_NEAR(rep["gameSeconds"].get<double>(), 30.0, 0.1);
+  EXPECT_EQ(Shell(Game(data.path, "save show")).out, before);
+}

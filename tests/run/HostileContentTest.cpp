@@ -1,0 +1,157 @@
+// Content a hostile or careless edit could produce: every case stops loading with the file,
+// the field and the accepted range named, never a crash, a hang or a nonsense scene.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/ContentError.h"
+#include "scenes/ContentNode.h"
+#include "scenes/RunContentLoader.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+// The shipped content copied to a temporary folder; one file is then replaced.
+class ContentFolder {
+ public:
+  ContentFolder() {
+    dir_ = fs::temp_directory_path() /
+           ("deadhaul-hostile-content-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const auto& e : fs::directory_iterator(RunContentLoader::DefaultDirectory()))
+      if (e.path().extension() == ".json") fs::copy_file(e.path(), dir_ / e.path().filename());
+  }
+  ~ContentFolder() { fs::remove_all(dir_); }
+  std::string Dir() const { return dir_.string(); }
+  fs::path Path(const std::string& file) const { return dir_ / file; }
+
+  // Edits the file as JSON; the text "@RAW@" in a string value is then replaced by `raw`
+  // unquoted, for what JSON values cannot hold (1e400, deep nesting).
+  void Edit(const std::string& file, const std::function<void(Json&)>& edit,
+            const std::string& raw = {}) {
+    Json j;
+    {
+      std::ifstream in(dir_ / file);
+      j = Json::parse(in, nullptr, true, true);
+    }
+    edit(j);
+    std::string text = j.dump();
+    if (std::size_t at = text.find("\"@RAW@\""); at != std::string::npos)
+      text.replace(at, 7, raw);
+    std::ofstream(dir_ / file, std::ios::trunc) << text;
+  }
+
+ private:
+  static inline int n_ = 0;
+  fs::path dir_;
+};
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+}  // namespace
+
+TEST(HostileContent, RefusedValuesNameTheFileTheFieldAndTheRange) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(Json&)> edit;
+    std::string raw;
+    const char* field;  // a prefix of the field named
+    const char* said;
+  };
+  const Case cases[] = {
+      {"deep nesting", "cars.json", [](Json& j) { j["extra"] = "@RAW@"; }, Nested(100000), "extra",
+       "nested deeper than 32 levels"},
+      {"number past any float", "cars.json", [](Json& j) { j["cars"][0]["speed"] = "@RAW@"; },
+       "1e400", "cars[0].speed", "beyond the range of any number"},
+      {"unsigned past 64 bits as -1", "cars.json",
+       [](Json& j) { j["cars"][1]["CarHP"] = "@RAW@"; }, "18446744073709551615", "cars[1].CarHP",
+       "18446744073709551615 is outside [1, 1e+09]"},
+      {"huge car speed", "cars.json", [](Json& j) { j["cars"][0]["speed"] = 1.8e19; }, "",
+       "cars[0].speed", "1.8e+19 is outside [0.01, 1000]"},
+      {"negative collider", "cars.json",
+       [](Json& j) { j["cars"][2]["collider"]["size"] = {-1e30, 1, 1}; }, "",
+       "cars[2].collider.size", "-1e+30 is outside [0.001, 1000]"},
+      {"zero-sized prop", "maps.json",
+       [](Json& j) { j["maps"][0]["segments"][1]["props"][0]["size"] = {0, 1, 1}; }, "",
+       "maps[0].segments[1].props[0].size", "outside [0.001, 1000]"},
+      {"road map of 20,000 segments", "maps.json",
+       [](Json& j) {
+         const Json seg = {{"length", 30}, {"color", {0.5, 0.5, 0.5}}};
+         Json segs = Json::array();
+         for (int i = 0; i < 20000; ++i) segs.push_back(seg);
+         j["maps"][0]["segments"] = segs;
+       },
+       "", "maps[0].segments", "at most 64"},
+      {"colour past 1", "zombies.json", [](Json& j) { j["bodies"][0]["skin"] = {2, 0, 0}; }, "",
+       "bodies[0].skin", "outside [0, 1]"},
+      {"fractional count", "run.json", [](Json& j) { j["healthBars"]["count"] = 2.5; }, "",
+       "healthBars.count", "expected a whole number in [1, 1000]"},
+      {"camera beyond a half turn of view", "run.json",
+       [](Json& j) { j["camera"]["fov"] = 400; }, "", "camera.fov", "outside [1, 179]"},
+      {"weapon that fires every nanosecond", "weapons.json",
+       [](Json& j) { j["mainWeapons"][0]["delayBetweenProjectileShooting"] = 1e-9; }, "",
+       "mainWeapons[0].delayBetweenProjectileShooting", "outside [0.01, 3600]"},
+      {"too many keys", "upgrades.json",
+       [](Json& j) {
+         for (int i = 0; i < 2000; ++i) j["k" + std::to_string(i)] = i;
+       },
+       "", "", "more than 1024 keys"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentFolder folder;
+    folder.Edit(c.file, c.edit, c.raw);
+    try {
+      RunContentLoader::Load(folder.Dir());
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.File(), c.file) << e.what();
+      EXPECT_EQ(e.Field().rfind(c.field, 0), 0u) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+      EXPECT_LE(std::string(e.what()).size(), 200u) << "a message read at a glance";
+    }
+  }
+}
+
+TEST(HostileContent, WhatIsNotAContentFileStopsWithoutBlocking) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"oversized file",
+       [](const fs::path& p) {
+         std::ofstream(p) << "{\"pad\": \"" << std::string(ContentNode::kMaxFileBytes, 'x') << "\"}";
+       },
+       "larger than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentFolder folder;
+    fs::remove(folder.Path("run.json"));
+    c.make(folder.Path("run.json"));
+    try {
+      RunContentLoader::Load(folder.Dir());
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.File(), "run.json");
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+  }
+}
