@@ -17,6 +17,7 @@
 #include "app/WindowedRunner.h"
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/RunEndTaps.h"
+#include "run/GameController.h"
 #include "run/RunEndReport.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplaySession.h"
@@ -58,11 +59,19 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
   return true;
 }
 
-nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
+// `lastRun`: the run's own report as it stood once the run had ended, kept for a program that
+// has gone back to the menu since.
+nlohmann::ordered_json Report(const dh::Engine& engine, long long frames,
+                              const nlohmann::ordered_json& lastRun = {}) {
   const dh::Scene* scene = engine.ActiveScene();
   nlohmann::ordered_json r;
   if (scene && scene->BuildIndex() == kRunSceneIndex) {
     r = RunReport(*scene, frames);
+  } else if (lastRun.is_object()) {
+    r = lastRun;
+    r["scene"] = scene ? scene->Name() : "";
+    r["frames"] = frames;
+    r["gameSeconds"] = dh::Time::time;
   } else {
     r["scene"] = scene ? scene->Name() : "";
     r["frames"] = frames;
@@ -92,9 +101,14 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   // they would be without it.
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
+  nlohmann::ordered_json lastRun;
   if (options.giveUpAt || options.autoplay)
     bot = [&] {
-      if (player) player->BeforeFrame(engine.ActiveScene());
+      const dh::Scene* scene = engine.ActiveScene();
+      if (scene && scene->BuildIndex() == kRunSceneIndex && GameController::Instance &&
+          GameController::Instance->HasRunEnded())
+        lastRun = RunReport(*scene, dh::Time::frameCount);
+      if (player) player->BeforeFrame(scene);
       taps.Step(engine);
     };
   ReplaySession session;
@@ -130,7 +144,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
                  replayError.c_str());
     if (code == 0) code = session.Replaying() ? 4 : 1;
   }
-  nlohmann::ordered_json report = Report(engine, frames);
+  nlohmann::ordered_json report = Report(engine, frames, lastRun);
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (!WriteReport(options, report) && code == 0) code = 1;
 
