@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -22,14 +23,19 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/RigidBody2D.h"
+#include "platform/ui/UIGroup.h"
+#include "progress/SaveDataManager.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/DisableBall.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/MapMultipliersHolder.h"
 #include "puzzle/Multiplier.h"
+#include "puzzle/RoboArmController.h"
+#include "run/GameController.h"
 #include "scenes/BuildPuzzle.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/RunScene.h"
 #include "support/AllocCounter.h"
 
 namespace {
@@ -39,8 +45,8 @@ constexpr int kWarmupSteps = 300;
 constexpr float kBallRadius = PuzzleContent::kBallRadius;
 
 std::shared_ptr<const RunContent> Content() {
-  static auto c =
-      std::make_shared<const RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+  static auto c = std::make_shared<const RunContent>(
+      RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
   return c;
 }
 
@@ -213,8 +219,8 @@ struct RawRun : b2ContactListener {
     box({-(p.halfWidth + 0.25f), mid}, {0.5f, height}, false);
     box({p.halfWidth + 0.25f, mid}, {0.5f, height}, false);
     box({0.0f, p.bottom - 0.25f}, {2.0f * p.halfWidth + 1.0f, 0.5f}, false);
-    bucket = box({0.0f, p.bottom + p.bucketHeight * 0.5f}, {2.0f * p.halfWidth, p.bucketHeight},
-                 true);
+    bucket =
+        box({0.0f, p.bottom + p.bucketHeight * 0.5f}, {2.0f * p.halfWidth, p.bucketHeight}, true);
     const PuzzleContent::Layout& layout = p.layouts[l.layout];
     for (const PuzzleContent::Gate& g : layout.gates) box(g.position, {g.width, 0.6f}, true);
     for (const PuzzleContent::Peg& peg : layout.pegs) {
@@ -296,6 +302,68 @@ void BM_LargestPuzzle_Raw(benchmark::State& state) {
   state.counters["recycled_per_step"] = (after - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LargestPuzzle_Raw)->Unit(benchmark::kMillisecond);
+
+// Whole puzzles in the run scene, the last wave's (the most balls the arm drops): from the car
+// running dry through the board's arrival, the tap and the drops to the frame before the bucket
+// ends it (which deals the cards). The first puzzle of a run also grows the engine's lists of
+// drawables and events once; the second shows the steady state. Every frame is counted.
+struct PuzzleRun {
+  static constexpr float kDt = 1.0f / 60.0f;
+  dh::Engine engine;
+  GameController* gc = nullptr;
+  PuzzleRun() {
+    engine.Scenes().Register(1, "run", [](dh::SceneBuild& b) {
+      BuildRunScene(b, RunSceneOptions{.content = Content()});
+    });
+    engine.Scenes().LoadScene(1);
+    gc = GameController::Instance;
+    gc->waveValue = std::max(5, Content()->WinWave);
+    while (gc->gasCanHandovers == 0) Frame();
+  }
+  void Frame() { engine.RunFrames(1, kDt); }
+  // Plays one puzzle from the refuel on; returns its frames up to the one before its end.
+  long long Play(std::uint64_t& allocs) {
+    long long frames = 0;
+    const std::uint64_t start = bench::AllocationCount();
+    while (!gc->RoboArm->isActive) Frame(), ++frames;
+    dh::Input::PointerDown({540.0f, 960.0f});
+    Frame(), ++frames;
+    dh::Input::PointerUp({540.0f, 960.0f});
+    DisableBall& bucket = *gc->BucketHolder;
+    while (!(bucket.ballTriggeredTimer && bucket.counter + 2.0f * kDt > 1.0f) && frames < 60 * 60)
+      Frame(), ++frames;
+    allocs = bench::AllocationCount() - start;
+    while (!gc->isAnimatedOut) Frame();
+    for (int i = 0; i < 70; ++i) Frame();  // the board leaves
+    return frames;
+  }
+};
+
+void BM_RunScenePuzzle_AllocationsPerFrame(benchmark::State& state) {
+  dh::Log::SetQuiet(true);
+  SaveDataManager::ResetToDefaults();
+  dh::Random::InitState(4);
+  dh::Input::Reset();
+  std::uint64_t first = 0, second = 0;
+  long long frames = 0;
+  int balls = 0;
+  for (auto _ : state) {
+    PuzzleRun run;
+    run.Play(first);
+    const int before = run.gc->ballsCount;
+    // The offer is put away untouched (a tap on it would buy a card), and the car runs dry
+    // again.
+    if (dh::UIGroup* panel = run.gc->CG_Upgrades_Panels) panel->GetObject().SetActive(false);
+    run.gc->AnimateGasCan();
+    frames = run.Play(second);
+    balls = run.gc->ballsCount - before;
+  }
+  state.counters["balls"] = balls;
+  state.counters["frames"] = double(frames);
+  state.counters["first_puzzle_allocs"] = double(first);
+  state.counters["allocs_per_frame"] = double(second) / double(frames);
+}
+BENCHMARK(BM_RunScenePuzzle_AllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "platform/core/Log.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/Screen.h"
 #include "platform/render/Window.h"
+#include "settings/SettingsManager.h"
 #include "support/AllocCounter.h"
 #include "support/DrivingScene.h"
 
@@ -92,8 +94,58 @@ void BM_WindowedRunFrame_DrivingWith40Chasers(benchmark::State& state) {
   state.counters["screen_px"] = double(Screen::width * Screen::height);
 }
 
+// The same frame at each quality level of the settings (the argument is the quality ID):
+// the level's rendering resolution of the window's native size, and the passes it keeps.
+// On a software rasteriser set LP_NUM_THREADS to see a small machine's cost.
+void BM_RunFrameAtQuality(benchmark::State& state) {
+  Log::SetQuiet(true);
+  WindowedDrive drive;
+  if (!drive.Open()) {
+    state.SkipWithError("no window or GL context (run under xvfb-run)");
+    return;
+  }
+  SettingsManager::QualityCosts costs;
+  const int id = int(state.range(0));
+  int w = 0, h = 0;
+  if (!SettingsManager::CostsFor(id, costs) ||
+      !SettingsManager::ResolutionFor(id, Screen::nativeWidth, Screen::nativeHeight, w, h)) {
+    state.SkipWithError("not a quality level");
+    return;
+  }
+  Screen::SetResolution(w, h);
+  RenderQuality::shadows = costs.shadows;
+  RenderQuality::smoothEdges = costs.smoothEdges;
+  drive.Restage();
+  for (int i = 0; i < 60; ++i) {
+    drive.scene.engine.Frame(kDt);
+    drive.Draw();
+  }
+  double drawMs = 0.0;
+  int frame = 0;
+  for (auto _ : state) {
+    if (++frame == kFramesPerScenario) {
+      state.PauseTiming();
+      drive.Restage();
+      frame = 0;
+      state.ResumeTiming();
+    }
+    drive.scene.engine.Frame(kDt);
+    const Clock::time_point t1 = Clock::now();
+    drive.Draw();
+    drive.window->SwapBuffers();
+    drawMs += std::chrono::duration<double, std::milli>(Clock::now() - t1).count();
+  }
+  state.counters["draw_ms"] = drawMs / double(state.iterations());
+  state.counters["screen_px"] = double(Screen::width * Screen::height);
+  state.counters["shadows"] = costs.shadows;
+  state.counters["smooth_edges"] = costs.smoothEdges;
+  Screen::SetResolution(Screen::nativeWidth, Screen::nativeHeight);
+  RenderQuality::Reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_RunFrameAtQuality)->Arg(0)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_WindowedRunFrame_DrivingWith40Chasers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200);

@@ -6,5 +6,5 @@ bash scripts/setup.sh
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/deadhaul "$@"
 fi
-echo "play: no display found, running headless (the report follows)"
-exec build/deadhaul --headless --scene run --seconds 60 --report - "$@"
+echo "play: no display found, the bot plays one run from the menu headless (the report follows)"
+exec build/deadhaul --headless --autoplay --runs 1 --seconds 900 --report - "$@"

@@ -20,6 +20,7 @@ struct AppOptions {
   bool verbose = false;
   std::string saveCommand;  // "path", "show" or "reset" for `deadhaul save ...`
   bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
+  std::optional<int> runs;  // with --autoplay from the menu: runs to play (default 1)
   std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up
   std::string record;  // write every touch and state checkpoints to this file
   std::string replay;  // play a recording back instead of taking touches

@@ -55,7 +55,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                "Let the bot play, through the touch input: it taps to drop the puzzle's balls, "
                "buys, rerolls or skips cards, and once the run has ended presses the result "
                "panel's button; a headless run then stops when the menu scene is back. Starts "
-               "the run directly unless --scene is given");
+               "the run directly unless --scene or --runs is given");
+  app.add_option("--runs", o.runs,
+                 "With --autoplay: start in the menu and play N runs, buying upgrade-tree nodes, "
+                 "then cars and main weapons, while the coins allow; stops early without gas")
+      ->check(CLI::Range(1, 100000));
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
       ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));

@@ -7,8 +7,8 @@
 long long RunHeadless(dh::Engine& engine, const AppOptions& o,
                       const std::function<void()>& beforeFrame,
                       const std::function<bool()>& afterFrame) {
-  // The bot plays to the run's end: an hour of game time is only a backstop.
-  const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : o.autoplay ? 3600.0 : 60.0);
+  // The bot plays to the run's end: an hour of game time per run is only a backstop.
+  const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : o.autoplay ? 3600.0 * o.runs.value_or(1) : 60.0);
   // A paused game stops game time; the frame cap keeps a headless run finite anyway.
   const long long frames = o.frames ? *o.frames : static_cast<long long>(seconds / o.dt * 20.0) + 1000;
   const double end = dh::Time::time + seconds;
@@ -24,7 +24,8 @@ long long RunHeadless(dh::Engine& engine, const AppOptions& o,
     const dh::Scene* scene = engine.ActiveScene();
     const bool inMenu = scene && scene->BuildIndex() == 0;
     if (!inMenu) leftMenu = true;
-    if (inMenu && leftMenu) break;
+    // With --runs the menu bot plays on and quits when it is done.
+    if (inMenu && leftMenu && !o.runs) break;
   }
   return n;
 }

@@ -16,6 +16,7 @@
 #include "app/SimCommand.h"
 #include "app/WindowedRunner.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/GameController.h"
 #include "run/RunEndReport.h"
@@ -39,7 +40,8 @@ namespace {
 int FirstScene(const AppOptions& o) {
   // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
   if (o.scene == "run") return kRunSceneIndex;
-  if (o.scene.empty() && o.autoplay) return kRunSceneIndex;
+  // The bot plays a single run directly, or several from the menu (--runs).
+  if (o.scene.empty() && o.autoplay && !o.runs) return kRunSceneIndex;
   return kMenuSceneIndex;
 }
 
@@ -102,6 +104,9 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   std::unique_ptr<AutoPlayer> player;
   if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
   nlohmann::ordered_json lastRun;
+  // From the menu the bot also presses Play, buys between runs and plays --runs runs.
+  MenuBot menuBot({.runs = options.runs.value_or(1)});
+  const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;
   if (options.giveUpAt || options.autoplay)
     bot = [&] {
       const dh::Scene* scene = engine.ActiveScene();
@@ -110,6 +115,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
         lastRun = RunReport(*scene, dh::Time::frameCount);
       if (player) player->BeforeFrame(scene);
       taps.Step(engine);
+      if (menuBotOn) menuBot.Step(engine);
     };
   ReplaySession session;
   std::string replayError;
@@ -146,6 +152,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   }
   nlohmann::ordered_json report = Report(engine, frames, lastRun);
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
+  if (menuBotOn) menuBot.AddToReport(report);
   if (!WriteReport(options, report) && code == 0) code = 1;
 
   engine.Scenes().UnloadAll();

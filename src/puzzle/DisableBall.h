@@ -26,7 +26,7 @@ class DisableBall : public dh::Component {
   float puzzleTimeoutSec = 30.0f;
 
   // --- what the headless report counts (not game state) ---
-  int ballsInBucket = 0;   // every ball swallowed in the run
+  int ballsInBucket = 0;  // every ball swallowed in the run
   int puzzlesTimedOut = 0;
 
   void OnCreate() override;
@@ -44,6 +44,6 @@ class DisableBall : public dh::Component {
   bool AllBallsStopped();
   void EndPuzzle();
 
-  bool checking_ = false;      // the repeated end check runs (once a frame)
-  float sinceTap_ = 0.0f;      // seconds since the arm stopped, for the timeout
+  bool checking_ = false;  // the repeated end check runs (once a frame)
+  float sinceTap_ = 0.0f;  // seconds since the arm stopped, for the timeout
 };

@@ -1,15 +1,17 @@
 #include "puzzle/GameManager.h"
 
+#include <algorithm>
+
 #include "puzzle/BallHolder.h"
 #include "puzzle/MapMultipliersHolder.h"
 #include "puzzle/Multiplier.h"
 #include "puzzle/RoboArmController.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Instance.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/SceneObject.h"
 
@@ -21,6 +23,9 @@ void GameManager::OnCreate() {
   ActiveBalls.reserve(kPoolSize);
   activeScratch_.reserve(kPoolSize);
   lastPickedIndices.reserve(4);
+  std::size_t gates = 0;
+  for (MapMultipliersHolder* map : AllMaps) gates = std::max(gates, map->AllMapMultipliers.size());
+  AllMultipliers.reserve(gates);
 }
 
 void GameManager::PoolBalls(dh::Scene& scene, int count) {

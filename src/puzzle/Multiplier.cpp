@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "progress/SaveDataManager.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/GameManager.h"
 #include "run/NumberText.h"
-#include "progress/SaveDataManager.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"

@@ -108,8 +108,8 @@ dh::Routine RoboArmController::SpawnBalls() {
     glm::vec2 d;
     do d = {dh::Random::Range(-1.0f, 1.0f), dh::Random::Range(-1.0f, 1.0f)};
     while (glm::dot(d, d) > 1.0f);
-    const glm::vec3 at = SpawnTranform ? SpawnTranform->GetTransform().Position()
-                                       : GetTransform().Position();
+    const glm::vec3 at =
+        SpawnTranform ? SpawnTranform->GetTransform().Position() : GetTransform().Position();
     ball->GetTransform().SetPosition({at.x + d.x / 2.5f, at.y + d.y / 2.5f, 0.0f});
     ball->GetObject().SetActive(true);
     ball->AddDownForce();

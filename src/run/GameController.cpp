@@ -66,7 +66,10 @@ void GameController::OnCreate() {
   LoadPrefs();
 }
 
-void GameController::OnStart() { InitializeCardData(); }
+void GameController::OnStart() {
+  InitializeCardData();
+  ReserveWaveLists();
+}
 
 void GameController::InitializeCardData() {
   cardDataList.clear();

@@ -22,6 +22,7 @@ class UIGroup;
 }  // namespace dh
 
 class CarMovement;
+class ZombieController;
 class WeaponController;
 class MapOffsetHolder;
 class ObstacleHolder;
@@ -159,6 +160,17 @@ class GameController : public dh::Component {
   // --- wave fight (GameControllerWaves.cpp) ---
   // Closes the card offer and starts the wave.
   void TurnOffUpgradesPanel();
+  // The HUD comes back, the car stands and the wave is placed.
+  void AnimateAllHUDSBack();
+  // Counts one kill of the wave; the last one ends it.
+  void CheckIfAllZombiesAreKilled();
+  // The next wave's number, shown.
+  void UpdateWaveCount();
+  // The zombies the running wave placed (each once).
+  const std::vector<ZombieController*>& WaveZombies() const { return waveZombies_; }
+  int kills = 0;          // report: wave kills counted
+  int wavesCleared = 0;   // report: waves whose last zombie fell
+  int zombiesLost = 0;    // report: wave zombies that left the fight without being killed
 
   // --- run end (GameControllerEnd.cpp) ---
   // Each ends the run with its result panel, once: whichever of the three comes first wins,
@@ -201,4 +213,14 @@ class GameController : public dh::Component {
   void CloseOfferFromCards();
 
   bool runEnded_ = false;
+
+  // --- wave fight ---
+  void ReserveWaveLists();
+  dh::Routine SpawnZombieWave();
+  dh::Routine WatchWaveZombies();
+  void AddWaveZombies(const std::vector<ZombieController*>& picked);
+  void CountWaveZombieOff();
+  std::vector<ZombieController*> waveZombies_;
+  std::vector<ZombieController*> picked_;
+  std::vector<ZombieController*> watched_;
 };

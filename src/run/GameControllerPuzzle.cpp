@@ -35,15 +35,19 @@ dh::Tween Fade(dh::UIGroup* group, float to, float durationSec) {
 dh::Tween AnchorY(dh::RectTransform* rect, float y, float durationSec) {
   return dh::Tweens::To<float>(
       rect, &rect->GetObject(), [rect] { return rect->AnchoredPosition().y; },
-      [rect](float v) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, v}); }, y,
-      durationSec);
+      [rect](float v) {
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, v});
+      },
+      y, durationSec);
 }
 
 dh::Tween AnchorX(dh::RectTransform* rect, float x, float durationSec) {
   return dh::Tweens::To<float>(
       rect, &rect->GetObject(), [rect] { return rect->AnchoredPosition().x; },
-      [rect](float v) { rect->SetAnchoredPosition({v, rect->AnchoredPosition().y}); }, x,
-      durationSec);
+      [rect](float v) {
+        rect->SetAnchoredPosition({v, rect->AnchoredPosition().y});
+      },
+      x, durationSec);
 }
 
 }  // namespace
@@ -64,9 +68,9 @@ void GameController::AnimateGasCan() {
           AnimateInPuzzleGame();
           GasCan->Play();
         });
-    dh::Tweens::Rotate(t, dh::Euler(0.0f, 90.0f, 0.0f), 0.0f)
-        .SetDelay(4.0f)
-        .OnComplete([this] { GasCan->GetObject().SetActive(false); });
+    dh::Tweens::Rotate(t, dh::Euler(0.0f, 90.0f, 0.0f), 0.0f).SetDelay(4.0f).OnComplete([this] {
+      GasCan->GetObject().SetActive(false);
+    });
   } else {
     AnimateInPuzzleGame();
   }
@@ -103,9 +107,8 @@ dh::Routine GameController::DelayAnimationHUD() {
           }
         });
   if (CGWaveText) Fade(CGWaveText, 0.0f, 0.3f);
-  if (CG_TOP_UI) Fade(CG_TOP_UI, 0.0f, 0.3f).OnComplete([this] {
-    CG_TOP_UI->GetObject().SetActive(false);
-  });
+  if (CG_TOP_UI)
+    Fade(CG_TOP_UI, 0.0f, 0.3f).OnComplete([this] { CG_TOP_UI->GetObject().SetActive(false); });
   if (HUD_ITEMS) AnchorY(HUD_ITEMS, -400.0f, 0.6f).SetEase(dh::Ease::InBack);
   if (HUD_STATS)
     AnchorX(HUD_STATS, -300.0f, 0.601f).SetEase(dh::Ease::InBack).OnComplete([this] {

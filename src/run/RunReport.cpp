@@ -1,5 +1,7 @@
 #include "run/RunReport.h"
 
+#include "run/WaveFightReport.h"
+
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -76,5 +78,6 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["rerolls"] = gc ? gc->rerolls : 0;
   r["weaponsMounted"] = car ? static_cast<int>(car->AssignedWeapons.size()) : 0;
   AddPuzzleFields(r, gc);
+  AddWaveFightReport(scene, r);
   return r;
 }

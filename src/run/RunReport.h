@@ -7,6 +7,6 @@ class Scene;
 
 // What a headless run of the run scene shows: frames and game time, the wave, the car's
 // vitals and drive, the ride zombies and bombs placed ahead of it, the road segments re-laid
-// and the hand-overs to the between-wave sequence, and what the ball-drop puzzles gave. Call it on the live run scene after the
-// frames have run; `frames` is the count the caller ran.
+// and the hand-overs to the between-wave sequence, and what the ball-drop puzzles gave. Call it
+// on the live run scene after the frames have run; `frames` is the count the caller ran.
 nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames);

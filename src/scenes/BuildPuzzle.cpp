@@ -32,7 +32,7 @@ namespace scenebuild {
 namespace {
 
 constexpr int kLayer = GameManager::kBoardLayer;
-constexpr float kWall = 0.5f;      // wall and floor thickness
+constexpr float kWall = 0.5f;  // wall and floor thickness
 constexpr float kGateHeight = 0.6f;
 constexpr float kBallScale = 0.4f;  // the scale gate-made balls grow to
 
@@ -54,10 +54,14 @@ SceneObject& Block(Scene& s, const char* name, SceneObject& parent, glm::vec3 po
 // Gate plates grow warmer with their value.
 glm::vec3 GateColor(int value) {
   switch (value) {
-    case 1: return {0.2f, 0.75f, 0.45f};
-    case 2: return {0.25f, 0.55f, 0.95f};
-    case 3: return {0.7f, 0.35f, 0.95f};
-    default: return {0.95f, 0.45f, 0.15f};
+    case 1:
+      return {0.2f, 0.75f, 0.45f};
+    case 2:
+      return {0.25f, 0.55f, 0.95f};
+    case 3:
+      return {0.7f, 0.35f, 0.95f};
+    default:
+      return {0.95f, 0.45f, 0.15f};
   }
 }
 
@@ -75,8 +79,8 @@ void BuildGate(Scene& s, SceneObject& layout, const PuzzleContent::Gate& g, Mult
   m.As = &gate.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gate")});
   // The plate and the label punch together on every pass.
   SceneObject& label = MakeEmpty(s, "TextObject", &gate, {0.0f, 0.0f, -0.2f}, kLayer);
-  label.Add<dh::MeshRenderer>(dh::MeshRendererDef{
-      .material = Flat(GateColor(g.value), 0.55f), .size = {g.width, kGateHeight, 0.1f}});
+  label.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Flat(GateColor(g.value), 0.55f),
+                                                  .size = {g.width, kGateHeight, 0.1f}});
   m.TextObject = &label;
   m.ValueText = &label.Add<dh::WorldText>(
       dh::WorldTextDef{.text = "x", .fontSize = 0.55f, .bold = true, .offset = {0, 0, -0.1f}});
@@ -104,10 +108,10 @@ void BuildLayout(Scene& s, RunBuild& b, SceneObject& board, const PuzzleContent:
 
 void BuildArm(Scene& s, RunBuild& b, SceneObject& board) {
   const PuzzleContent& c = b.content->puzzle;
-  SceneObject& armObj = MakeEmpty(s, "RoboArm", &board, {0.0f, RoboArmController::kHiddenY, 0.0f},
-                                  kLayer);
-  armObj.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Flat({0.55f, 0.6f, 0.7f}),
-                                                   .size = {1.4f, 0.7f, 0.4f}});
+  SceneObject& armObj =
+      MakeEmpty(s, "RoboArm", &board, {0.0f, RoboArmController::kHiddenY, 0.0f}, kLayer);
+  armObj.Add<dh::MeshRenderer>(
+      dh::MeshRendererDef{.material = Flat({0.55f, 0.6f, 0.7f}), .size = {1.4f, 0.7f, 0.4f}});
   Block(s, "Rail", armObj, {0.0f, 1.2f, 0.1f}, {0.25f, 2.0f, 0.2f}, {0.4f, 0.45f, 0.55f}, false);
   SceneObject& pipe = Block(s, "Pipe", armObj, {0.0f, -0.5f, 0.0f}, {0.5f, 0.4f, 0.3f},
                             {0.95f, 0.75f, 0.2f}, false);
@@ -118,7 +122,8 @@ void BuildArm(Scene& s, RunBuild& b, SceneObject& board) {
   arm.moveDuration = c.moveDuration;
   arm.Pipe = &pipe;
   arm.SpawnTranform = &MakeEmpty(s, "SpawnTranform", &armObj, {0.0f, -0.9f, 0.0f}, kLayer);
-  arm.MyAs = &armObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("drop")});
+  arm.MyAs =
+      &armObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("drop")});
   SceneObject& text = MakeEmpty(s, "ArmText", &armObj, {0.0f, 0.0f, -0.3f}, kLayer);
   arm.ArmText = &text.Add<dh::WorldText>(dh::WorldTextDef{
       .text = "5", .fontSize = 0.6f, .color = {0.1f, 0.1f, 0.15f, 1.0f}, .bold = true});
@@ -129,15 +134,16 @@ void BuildArm(Scene& s, RunBuild& b, SceneObject& board) {
 void BuildBucket(Scene& s, RunBuild& b, SceneObject& board) {
   const PuzzleContent& c = b.content->puzzle;
   const float w = 2.0f * c.halfWidth;
-  SceneObject& bucket = MakeEmpty(s, "Bucket", &board, {0.0f, c.bottom + c.bucketHeight * 0.5f, 0.0f},
-                                  kLayer);
+  SceneObject& bucket =
+      MakeEmpty(s, "Bucket", &board, {0.0f, c.bottom + c.bucketHeight * 0.5f, 0.0f}, kLayer);
   bucket.Add<dh::BoxCollider2D>(
       dh::BoxCollider2DDef{.size = {w, c.bucketHeight}, .isTrigger = true});
-  bucket.Add<dh::MeshRenderer>(dh::MeshRendererDef{
-      .material = Flat({0.95f, 0.8f, 0.2f}, 0.85f), .size = {w, c.bucketHeight, 0.2f}});
+  bucket.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Flat({0.95f, 0.8f, 0.2f}, 0.85f),
+                                                   .size = {w, c.bucketHeight, 0.2f}});
   DisableBall& d = bucket.Add<DisableBall>();
   d.puzzleTimeoutSec = c.puzzleTimeoutSec;
-  d.As = &bucket.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("bucket")});
+  d.As =
+      &bucket.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("bucket")});
   SceneObject& text = MakeEmpty(s, "CountText", &bucket, {0.0f, 0.0f, -0.3f}, kLayer);
   d.CountText = &text.Add<dh::WorldText>(dh::WorldTextDef{
       .text = "0", .fontSize = 0.9f, .color = {0.15f, 0.1f, 0.05f, 1.0f}, .bold = true});
@@ -152,11 +158,12 @@ BallHolder& MakeBall(Scene& s) {
   auto& rb = ball.Add<dh::RigidBody2D>(dh::RigidBody2DDef{.mass = 1.0f});
   ball.Add<dh::CircleCollider2D>(
       dh::CircleCollider2DDef{.radius = 0.5f, .friction = 0.1f, .bounciness = 0.2f});
-  auto& trail = ball.Add<dh::TrailRenderer>(dh::TrailRendererDef{.timeSec = 0.2f,
-                                                                 .width = 0.3f,
-                                                                 .color = {1.0f, 0.85f, 0.3f, 0.8f},
-                                                                 .endColor = {1.0f, 0.5f, 0.1f, 0.0f},
-                                                                 .maxPoints = 16});
+  auto& trail =
+      ball.Add<dh::TrailRenderer>(dh::TrailRendererDef{.timeSec = 0.2f,
+                                                       .width = 0.3f,
+                                                       .color = {1.0f, 0.85f, 0.3f, 0.8f},
+                                                       .endColor = {1.0f, 0.5f, 0.1f, 0.0f},
+                                                       .maxPoints = 16});
   SceneObject& v1 = MakeEmpty(s, "Visual01", &ball, {}, kLayer);
   v1.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Sphere,
                                                .material = Flat({1.0f, 0.8f, 0.15f})});

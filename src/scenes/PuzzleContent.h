@@ -27,9 +27,9 @@ struct PuzzleContent {
   };
 
   glm::vec2 boardOrigin{-165.0f, 0.0f};
-  float halfWidth = 4.8f;   // inner faces of the side walls
-  float top = 10.0f;        // top of the walls
-  float bottom = -10.0f;    // floor under the bucket
+  float halfWidth = 4.8f;  // inner faces of the side walls
+  float top = 10.0f;       // top of the walls
+  float bottom = -10.0f;   // floor under the bucket
   float bucketHeight = 2.0f;
   float cameraSize = 11.0f;  // half the puzzle camera's view height
   float puzzleTimeoutSec = 30.0f;

@@ -72,8 +72,7 @@ void ReadPegs(const ContentNode& n, const PuzzleContent& c, PuzzleContent::Layou
       r.Fail("x", "the row must leave " + Num(kPassage) + " between its pegs and the walls");
     if (y - radius <= bucketTop || y + radius >= c.showY - 1.0f)
       r.Fail("y", "the row must lie between the bucket and the drop point");
-    for (int k = 0; k < count; ++k)
-      layout.pegs.push_back({{x + spacing * float(k), y}, radius});
+    for (int k = 0; k < count; ++k) layout.pegs.push_back({{x + spacing * float(k), y}, radius});
   }
 }
 

@@ -55,6 +55,16 @@ struct RunContent {
     std::vector<Part> body;
     std::vector<Wheel> wheels;
   };
+  // What a weapon fires: "bullet" (also shotgun pellets), "laser", "grenade" or "rocket".
+  struct Projectile {
+    std::string kind = "bullet";
+    glm::vec3 size{0.1f, 0.1f, 0.5f};  // along its flight: Z
+    glm::vec3 color{1.0f, 0.85f, 0.4f};
+    float explosionRadius = 5.0f;  // grenades and rockets
+    float trailWidth = 0.12f;
+    float trailTime = 0.12f;
+    glm::vec3 trailColor{1.0f, 0.8f, 0.4f};
+  };
   struct Weapon {
     std::string name;
     // "single", "shotgun", "grenade", "flare" (a grenade launcher whose upgrades add no
@@ -68,13 +78,21 @@ struct RunContent {
     int numberOfGrenades = 3;
     float shotGunSpreadAngle = 10.0f;
     int shotgunProjectilesAmount = 5;
+    int InstantiateMultiplier = 4;  // hit effects of each kind per pooled projectile
+    Projectile projectile;
     glm::vec3 muzzle{0.0f};
     std::vector<Part> model;
+  };
+  // A crate or an explosive barrel standing on a road segment.
+  struct Obstacle {
+    bool explosive = false;
+    glm::vec3 position{0.0f};  // local to the segment's start
   };
   struct Segment {
     float length = 30.0f;
     glm::vec3 color{0.3f};
     std::vector<Part> props;  // local to the segment's start
+    std::vector<Obstacle> obstacles;
   };
   struct Map {
     std::string name;

@@ -112,6 +112,20 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
+  w.InstantiateMultiplier =
+      n.Has("InstantiateMultiplier") ? n.IntIn("InstantiateMultiplier", 0, 16) : 4;
+  // Without its projectile a weapon would aim and never hit.
+  ContentNode p = n.Object("projectile");
+  RunContent::Projectile& pr = w.projectile;
+  pr.kind = p.String("kind");
+  if (pr.kind != "bullet" && pr.kind != "laser" && pr.kind != "grenade" && pr.kind != "rocket")
+    p.Fail("kind", "\"" + pr.kind + "\" is not bullet, laser, grenade or rocket");
+  pr.size = p.Vec3In("size", kMinSize, kMaxSize);
+  pr.color = p.Vec3In("color", 0.0f, 1.0f);
+  pr.explosionRadius = p.FloatIn("explosionRadius", 0.01f, kMaxSize, 5.0f);
+  pr.trailWidth = p.FloatIn("trailWidth", 0.001f, kMaxSize, 0.12f);
+  pr.trailTime = p.FloatIn("trailTime", 0.001f, kMaxSeconds, 0.12f);
+  pr.trailColor = p.Vec3In("trailColor", 0.0f, 1.0f, pr.color);
   w.muzzle = n.Vec3In("muzzle", -kMaxPlace, kMaxPlace);
   w.model = ReadParts(n, "model", 1);
   return w;
@@ -146,6 +160,16 @@ void ReadMaps(const Json& json, RunContent& c) {
       seg.length = sn.FloatIn("length", 0.1f, kMaxSize);
       seg.color = sn.Vec3In("color", 0.0f, 1.0f);
       seg.props = ReadParts(sn, "props", 0);
+      if (sn.Has("obstacles")) {
+        ContentNode obstacles = sn.Array("obstacles", 0, kMaxParts);
+        for (std::size_t o = 0; o < obstacles.Size(); ++o) {
+          ContentNode on = obstacles[o];
+          const std::string kind = on.String("kind");
+          if (kind != "crate" && kind != "barrel")
+            on.Fail("kind", "\"" + kind + "\" is not crate or barrel");
+          seg.obstacles.push_back({kind == "barrel", on.Vec3In("position", -kMaxPlace, kMaxPlace)});
+        }
+      }
       map.segments.push_back(std::move(seg));
     }
     c.maps.push_back(std::move(map));

@@ -44,6 +44,7 @@
 #include "scenes/RunContentLoader.h"
 #include "scenes/RunDecor.h"
 #include "scenes/RunEndBuild.h"
+#include "scenes/RunWeaponParts.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -295,6 +296,7 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
     road.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Mat(map.roadColor),
                                                    .size = {seg.length, 0.02f, map.roadWidth}});
     for (const RunContent::Part& p : seg.props) MakePart(s, segment, p, 0);
+    for (const RunContent::Obstacle& o : seg.obstacles) BuildRoadObstacle(s, segment, o);
     SceneObject& trigger = MakeEmpty(s, "MapPartTrigger", &segment, {0.5f, 2.0f, 0.0f});
     trigger.SetTag("MapPart");
     trigger.Add<dh::BoxCollider>(
@@ -408,7 +410,12 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   weapon.IsGrenadeLauncher = w.kind == "grenade" || w.kind == "flare";
   weapon.IsFlareGun = w.kind == "flare";
   weapon.isRocketLauncher = w.kind == "rocket";
+  weapon.InstantiateMultiplier = w.InstantiateMultiplier;
+  weapon.BulletTemplate = ProjectileTemplateFor(w.projectile);
+  weapon.BloodExplosionTemplate = BloodExplosionTemplate();
+  weapon.GroundHitTemplate = GroundHitTemplate();
   weapon.ProjectileStartTransform = &MakeEmpty(s, "Muzzle", &root, w.muzzle);
+  weapon.muzzleFlash = &AddMuzzleFlash(*weapon.ProjectileStartTransform);
   weapon.WeaponAnimationTransform = root.ChildCount() > 0 ? root.Child(0) : nullptr;
   weapon.ShootAudio = &root.Add<dh::AudioSource>();
   weapon.ShootClips = {bank.Clip(w.kind == "single" ? "shot" : "shot_heavy")};

@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,13 +22,8 @@ constexpr glm::vec2 kKnobOn{39.7f, -5.6f};
 constexpr glm::vec2 kKnobOff{-39.7f, -5.6f};
 
 float QualityFactor(int id) {
-  switch (id) {
-    case 0: return 1.6f;
-    case 1: return 1.4f;
-    case 2: return 1.2f;
-    case 5: return 1.0f;
-    default: return 0.0f;
-  }
+  SettingsManager::QualityCosts costs;
+  return SettingsManager::CostsFor(id, costs) ? costs.factor : 0.0f;
 }
 
 int RoundHalfEven(float v) { return int(std::nearbyint(v)); }
@@ -77,6 +73,19 @@ void SettingsManager::ActivateSavedValues() {
   VibrationLoad(KnobOf(Vibration));
 }
 
+bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
+  // On a software rasteriser the shadow pass and the edge smoothing are two thirds of a run
+  // frame, so the levels below the top one drop them as well as pixels: high keeps the
+  // shadows, low and medium (the default) draw neither.
+  switch (qualityId) {
+    case 0: costs = {1.6f, false, false}; return true;
+    case 1: costs = {1.4f, false, false}; return true;
+    case 2: costs = {1.2f, true, false}; return true;
+    case 5: costs = {1.0f, true, true}; return true;
+    default: return false;
+  }
+}
+
 bool SettingsManager::ResolutionFor(int qualityId, int nativeW, int nativeH, int& w, int& h) {
   const float factor = QualityFactor(qualityId);
   if (factor <= 0.0f) return false;
@@ -113,9 +122,9 @@ void SettingsManager::TurnOffFPSToggles() {
 
 bool SettingsManager::ApplyQuality(int val) {
   TurnOffQualityToggles();
-  const float factor = QualityFactor(val);
-  if (factor <= 0.0f) return false;
-  StartRoutine(ResolutionRoutine(factor));
+  QualityCosts costs;
+  if (!CostsFor(val, costs)) return false;
+  StartRoutine(ResolutionRoutine(costs));
   SaveDataManager::Quality_ID = val;
   ShowMarker(QualityToggles, val);
   return true;
@@ -126,11 +135,13 @@ void SettingsManager::SetQuality(int val) {
   if (ApplyQuality(val)) SaveManager::SavePrefs();
 }
 
-dh::Routine SettingsManager::ResolutionRoutine(float factor) {
+dh::Routine SettingsManager::ResolutionRoutine(QualityCosts costs) {
   co_await dh::WaitRealtime{0.05f};
-  const int w = std::max(1, RoundHalfEven(ScreenWidth / factor));
-  const int h = std::max(1, RoundHalfEven(ScreenHeight / factor));
+  const int w = std::max(1, RoundHalfEven(ScreenWidth / costs.factor));
+  const int h = std::max(1, RoundHalfEven(ScreenHeight / costs.factor));
   dh::Screen::SetResolution(w, h, true);
+  dh::RenderQuality::shadows = costs.shadows;
+  dh::RenderQuality::smoothEdges = costs.smoothEdges;
 }
 
 bool SettingsManager::ApplyFPS(int val) {

@@ -44,6 +44,14 @@ class SettingsManager : public dh::Component {
   void PlayUIClickCustom(const dh::AudioClip* clip);
   void TurnOffObject(dh::SceneObject* object);
 
+  // What a quality level costs the renderer: the resolution divisor and the two passes it
+  // keeps. False for an ID that is not a level.
+  struct QualityCosts {
+    float factor = 1.0f;
+    bool shadows = true;
+    bool smoothEdges = true;
+  };
+  static bool CostsFor(int qualityId, QualityCosts& costs);
   // The rendering size of a quality level for a native size (round half to even); false
   // for an ID that is not a level.
   static bool ResolutionFor(int qualityId, int nativeW, int nativeH, int& w, int& h);
@@ -61,7 +69,7 @@ class SettingsManager : public dh::Component {
   void MusicLoad(dh::Image* image);
   void SoundLoad(dh::Image* image);
   void VibrationLoad(dh::Image* image);
-  dh::Routine ResolutionRoutine(float factor);
+  dh::Routine ResolutionRoutine(QualityCosts costs);
   bool ApplyQuality(int val);
   bool ApplyFPS(int val);
   static void ShowMarker(const std::vector<dh::Button*>& toggles, int val);

@@ -35,6 +35,7 @@ void ObstacleHolder::ActivateMesh() {
 void ObstacleHolder::DoExplosion() {
   if (alreadyExploded) return;
   alreadyExploded = true;
+  ++timesExploded;
   if (myMesh) myMesh->SetEnabled(false);
   if (Particle) Particle->SetActive(true);
   if (MyAs) MyAs->SetPitch(dh::Random::Range(0.8f, 1.2f));

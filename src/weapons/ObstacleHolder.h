@@ -27,6 +27,9 @@ class ObstacleHolder : public dh::Component {
   float explosionRadius = 5.0f;
   float explosionForce = 700.0f;
 
+  // --- what the headless report counts (not game state) ---
+  int timesExploded = 0;
+
   void OnCreate() override;
 
   void ActivateMesh();

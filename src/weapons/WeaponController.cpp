@@ -2,22 +2,77 @@
 
 #include <algorithm>
 
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
+#include "cards/PickedItemHolder.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
+#include "weapons/ProjectileHolder.h"
 #include "zombies/ZombieController.h"
 
+namespace {
+
+// The first member of a pool whose object is switched off (and not merely under an inactive
+// parent), in list order.
+dh::SceneObject* FirstFree(const std::vector<dh::SceneObject*>& pool) {
+  for (dh::SceneObject* o : pool)
+    if (!o->ActiveSelf() && !o->ActiveInHierarchy()) return o;
+  return nullptr;
+}
+
+}  // namespace
+
 void WeaponController::OnCreate() {
+  CreatePools();
   defaultRotation = GetTransform().Rotation();
   LoadUprades();
   // The car brings the main weapon up in its first frame, a card weapon when it is bought.
   GetObject().SetActive(false);
 }
 
+void WeaponController::CreatePools() {
+  dh::Scene& scene = GetScene();
+  const int effects = std::max(0, InstantiateMultiplier);
+  PooledProjectiles.reserve(kPooledProjectiles);
+  PooledGroundHits.reserve(static_cast<std::size_t>(kPooledProjectiles * effects));
+  PooledBloodExplosions.reserve(static_cast<std::size_t>(kPooledProjectiles * effects));
+  for (int i = 0; i < kPooledProjectiles; ++i) {
+    if (BulletTemplate) {
+      ProjectileHolder& p = BulletTemplate(scene);
+      p.SetWeaponController(this);
+      p.GetObject().SetActive(false);
+      PooledProjectiles.push_back(&p);
+    }
+    for (int k = 0; k < effects; ++k) {
+      if (GroundHitTemplate) {
+        dh::SceneObject& fx = GroundHitTemplate(scene);
+        fx.SetActive(false);
+        PooledGroundHits.push_back(&fx);
+      }
+      if (BloodExplosionTemplate) {
+        dh::SceneObject& fx = BloodExplosionTemplate(scene);
+        fx.SetActive(false);
+        PooledBloodExplosions.push_back(&fx);
+      }
+    }
+  }
+}
+
 void WeaponController::LoadUprades() { myDamage += SaveDataManager::UpgradeAttack; }
+
+// Switched off as an object, a running pattern ends with it: the next time the weapon comes
+// up it may fire again.
+void WeaponController::OnDisable() {
+  if (!GetObject().ActiveInHierarchy()) canFire = true;
+}
 
 void WeaponController::UpgradeWeapon() {
   delayBetweenProjectileShooting -= 0.1f;
@@ -30,9 +85,25 @@ bool WeaponController::GetDriveState() const {
   return GameController::Instance && GameController::Instance->isDrive;
 }
 
+ProjectileHolder* WeaponController::GetPooledProjectile() const {
+  for (ProjectileHolder* p : PooledProjectiles)
+    if (!p->GetObject().ActiveSelf()) return p;
+  return nullptr;
+}
+
+dh::SceneObject* WeaponController::GetPooledBulletBloodExplosion() const {
+  return FirstFree(PooledBloodExplosions);
+}
+
+dh::SceneObject* WeaponController::GetPooledGroundExplosion() const {
+  return FirstFree(PooledGroundHits);
+}
+
 bool WeaponController::InRange(const dh::SceneObject* object) const {
   return std::find(zombiesInRange.begin(), zombiesInRange.end(), object) != zombiesInRange.end();
 }
+
+// --- range ---
 
 void WeaponController::OnTriggerEnter(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
@@ -55,11 +126,14 @@ void WeaponController::OnTriggerExit(dh::Collider& other) {
   if (it != zombiesInRange.end()) zombiesInRange.erase(it);
 }
 
+// --- frame step ---
+
 void WeaponController::OnFrame() {
   if (zombiesInRange.empty())
     RotateToDefault();
   else
     RotateTowards(*zombiesInRange.front());
+  Fire();
   RemoveDisabledZombies();
 }
 
@@ -78,6 +152,27 @@ void WeaponController::RotateToDefault() {
       glm::slerp(t.Rotation(), defaultRotation, dh::Clamp01(dh::Time::deltaTime * rotationSpeed)));
 }
 
+void WeaponController::Fire() {
+  if (!canFire || zombiesInRange.empty()) return;
+  // A weapon of no kind never fires, and so never waits for a cooldown either.
+  if (!IsMainWeapon && !IsShotgun && !IsGrenadeLauncher && !isRocketLauncher) return;
+  canFire = false;
+  if (IsMainWeapon) {
+    StartRoutine(ShootProjectile());
+    PlayShootSFX();
+    PlayKnockBackAnimationOnWeapon();
+  } else if (IsShotgun) {
+    StartRoutine(ShootShotgun());
+    PlayShootSFX();
+    PlayKnockBackAnimationOnWeapon();
+  } else if (IsGrenadeLauncher) {
+    StartRoutine(ShootGrenadeLauncher());
+  } else {
+    StartRoutine(ShootProjectileMultiple());
+  }
+  PlayCooldownUIAnimation();
+}
+
 void WeaponController::RemoveDisabledZombies() {
   // One removal per index and frame: the entry that moves into a removed one's place is
   // looked at in the next frame.
@@ -87,4 +182,144 @@ void WeaponController::RemoveDisabledZombies() {
     if (layer == 7 || layer == 9 || layer == 10 || !o->ActiveInHierarchy())
       zombiesInRange.erase(zombiesInRange.begin() + static_cast<std::ptrdiff_t>(i));
   }
+}
+
+// --- cooldown slot, sound and recoil ---
+
+void WeaponController::PlayCooldownUIAnimation() {
+  // A weapon without a slot in the picked-items bar (the main weapon) shows no cooldown.
+  if (myItem) myItem->AnimateCooldown(delayBetweenProjectileShooting);
+}
+
+void WeaponController::PlayShootSFX() {
+  if (!ShootAudio) return;
+  ShootAudio->SetPitch(dh::Random::Range(0.8f, 1.2f));
+  if (!ShootClips.empty())
+    ShootAudio->PlayOneShot(ShootClips[dh::Random::Range(0, static_cast<int>(ShootClips.size()))]);
+}
+
+void WeaponController::PlayKnockBackAnimationOnWeapon() {
+  if (!WeaponAnimationTransform) return;
+  dh::Transform& t = WeaponAnimationTransform->GetTransform();
+  dh::TweenManager::Get().Complete(&t);
+  dh::Tweens::PunchPosition(t, glm::vec3(-backwardsForwardMultiplier, 0.0f, 0.0f), 0.1f, 10, 1.0f);
+}
+
+// --- shot patterns ---
+
+glm::vec3 WeaponController::AimPoint(const dh::SceneObject& target) {
+  const float up = target.CompareTag("Crate") ? 0.5f : 1.0f;
+  return target.GetTransform().Position() + glm::vec3(0.0f, up, 0.0f);
+}
+
+glm::vec3 WeaponController::AimDirection(const glm::vec3& from, const glm::vec3& to) {
+  const glm::vec3 d = to - from;
+  const float len = glm::length(d);
+  return len <= 1e-5f ? glm::vec3(0.0f) : d / len;
+}
+
+float WeaponController::PelletAngle(int k, int pellets, float spreadAngle) {
+  return spreadAngle * static_cast<float>(k - pellets / 2);
+}
+
+ProjectileHolder* WeaponController::Launch() {
+  ProjectileHolder* p = GetPooledProjectile();
+  if (!p) {
+    ++projectilePoolMisses;
+    return nullptr;
+  }
+  p->speed = bulletSpeed;
+  p->GetObject().SetActive(true);
+  const glm::vec3 muzzle = ProjectileStartTransform
+                               ? ProjectileStartTransform->GetTransform().Position()
+                               : GetTransform().Position();
+  p->GetTransform().SetPosition(muzzle);
+  if (muzzleFlash) muzzleFlash->Play();
+  ++shotsFired;
+  return p;
+}
+
+int WeaponController::CopyTargets(dh::SceneObject* (&targets)[kMaxSalvo]) const {
+  const int n = std::min({numberOfGrenades, static_cast<int>(zombiesInRange.size()), kMaxSalvo});
+  for (int i = 0; i < n; ++i) targets[i] = zombiesInRange[static_cast<std::size_t>(i)];
+  return n;
+}
+
+namespace {
+
+void LookAlong(dh::Transform& t, const glm::vec3& dir) {
+  if (glm::dot(dir, dir) > 0.0f) t.SetRotation(dh::LookRotation(dir));
+}
+
+}  // namespace
+
+// Every pattern fires what the pool gives and still ends with its cooldown, so an empty pool
+// costs shots, never the weapon.
+dh::Routine WeaponController::ShootProjectile() {
+  if (ProjectileHolder* p = Launch()) {
+    if (!zombiesInRange.empty()) {
+      dh::Transform& t = p->GetTransform();
+      LookAlong(t, AimDirection(t.Position(), AimPoint(*zombiesInRange.front())));
+    }
+  }
+  co_await dh::Wait{delayBetweenProjectileShooting};
+  canFire = true;
+}
+
+dh::Routine WeaponController::ShootShotgun() {
+  const bool aimed = !zombiesInRange.empty();
+  const glm::vec3 aim = aimed ? AimPoint(*zombiesInRange.front()) : glm::vec3(0.0f);
+  for (int k = 0; k < shotgunProjectilesAmount && aimed; ++k) {
+    ProjectileHolder* p = Launch();
+    if (!p) continue;
+    dh::Transform& t = p->GetTransform();
+    const float angle = PelletAngle(k, shotgunProjectilesAmount, shotGunSpreadAngle);
+    const glm::vec3 dir = dh::Euler(0.0f, angle, 0.0f) * AimDirection(t.Position(), aim);
+    LookAlong(t, dir);
+    if (p->rb) p->rb->SetVelocity(dir * p->speed);
+  }
+  co_await dh::Wait{delayBetweenProjectileShooting};
+  canFire = true;
+}
+
+dh::Routine WeaponController::ShootProjectileMultiple() {
+  dh::SceneObject* targets[kMaxSalvo] = {};
+  const int listed = CopyTargets(targets);
+  for (int i = 0; i < numberOfGrenades && listed > 0; ++i) {
+    if (ProjectileHolder* p = Launch()) {
+      dh::Transform& t = p->GetTransform();
+      const dh::SceneObject& target = *targets[std::min(i, listed - 1)];
+      LookAlong(t, AimDirection(t.Position(), AimPoint(target)));
+    }
+    PlayShootSFX();
+    co_await dh::Wait{0.1f};
+  }
+  co_await dh::Wait{delayBetweenProjectileShooting};
+  canFire = true;
+}
+
+dh::Routine WeaponController::ShootGrenadeLauncher() {
+  dh::SceneObject* targets[kMaxSalvo] = {};
+  const int listed = CopyTargets(targets);
+  for (int i = 0; i < numberOfGrenades && listed > 0; ++i) {
+    if (ProjectileHolder* p = Launch()) {
+      dh::Transform& t = p->GetTransform();
+      const glm::vec3 a = AimPoint(*targets[std::min(i, listed - 1)]);
+      LookAlong(t, AimDirection(t.Position(), a));
+      // Straight up, facing the target; the arc tween sweeps the nose over to straight down.
+      const glm::vec3 look = dh::EulerAngles(t.Rotation());
+      p->BeginArc(look.y, look.z);
+      const float duration = glm::length(a - t.Position()) / bulletSpeed * 2.0f;
+      dh::TweenManager::Get().Kill(&p->ArcPitch());
+      dh::Tweens::Value(p->ArcPitch(), 90.0f, duration)
+          .SetLink(&p->GetObject())
+          .SetLoops(1)
+          .OnUpdate([p] { p->ApplyArc(); });
+    }
+    PlayShootSFX();
+    PlayKnockBackAnimationOnWeapon();
+    co_await dh::Wait{0.2f};
+  }
+  co_await dh::Wait{delayBetweenProjectileShooting};
+  canFire = true;
 }

@@ -1,12 +1,16 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
+#include "platform/core/Routine.h"
 
 namespace dh {
 class AudioClip;
+class ParticleEffect;
 class AudioSource;
+class Scene;
 class SceneObject;
 }  // namespace dh
 
@@ -14,10 +18,20 @@ class PickedItemHolder;
 class ProjectileHolder;
 
 // One weapon of the car: its range volume lists the zombies and crates inside it, in order
-// of entry. The car mounts it, switches its processing and raises its damage; aiming and
-// firing at the listed targets build on this list.
+// of entry; it turns toward the first, fires a shot pattern of its kind whenever its cooldown
+// allows, and owns the pools of its projectiles and hit effects, all made at scene load.
 class WeaponController : public dh::Component {
  public:
+  // Templates build one pooled member into the scene (switched off by the weapon).
+  using ProjectileTemplate = std::function<ProjectileHolder&(dh::Scene&)>;
+  using EffectTemplate = std::function<dh::SceneObject&(dh::Scene&)>;
+
+  static constexpr int kPooledProjectiles = 50;
+  static constexpr int kMaxSalvo = 5;  // numberOfGrenades stays within [1, 5]
+
+  ProjectileTemplate BulletTemplate;
+  EffectTemplate BloodExplosionTemplate;
+  EffectTemplate GroundHitTemplate;
   dh::SceneObject* ProjectileStartTransform = nullptr;
   std::vector<ProjectileHolder*> PooledProjectiles;
   std::vector<dh::SceneObject*> zombiesInRange;
@@ -45,23 +59,56 @@ class WeaponController : public dh::Component {
   dh::SceneObject* WeaponAnimationTransform = nullptr;
   float backwardsForwardMultiplier = 0.4f;
   PickedItemHolder* myItem = nullptr;
+  dh::ParticleEffect* muzzleFlash = nullptr;  // flashes at every launch, may be absent
+
+  // --- what the headless report counts (not game state) ---
+  int shotsFired = 0;             // projectiles launched
+  int projectilePoolMisses = 0;   // projectiles a pattern wanted while the pool was empty
+  int crits = 0;                  // critical direct hits
+  int lifeStealHealed = 0;        // hit points the car gained from this weapon's hits
 
   void ClearZombiesInRange() { zombiesInRange.clear(); }
+  ProjectileHolder* GetPooledProjectile() const;
+  dh::SceneObject* GetPooledBulletBloodExplosion() const;
+  dh::SceneObject* GetPooledGroundExplosion() const;
   // The run controller's isDrive.
   bool GetDriveState() const;
-  void AssignUI_Item(PickedItemHolder* item) { myItem = item; }
-  // A repeat purchase of the weapon's card: faster, stronger, one more grenade.
+  // An owned weapon card bought again: faster, stronger, more grenades.
   void UpgradeWeapon();
+  void AssignUI_Item(PickedItemHolder* item) { myItem = item; }
+  void PlayCooldownUIAnimation();
+
+  // Where a pattern aims at a target: a crate half a unit up, a zombie one unit up.
+  static glm::vec3 AimPoint(const dh::SceneObject& target);
+  // The unit vector from `from` to `to`, or zero when they (nearly) coincide.
+  static glm::vec3 AimDirection(const glm::vec3& from, const glm::vec3& to);
+  // The shotgun pellet k's turn about the vertical, in degrees.
+  static float PelletAngle(int k, int pellets, float spreadAngle);
 
   void OnCreate() override;
+  void OnDisable() override;
   void OnFrame() override;
   void OnTriggerEnter(dh::Collider& other) override;
   void OnTriggerExit(dh::Collider& other) override;
 
  private:
+  void CreatePools();
   void LoadUprades();
   void RotateTowards(const dh::SceneObject& target);
   void RotateToDefault();
+  void Fire();
   void RemoveDisabledZombies();
   bool InRange(const dh::SceneObject* object) const;
+  void PlayShootSFX();
+  void PlayKnockBackAnimationOnWeapon();
+  // A projectile from the pool, switched on at the muzzle at the weapon's speed; nullptr
+  // (counted) when the pool is empty.
+  ProjectileHolder* Launch();
+  // The pattern's own copy of the first targets in range.
+  int CopyTargets(dh::SceneObject* (&targets)[kMaxSalvo]) const;
+
+  dh::Routine ShootProjectile();
+  dh::Routine ShootShotgun();
+  dh::Routine ShootProjectileMultiple();
+  dh::Routine ShootGrenadeLauncher();
 };

@@ -314,6 +314,8 @@ dh::Routine ZombieController::PlayHaptics() {
 }
 
 void ZombieController::ReturnToPool() {
+  // A bar left on a pooled zombie would hang where it fell, and its slot be lost to the pool.
+  DeactivateHpBar();
   myHP = myMaxHp;
   EnableMeshRendering(true);
   isKilled = false;

@@ -71,7 +71,8 @@ TEST(PuzzleDrawing, BoardMidDropShowsBallsArmAndBucket) {
       Screenshot::WritePng(keep, p.width, p.height, p.rgb);
 
     EXPECT_FALSE(gc.Cam3D->Enabled());
-    EXPECT_GT(p.Count({0, 0}, {540, 960}, BoardColour), 540 * 960 / 3) << "the board fills the view";
+    EXPECT_GT(p.Count({0, 0}, {540, 960}, BoardColour), 540 * 960 / 3)
+        << "the board fills the view";
     int ballsSeen = 0, ballsOn = 0;
     for (const BallHolder* b : GameManager::Instance->Balls) {
       if (!b->GetObject().ActiveSelf() || !b->Visual01->ActiveSelf()) continue;
@@ -82,9 +83,10 @@ TEST(PuzzleDrawing, BoardMidDropShowsBallsArmAndBucket) {
     EXPECT_GT(ballsOn, 0);
     EXPECT_GE(ballsSeen, ballsOn * 3 / 4) << ballsOn << " balls on the board";
     const glm::vec2 bucket = OnScreen(gc.BucketHolder->GetTransform().Position());
-    EXPECT_GT(p.Count(bucket - glm::vec2(100, 10), bucket + glm::vec2(100, 10), [](glm::ivec3 c) {
-      return c.r > 180 && c.g > 140 && c.b < 100;
-    }), 1000) << "the yellow bucket";
+    EXPECT_GT(p.Count(bucket - glm::vec2(100, 10), bucket + glm::vec2(100, 10),
+                      [](glm::ivec3 c) { return c.r > 180 && c.g > 140 && c.b < 100; }),
+              1000)
+        << "the yellow bucket";
   }
   DataDir::SetOverride({});
   fs::remove_all(dir);

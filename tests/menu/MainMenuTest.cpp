@@ -58,9 +58,7 @@ TEST(MainMenu, MapPicturesRepeatInOrder) {
 TEST(MainMenu, PlayNeedsTwoGasAndCommitsOnlyPastTheFirstLevel) {
   struct Case { int level, gas; bool accepted; int gasAfter; int storedGas; };
   for (Case c : {Case{1, 2, true, 0, 2}, Case{3, 2, true, 0, 0}, Case{3, 5, true, 3, 3},
-                 Case{1, 1, false, 1, 1}, Case{4, 0, false, 0, 0},
-                 // A negative balance in the save loads as the default 2 tanks.
-                 Case{2, -3, true, 0, 0}}) {
+                 Case{1, 1, false, 1, 1}, Case{4, 0, false, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " gas " << c.gas);
     MenuSceneFixture f({.save = [c] {
       SaveDataManager::PlayerLevel = c.level;

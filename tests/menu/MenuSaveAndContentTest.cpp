@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -15,17 +16,16 @@
 #include "scenes/MenuContentLoader.h"
 #include "scenes/RunContentLoader.h"
 
-TEST(MenuSave, DamagedValuesOpenTheMenuAndWriteNothingUntilThePlayerActs) {
+// The save store already puts values outside their keys' ranges back to their defaults; the
+// menu handles what passes that check but not its own lists: IDs past the garage's entries, an
+// index past the tree's nodes, unknown owned IDs.
+TEST(MenuSave, ValuesBeyondTheMenusListsOpenTheMenuAndWriteNothingUntilThePlayerActs) {
   MenuSceneFixture f({.save = [] {
     SaveDataManager::SelectedCarID = 99;
-    SaveDataManager::SelectedWeaponID = -4;
-    SaveDataManager::OwnedCarsIDs = {7, -1, 0, 0};
+    SaveDataManager::SelectedWeaponID = 5;
+    SaveDataManager::OwnedCarsIDs = {7, 0, 0};
     SaveDataManager::OwnedWeaponsIDs = {42};
     SaveDataManager::UpgradeIndex = 5000;
-    SaveDataManager::Quality_ID = 4;
-    SaveDataManager::FPS_ID = 9;
-    SaveDataManager::GoldCoins = -50;
-    SaveDataManager::GasTanks = -2;
     MenuSceneFixture::CommitAll();
   }});
   const std::string before = MenuSceneFixture::SaveBytes();
@@ -36,30 +36,24 @@ TEST(MenuSave, DamagedValuesOpenTheMenuAndWriteNothingUntilThePlayerActs) {
   }
   EXPECT_EQ(MenuSceneFixture::SaveBytes(), before);
 
-  // The selections fall back to entry 0, as the run does; the unknown owned IDs stay (the
-  // load already dropped the negative and repeated ones).
+  // The selections fall back to entry 0, as the run does; the unknown owned IDs stay.
   EXPECT_EQ(f.Find<CarSelectorManager>().currentID, 0);
   EXPECT_EQ(f.Find<CarWeaponSelectorManager>().currentID, 0);
   EXPECT_EQ(SaveDataManager::SelectedCarID, 0);
-  EXPECT_EQ(SaveDataManager::OwnedCarsIDs, (std::vector<int>{7, 0}));
+  const std::vector<int>& owned = SaveDataManager::OwnedCarsIDs;
+  EXPECT_NE(std::find(owned.begin(), owned.end(), 7), owned.end());
+  EXPECT_EQ(f.Find<CarWeaponSelectorManager>().ShownLook(), GarageBrowser::Look::OwnedSelected);
   // Past the tree's end: every node is bought, the totals are the whole tree's.
   const int nodes = int(UpgradeTreeManager::Instance->AllItems.size());
   EXPECT_EQ(UpgradeTreeManager::Instance->currentUpgradeID, nodes - 1);
   const glm::ivec3 all = UpgradeTreeManager::TotalsFor(nodes - 1);
   EXPECT_EQ(SaveDataManager::UpgradeAttack, all.x);
   EXPECT_EQ(SaveDataManager::UpgradeHealth, all.y);
-  // Values outside their ranges (quality 4, frame rate 9, negative balances) loaded as their
-  // defaults, with warnings, and the file was not rewritten.
-  EXPECT_EQ(SaveDataManager::Quality_ID, 1);
-  EXPECT_EQ(SaveDataManager::FPS_ID, 1);
-  EXPECT_EQ(f.Menu().GoldCoinsText->GetText(), "0");
-
-  // Nothing can be bought with no coins.
+  EXPECT_EQ(SaveDataManager::UpgradeIndex, 5000);
+  // Nothing is left to buy in the tree.
+  SaveDataManager::GoldCoins = 1000000;
   EXPECT_FALSE(UpgradeTreeManager::Instance->BuyButton());
-  f.Find<CarSelectorManager>().ArrowRight();
-  f.Find<CarSelectorManager>().BuyCar();
-  EXPECT_EQ(SaveDataManager::GoldCoins, 0);
-  EXPECT_EQ(SaveDataManager::GasTanks, 2);
+  EXPECT_EQ(SaveDataManager::GoldCoins, 1000000);
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -53,6 +54,7 @@ struct MenuSceneFixture {
     dh::DataDir::SetOverride(dataDir);
     dh::Log::SetQuiet(true);
     dh::Screen::Reset();
+    dh::RenderQuality::Reset();
     SaveDataManager::ResetToDefaults();
     SettingsManager::IsMorvaneInitialized = false;
     dh::AudioListener::SetVolume(1.0f);
@@ -74,6 +76,7 @@ struct MenuSceneFixture {
     dh::Morvane::Reset();
     dh::DataDir::SetOverride({});
     dh::Screen::Reset();
+    dh::RenderQuality::Reset();
     SaveDataManager::ResetToDefaults();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);

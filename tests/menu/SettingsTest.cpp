@@ -4,6 +4,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/RectTransform.h"
 
 namespace {
@@ -53,9 +54,17 @@ TEST(Settings, VeryHighAfterLowRestoresTheNativeSize) {
   Settings().SetQuality(0);
   f.Seconds(0.1f);
   EXPECT_EQ(glm::ivec2(dh::Screen::width, dh::Screen::height), glm::ivec2(675, 1200));
+  EXPECT_FALSE(dh::RenderQuality::shadows);
+  EXPECT_FALSE(dh::RenderQuality::smoothEdges);
+  Settings().SetQuality(2);
+  f.Seconds(0.1f);
+  EXPECT_TRUE(dh::RenderQuality::shadows);
+  EXPECT_FALSE(dh::RenderQuality::smoothEdges);
   Settings().SetQuality(5);
   f.Seconds(0.1f);
   EXPECT_EQ(glm::ivec2(dh::Screen::width, dh::Screen::height), glm::ivec2(1080, 1920));
+  EXPECT_TRUE(dh::RenderQuality::shadows);
+  EXPECT_TRUE(dh::RenderQuality::smoothEdges);
   EXPECT_EQ(MenuSceneFixture::StoredInt("Quality_ID"), 5);
   // An ID outside the table changes nothing.
   Settings().SetQuality(3);

@@ -4,6 +4,7 @@
 #include "menu/MenuSceneFixture.h"
 #include "menu/UpgradeItemHolder.h"
 #include "menu/UpgradeTreeManager.h"
+#include "platform/core/Input.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 
@@ -130,4 +131,33 @@ TEST(UpgradeTree, ExactPriceLeavesZeroAndTheLastNodeScrollsToTheTop) {
   SaveDataManager::GoldCoins = 1000000;
   EXPECT_FALSE(Tree().BuyButton());
   EXPECT_EQ(SaveDataManager::GoldCoins, 1000000);
+}
+
+TEST(UpgradeTree, MouseWheelAndDragScrollTheTree) {
+  MenuSceneFixture f;
+  f.Open();
+  f.OpenTab("UPGRADES");
+  dh::ScrollView& view = *Tree().scrollRect;
+  const glm::vec2 centre = view.GetObject().Get<dh::RectTransform>()->ScreenRect().Center();
+  EXPECT_FLOAT_EQ(view.VerticalNormalizedPosition(), 0.0f);
+  dh::Input::PointerMove(centre);
+  dh::Input::Wheel(3.0f);
+  f.Frames(1);
+  const float up = view.VerticalNormalizedPosition();
+  EXPECT_GT(up, 0.0f);
+  dh::Input::Wheel(-1.0f);
+  f.Frames(1);
+  EXPECT_LT(view.VerticalNormalizedPosition(), up);
+  EXPECT_GT(view.VerticalNormalizedPosition(), 0.0f);
+  // Dragging down the screen shows what lies above.
+  const float before = view.VerticalNormalizedPosition();
+  dh::Input::PointerDown(centre);
+  f.Frames(1);
+  dh::Input::PointerMove(centre - glm::vec2(0, 400));
+  f.Frames(1);
+  dh::Input::PointerUp(centre - glm::vec2(0, 400));
+  f.Frames(1);
+  EXPECT_GT(view.VerticalNormalizedPosition(), before);
+  // No node was bought by the drag.
+  EXPECT_EQ(SaveDataManager::UpgradeIndex, -1);
 }

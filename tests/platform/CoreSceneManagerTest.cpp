@@ -156,3 +156,19 @@ TEST(CoreSceneManager, BackgroundBuildCreatesObjectsThatWakeOnlyAtActivation) {
   m.engine.Frame(kDt);
   EXPECT_EQ(Counted::starts, 4);
 }
+
+// 0.9 * n / n is not 0.9 in single precision for every n: a loader waiting for the progress
+// to reach 0.9 waited forever on a build of such a length.
+TEST(CoreSceneManager, FinishedBackgroundBuildReadsExactlyPointNine) {
+  for (int slices = 1; slices <= 64; ++slices) {
+    Engine engine;
+    engine.Scenes().Register(0, "menu", [](SceneBuild&) {});
+    engine.Scenes().Register(1, "run", [slices](SceneBuild& b) { Sliced(b, slices); });
+    engine.Scenes().LoadScene(0);
+    auto op = engine.Scenes().LoadSceneAsync(1);
+    op->allowSceneActivation = false;
+    engine.RunFrames(2, kDt);
+    ASSERT_FALSE(op->IsDone());
+    EXPECT_EQ(op->Progress(), 0.9f) << slices;
+  }
+}

@@ -28,8 +28,7 @@ struct BoardFixture {
   std::unique_ptr<dh::Engine> engine;
   std::shared_ptr<RunBuild> build = std::make_shared<RunBuild>();
 
-  explicit BoardFixture(unsigned seed = 1, int balls = 300,
-                        void (*edit)(RunContent&) = nullptr) {
+  explicit BoardFixture(unsigned seed = 1, int balls = 300, void (*edit)(RunContent&) = nullptr) {
     dh::Log::SetQuiet(true);
     dh::Input::Reset();
     dh::Random::InitState(seed);

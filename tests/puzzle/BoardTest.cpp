@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,9 +143,9 @@ TEST(PuzzleBalls, ABallOffTheBoardIsSwitchedOffAtTheEndTest) {
     glm::vec2 world;
     bool kept;
   };
-  for (Case k : {Case{{-150.0f, 0.0f}, false}, Case{{-176.0f, 0.0f}, false},
-                 Case{{-165.0f, 21.0f}, false}, Case{{-165.0f, -21.0f}, false},
-                 Case{{-165.0f, 2.0f}, true}}) {
+  for (Case k :
+       {Case{{-150.0f, 0.0f}, false}, Case{{-176.0f, 0.0f}, false}, Case{{-165.0f, 21.0f}, false},
+        Case{{-165.0f, -21.0f}, false}, Case{{-165.0f, 2.0f}, true}}) {
     BoardFixture f;
     BallHolder& ball = *f.Gm().GetPooledBall();
     ball.ResetMe();
@@ -212,8 +213,12 @@ TEST(PuzzleArm, ADryPoolEndsTheDrops) {
   EXPECT_EQ(f.Gm().ActiveBalls.size() + std::size_t(f.Bucket().count), 2u);
 }
 
+// With fewer than four layouts (content the loader refuses) the pick still returns, avoiding
+// as many of the last picks as it can.
 TEST(PuzzleLayouts, APickNeverRepeatsOneOfTheThreeBefore) {
-  for (std::size_t layouts : {std::size_t{4}, std::size_t{5}, std::size_t{6}}) {
+  for (std::size_t layouts : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
+                              std::size_t{5}, std::size_t{6}}) {
+    const std::size_t window = std::min<std::size_t>(3, layouts - 1);
     BoardFixture f(static_cast<unsigned>(layouts));
     f.Gm().AllMaps.resize(layouts);
     std::vector<int> picks;
@@ -224,7 +229,7 @@ TEST(PuzzleLayouts, APickNeverRepeatsOneOfTheThreeBefore) {
         if (f.Gm().AllMaps[m]->GetObject().ActiveSelf()) on = int(m), ++count;
       ASSERT_EQ(count, 1);
       EXPECT_EQ(f.Gm().AllMultipliers, f.Gm().AllMaps[std::size_t(on)]->AllMapMultipliers);
-      for (std::size_t back = 1; back <= 3 && back <= picks.size(); ++back)
+      for (std::size_t back = 1; back <= window && back <= picks.size(); ++back)
         EXPECT_NE(on, picks[picks.size() - back]) << layouts << " layouts, pick " << i;
       picks.push_back(on);
     }

@@ -151,11 +151,13 @@ TEST(PuzzlePhase, APuzzleWhoseBallsMissTheBucketEndsAfterTheBoundedWait) {
   const int before = gc.ballsCount;
   Tap(f);
   const double tapAt = dh::Time::time;
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.isAnimatedOut; }, 40.0f));
+  ASSERT_TRUE(RunUntil(
+      f, [&] { return gc.isAnimatedOut; }, 40.0f));
   EXPECT_NEAR(dh::Time::time - tapAt, gc.BucketHolder->puzzleTimeoutSec, 0.1);
   EXPECT_EQ(gc.BucketHolder->puzzlesTimedOut, 1);
   EXPECT_EQ(gc.ballsCount, before);
-  for (const BallHolder* b : GameManager::Instance->Balls) EXPECT_FALSE(b->GetObject().ActiveSelf());
+  for (const BallHolder* b : GameManager::Instance->Balls)
+    EXPECT_FALSE(b->GetObject().ActiveSelf());
 }
 
 // The next puzzle starts clean: bucket count, arm, gate memories, and a different layout.
@@ -205,12 +207,14 @@ TEST(PuzzlePhase, TheQuietSecondAfterTheLastArrivalEndsThePuzzle) {
     ball.GetTransform().SetPosition(bucket + glm::vec3(0.0f, 0.0f, -bucket.z));
     ball.GetObject().SetActive(true);
     const int before = gc.BucketHolder->count;
-    ASSERT_TRUE(RunUntil(f, [&] { return gc.BucketHolder->count > before; }, 1.0f));
+    ASSERT_TRUE(RunUntil(
+        f, [&] { return gc.BucketHolder->count > before; }, 1.0f));
     lastArrival = dh::Time::time;
     f.Seconds(0.5f);
     EXPECT_FALSE(gc.isAnimatedOut) << i;
   }
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.isAnimatedOut; }, 2.0f));
+  ASSERT_TRUE(RunUntil(
+      f, [&] { return gc.isAnimatedOut; }, 2.0f));
   EXPECT_NEAR(dh::Time::time - lastArrival, 1.0, 0.04);
   EXPECT_EQ(gc.BucketHolder->ballsInBucket, 3);
   EXPECT_TRUE(gm.ActiveBalls.empty());

@@ -11,8 +11,12 @@ void Input::PointerDown(glm::vec2 p) { Queue(EventKind::Down, p); }
 void Input::PointerMove(glm::vec2 p) { Queue(EventKind::Move, p); }
 void Input::PointerUp(glm::vec2 p) { Queue(EventKind::Up, p); }
 
+void Input::Wheel(float notches) { wheelQueued_ += notches; }
+
 void Input::BeginFrame() {
   pressedThisFrame_ = releasedThisFrame_ = false;
+  wheel_ = wheelQueued_;
+  wheelQueued_ = 0.0f;
   // A touch that ended last frame is gone; a held one is stationary until it moves.
   if (!touches_.empty()) {
     if (touches_[0].phase == TouchPhase::Ended || touches_[0].phase == TouchPhase::Canceled)
@@ -64,6 +68,7 @@ void Input::Reset() {
   touches_.clear();
   pointer_ = glm::vec2(0.0f);
   down_ = pressedThisFrame_ = releasedThisFrame_ = false;
+  wheel_ = wheelQueued_ = 0.0f;
   tap_ = nullptr;
   tapUser_ = nullptr;
 }

@@ -25,11 +25,14 @@ class Input {
   static bool GetMouseButtonDown(int button) { return button == 0 && pressedThisFrame_; }
   static bool GetMouseButtonUp(int button) { return button == 0 && releasedThisFrame_; }
   static glm::vec2 MousePosition() { return pointer_; }
+  // Mouse-wheel notches turned this frame (positive: away from the user, up a list).
+  static float ScrollWheel() { return wheel_; }
 
   // --- backend side ---
   static void PointerDown(glm::vec2 screenPos);
   static void PointerMove(glm::vec2 screenPos);
   static void PointerUp(glm::vec2 screenPos);
+  static void Wheel(float notches);
   // Sees every pointer event as it is queued, before the frame that takes it (input
   // recording). `kind`: 0 down, 1 move, 2 up. Null stops it.
   using EventTap = void (*)(void* user, int kind, glm::vec2 screenPos);
@@ -55,6 +58,8 @@ class Input {
   static inline std::vector<Touch> touches_;
   static inline glm::vec2 pointer_{0.0f};
   static inline bool down_ = false;
+  static inline float wheel_ = 0.0f;
+  static inline float wheelQueued_ = 0.0f;
   static inline bool pressedThisFrame_ = false;
   static inline bool releasedThisFrame_ = false;
 };

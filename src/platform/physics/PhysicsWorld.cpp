@@ -1236,4 +1236,70 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
+struct PhysicsWorld::Impl::AllRayCallback : btCollisionWorld::RayResultCallback {
+  const PhysicsWorld::Impl* impl = nullptr;
+  bool includeTriggers = false;
+  btVector3 from, to;
+  float length = 0.0f;
+  std::vector<RaycastHit>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!RayResultCallback::needsCollision(proxy)) return false;
+    return includeTriggers ||
+           !IsTriggerObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                           bool normalInWorldSpace) override {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = impl->Resolve(result.m_collisionObject, child);
+    if (!c) return 1.0f;
+    const float distance = result.m_hitFraction * length;
+    const btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
+                                           : result.m_collisionObject->getWorldTransform().getBasis() *
+                                                 result.m_hitNormalLocal;
+    RaycastHit hit{c, c->body_, FromBt(from.lerp(to, result.m_hitFraction)), FromBt(n), distance};
+    std::vector<RaycastHit>& list = *out;
+    // A compound reports each child it crosses: keep the collider's nearest point.
+    for (RaycastHit& h : list)
+      if (h.collider == c) {
+        if (distance < h.distance) h = hit;
+        return 1.0f;
+      }
+    if (list.size() < list.capacity()) {
+      list.push_back(hit);
+    } else if (!list.empty() && distance < list.back().distance) {
+      list.back() = hit;
+    } else {
+      return 1.0f;
+    }
+    // Kept sorted as it fills, so a full list drops its farthest hit.
+    for (std::size_t i = list.size() - 1; i > 0 && list[i].distance < list[i - 1].distance; --i)
+      std::swap(list[i], list[i - 1]);
+    return 1.0f;
+  }
+};
+
+int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                             float maxDistance, std::vector<RaycastHit>& out,
+                             std::uint32_t layerMask, bool includeTriggers) {
+  Impl& w = *impl_;
+  w.Flush();
+  out.clear();
+  const float len = glm::length(direction);
+  if (len < 1e-6f || maxDistance <= 0.0f) return 0;
+  if (out.capacity() == 0) out.reserve(16);
+  const glm::vec3 to = origin + direction / len * maxDistance;
+  Impl::AllRayCallback cb;
+  cb.m_collisionFilterGroup = -1;
+  cb.m_collisionFilterMask = static_cast<int>(layerMask);
+  cb.impl = &w;
+  cb.includeTriggers = includeTriggers;
+  cb.from = ToBt(origin);
+  cb.to = ToBt(to);
+  cb.length = maxDistance;
+  cb.out = &out;
+  w.world.rayTest(cb.from, cb.to, cb);
+  return static_cast<int>(out.size());
+}
+
 }  // namespace dh

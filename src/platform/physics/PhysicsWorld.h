@@ -61,6 +61,12 @@ class PhysicsWorld : public SceneSystem {
   // The nearest collider along the ray within `maxDistance`; false when there is none.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                RaycastHit& hit, std::uint32_t layerMask = ~0u, bool includeTriggers = false);
+  // Every collider along the ray within `maxDistance`, nearest first, into `out` (cleared
+  // first); returns how many. A collider is reported once, at its nearest point. Allocates
+  // nothing once `out` has the capacity: hits past it are dropped, farthest first.
+  int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                 std::vector<RaycastHit>& out, std::uint32_t layerMask = ~0u,
+                 bool includeTriggers = false);
 
   // Bodies and static colliders in the world at the moment.
   std::size_t BodiesTakingPart() const;

@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/RenderQuality.h"
+
 #include <GL/glcorearb.h>
 
 #include <algorithm>
@@ -150,7 +152,9 @@ struct Renderer::Impl {
     return true;
   }
 
-  unsigned WorldTarget() const { return samples > 1 ? msaaFbo : smooth ? sceneFbo : fbo; }
+  // Smoothing this frame: set up at start, and not dropped by the quality setting.
+  bool SmoothNow() const { return smooth && RenderQuality::smoothEdges; }
+  unsigned WorldTarget() const { return samples > 1 ? msaaFbo : SmoothNow() ? sceneFbo : fbo; }
 
   static const Camera* MainCamera(const DrawRegistry& r) {
     for (const Camera* c : r.Cameras())
@@ -190,7 +194,7 @@ struct Renderer::Impl {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else if (smooth) {
+    } else if (SmoothNow()) {
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
       glViewport(0, 0, width, height);
       smoothing.Apply(sceneTex, width, height);

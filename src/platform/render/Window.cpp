@@ -160,6 +160,9 @@ bool Window::PumpEvents() {
       case SDL_MOUSEMOTION:
         impl_->Mouse(MouseAction::Move, {float(e.motion.x), float(e.motion.y)});
         break;
+      case SDL_MOUSEWHEEL:
+        Input::Wheel(float(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
+        break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_CTRL)) impl_->open = false;
         break;

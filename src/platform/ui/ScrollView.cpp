@@ -96,6 +96,12 @@ void ScrollView::DragBy(glm::vec2 screenDelta) {
   lastDragTime_ = now;
 }
 
+void ScrollView::ScrollBy(glm::vec2 screenDelta) {
+  if (!def_.content) return;
+  velocity_ = glm::vec2(0.0f);
+  MoveContent(screenDelta / def_.content->Frame().pixelScale);
+}
+
 void ScrollView::EndDrag() {
   dragging_ = false;
   // A pointer held still before release leaves no flick.

@@ -44,6 +44,9 @@ class ScrollView final : public Component {
   // Moves the content by a pointer movement in screen pixels, kept within the range.
   void DragBy(glm::vec2 screenDelta);
   void EndDrag();
+  // Moves the content by screen pixels at once, kept within the range (the mouse wheel);
+  // any coasting stops.
+  void ScrollBy(glm::vec2 screenDelta);
 
   void OnFrame() override;
   void OnDisable() override;

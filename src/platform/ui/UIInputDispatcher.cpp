@@ -68,6 +68,14 @@ void UIInputDispatcher::Send(SceneObject* target, Event event) {
   });
 }
 
+void UIInputDispatcher::Wheel(glm::vec2 pos, float notches) {
+  list_.Build(scene_);
+  ScrollView* view = ScrollViewAt(list_.Raycast(pos));
+  if (!view || view == dragView_) return;
+  // A notch moves the content by a twentieth of the screen; up the list shows what is above.
+  view->ScrollBy({0.0f, -notches * 0.05f * float(Screen::height)});
+}
+
 void UIInputDispatcher::OnInput() {
   if (!enabled_) return;
   const bool down = Input::GetMouseButtonDown(0);
@@ -75,6 +83,7 @@ void UIInputDispatcher::OnInput() {
   const bool held = Input::GetMouseButton(0);
   const glm::vec2 pos = Input::MousePosition();
   const bool moved = !havePos_ || pos != lastPos_;
+  if (Input::ScrollWheel() != 0.0f) Wheel(pos, Input::ScrollWheel());
   if (!down && !up && !moved) return;
 
   DropFreedTargets();

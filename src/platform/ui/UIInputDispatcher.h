@@ -16,7 +16,8 @@ class ScrollView;
 // object at or above it with an IPointerHandler (a Button is one), so an image or input
 // block lying over a button takes the touch from it. A press that started over something
 // and ends over the same object clicks it. A press inside a scroll view that travels past
-// the drag threshold becomes a drag of that view instead, and clicks nothing.
+// the drag threshold becomes a drag of that view instead, and clicks nothing. The mouse
+// wheel scrolls the scroll view under the pointer.
 class UIInputDispatcher : public SceneSystem {
  public:
   explicit UIInputDispatcher(Scene& scene) : scene_(scene) {}
@@ -42,6 +43,8 @@ class UIInputDispatcher : public SceneSystem {
   void DropFreedTargets();
   bool IsAlive(const SceneObject* object) const;
   void CancelPress();
+  // Scrolls the scroll view under the pointer by mouse-wheel notches.
+  void Wheel(glm::vec2 pos, float notches);
 
   Scene& scene_;
   UIDrawList list_;

@@ -88,6 +88,7 @@ struct PhysicsWorld::Impl {
   };
   struct OverlapCallback;
   struct RayCallback;
+  struct AllRayCallback;
 
   Impl();
   ~Impl();

@@ -1,5 +1,7 @@
 #include "platform/render/internal/WorldPass.h"
 
+#include "platform/render/RenderQuality.h"
+
 #include <GL/glcorearb.h>
 
 #include <algorithm>
@@ -474,7 +476,7 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
   // What to draw, and the sun's view for the shadows.
   const Lights lights = GatherLights(registry);
   Collect(camera, registry);
-  const bool shadows = perspective && shadowSize_ > 0 && lights.sun;
+  const bool shadows = perspective && shadowSize_ > 0 && lights.sun && RenderQuality::shadows;
   const glm::mat4 lightClip = shadows ? ShadowMatrix(camera, lights.sunDir) : glm::mat4(1.0f);
   OrderInstances(clip, lightClip, shadows);
   UploadInstances();

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Input.h"
+#include "platform/core/SceneObject.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIGroup.h"
+#include "run/RunReport.h"
+#include "puzzle/RoboArmController.h"
+#include "run/RunSceneFixture.h"
+#include "weapons/ObstacleHolder.h"
+#include "weapons/WeaponController.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombieRules.h"
+
+namespace {
+
+// Runs frames until `done` holds or `seconds` of game time have passed; true if it held.
+template <class Done>
+bool RunUntil(RunSceneFixture& f, float seconds, Done done) {
+  const double end = dh::Time::time + seconds;
+  while (dh::Time::time < end) {
+    if (done()) return true;
+    f.Frames(1);
+  }
+  return done();
+}
+
+// Drive, refuel and the puzzle (one tap) up to the card offer.
+bool ReachCardOffer(RunSceneFixture& f) {
+  GameController& gc = f.Gc();
+  if (!RunUntil(f, 30.0f, [&] { return gc.RoboArm && gc.RoboArm->isActive; })) return false;
+  dh::Input::PointerDown({540.0f, 960.0f});
+  f.Frames(1);
+  dh::Input::PointerUp({540.0f, 960.0f});
+  return RunUntil(f, 30.0f, [&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); });
+}
+
+}  // namespace
+
+TEST(WaveFight, TheCarsWeaponsClearWaveOneAndTheCarDrivesOn) {
+  dh::Input::Reset();
+  RunSceneFixture f;
+  GameController& gc = f.Gc();
+  ASSERT_TRUE(ReachCardOffer(f));
+  // A control of the offer bound to it closes the panel and starts the wave.
+  gc.TurnOffUpgradesPanel();
+  EXPECT_FALSE(gc.CG_Upgrades_Panels->GetObject().ActiveSelf());
+  EXPECT_FALSE(gc.isDrive);
+  EXPECT_TRUE(f.Car().rb->IsKinematic());
+  ASSERT_TRUE(RunUntil(f, 1.0f, [&] { return gc.zombiesToKill > 0; }));
+  EXPECT_EQ(gc.zombiesToKill, 6);
+
+  ASSERT_TRUE(RunUntil(f, 60.0f, [&] { return gc.zombiesToKill == 0; }))
+      << "still to kill: " << gc.zombiesToKill;
+  EXPECT_EQ(gc.kills, 6);
+  EXPECT_EQ(gc.zombiesLost, 0);
+  EXPECT_TRUE(gc.isDrive);
+  EXPECT_FALSE(f.Car().rb->IsKinematic());
+  EXPECT_EQ(gc.waveValue, 1);
+  f.Seconds(0.32f);
+  EXPECT_EQ(gc.waveValue, 2);
+  EXPECT_EQ(gc.WaveTitleText->GetText(), "WAVE 2/5");
+  f.Seconds(1.0f);
+  EXPECT_GT(f.Car().speed, 0.0f);
+  nlohmann::ordered_json r = RunReport(f.Scene(), 0);
+  EXPECT_EQ(r["wavesCleared"], 1);
+  EXPECT_EQ(r["kills"], 6);
+  EXPECT_GT(r["shots"].get<int>(), 6);
+}
+
+namespace {
+
+struct Placed {
+  int ordinary = 0, bosses = 0, minis = 0;  // minis: mini-bosses and chubby zombies
+  int minLevel = 1 << 30, maxLevel = 0;     // of the ordinary zombies
+  bool inSquare = true;
+  bool distinctAndActive = true;
+};
+
+// Closes the offer on wave `wave` and looks at what the spawn placed, 0.2 s on.
+Placed SpawnWave(RunSceneFixture& f, int wave) {
+  GameController& gc = f.Gc();
+  gc.waveValue = wave;
+  f.Car().speed = 0.0f;  // standing, as after its coast
+  const glm::vec3 car = f.Car().GetTransform().Position();
+  gc.TurnOffUpgradesPanel();
+  f.Seconds(0.2f);
+  f.Frames(1);
+  Placed p;
+  const auto& list = gc.WaveZombies();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const ZombieController& z = *list[i];
+    for (std::size_t j = 0; j < i; ++j) p.distinctAndActive &= list[j] != list[i];
+    p.distinctAndActive &= z.GetObject().ActiveSelf();
+    const glm::vec3 d = z.GetTransform().Position() - car;
+    // Placed this frame; the chase has moved them a few centimetres at most.
+    p.inSquare &= d.x >= 37.4f && d.x <= 52.6f && std::abs(d.z) <= 7.6f;
+    switch (z.MyType) {
+      case ZombieTypes::Zombie:
+        ++p.ordinary;
+        p.minLevel = std::min(p.minLevel, z.myLevel);
+        p.maxLevel = std::max(p.maxLevel, z.myLevel);
+        break;
+      case ZombieTypes::Boss: ++p.bosses; break;
+      default: ++p.minis; break;
+    }
+  }
+  return p;
+}
+
+}  // namespace
+
+TEST(WaveSpawn, CompositionLevelsAndPlacementByWave) {
+  struct Case {
+    const char* what;
+    int playerLevel, wave;
+    int ordinary, bosses, minMinis, maxMinis;
+    int minLevel, maxLevel;  // ordinary zombies, around the level's start level
+  };
+  const Case cases[] = {
+      {"first wave on level 1", 1, 1, 6, 0, 0, 0, 1, 1},
+      {"last wave on level 1: one boss", 1, 5, 10, 1, 0, 0, 1, 1},
+      {"third wave: one difficulty roll", 2, 3, 8, 0, 0, 0, 2, 7},
+      {"fourth wave: none", 2, 4, 9, 0, 0, 0, 2, 2},
+      {"sixth wave: mini-bosses and the boosted roll", 2, 6, 11, 0, 1, 2, 8, 14},
+  };
+  for (const Case& c : cases) {
+    RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = c.playerLevel});
+    f.Frames(2);
+    const Placed p = SpawnWave(f, c.wave);
+    EXPECT_EQ(p.ordinary, c.ordinary) << c.what;
+    EXPECT_EQ(p.bosses, c.bosses) << c.what;
+    EXPECT_GE(p.minis, c.minMinis) << c.what;
+    EXPECT_LE(p.minis, c.maxMinis) << c.what;
+    EXPECT_EQ(f.Gc().zombiesToKill, p.ordinary + p.bosses + p.minis) << c.what;
+    EXPECT_GE(p.minLevel, c.minLevel) << c.what;
+    EXPECT_LE(p.maxLevel, c.maxLevel) << c.what;
+    EXPECT_TRUE(p.inSquare) << c.what;
+    EXPECT_TRUE(p.distinctAndActive) << c.what;
+  }
+}
+
+TEST(WaveSpawn, HitPointsGrowFromTheSecondWaveOn) {
+  for (int wave : {1, 2}) {
+    RunSceneFixture f;
+    f.Frames(2);
+    ZombieController& z = *f.Zm().PooledZombies.back();
+    const int base = z.myHpBeforeInGameIncrease;
+    SpawnWave(f, wave);
+    if (wave == 1)
+      EXPECT_EQ(z.myHpBeforeInGameIncrease, base) << "wave 1 keeps the run's start";
+    else
+      EXPECT_EQ(z.myHpBeforeInGameIncrease, ZombieRules::CalculateBaseFactor(base, 1, 2))
+          << "once, before placement";
+  }
+}
+
+// A last wave that is also a sixth one asks the mini-boss pools twice before switching any
+// on, and may be handed one zombie twice: the wave counts each zombie once, so it can end.
+TEST(WaveSpawn, OverlappingRequestsStillMakeAClearableWave) {
+  for (unsigned seed = 1; seed <= 12; ++seed) {
+    RunSceneFixture f(RunSceneFixture::Setup{
+        .playerLevel = 2, .seed = seed, .edit = [](RunContent& c) { c.WinWave = 6; }});
+    f.Frames(2);
+    const Placed p = SpawnWave(f, 6);
+    EXPECT_TRUE(p.distinctAndActive) << seed;
+    EXPECT_EQ(f.Gc().zombiesToKill, static_cast<int>(f.Gc().WaveZombies().size())) << seed;
+    EXPECT_GE(p.bosses + p.minis, 2) << seed;
+  }
+}
+
+// A wave zombie thrown down by a barrel (no hit points lost) will never be killed: it is taken
+// off the count, so the rest of the wave still ends it.
+TEST(WaveSpawn, AZombieBlastDownWithoutDamageLeavesTheCount) {
+  RunSceneFixture f;
+  f.Frames(2);
+  GameController& gc = f.Gc();
+  SpawnWave(f, 1);
+  ASSERT_EQ(gc.zombiesToKill, 6);
+  f.Frames(6);
+  ObstacleHolder& barrel = *f.Zm().PooledBombObstacles.at(0);
+  const ZombieController& victim = *gc.WaveZombies().front();
+  barrel.ActivateMesh();
+  barrel.GetTransform().SetPosition(victim.GetTransform().Position() + glm::vec3(0.5f, 0, 0));
+  barrel.GetObject().SetActive(true);
+  f.Frames(1);
+  barrel.DoExplosion();
+  f.Frames(2);
+  EXPECT_GE(gc.zombiesLost, 1);
+  EXPECT_EQ(gc.zombiesToKill, 6 - gc.zombiesLost - gc.kills);
+}
