@@ -64,11 +64,19 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
   return true;
 }
 
-nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
+// `lastRun`: the run's own report as it stood once the run had ended, kept for a program that
+// has gone back to the menu since.
+nlohmann::ordered_json Report(const dh::Engine& engine, long long frames,
+                              const nlohmann::ordered_json& lastRun = {}) {
   const dh::Scene* scene = engine.ActiveScene();
   nlohmann::ordered_json r;
   if (scene && scene->BuildIndex() == kRunSceneIndex) {
     r = RunReport(*scene, frames);
+  } else if (lastRun.is_object()) {
+    r = lastRun;
+    r["scene"] = scene ? scene->Name() : "";
+    r["frames"] = frames;
+    r["gameSeconds"] = dh::Time::time;
   } else {
     r["scene"] = scene ? scene->Name() : "";
     r["frames"] = frames;
@@ -150,8 +158,11 @@ int Play(const AppOptions& options, ReplayFile* replay) {
                  replayError.c_str());
     if (code == 0) code = session.Replaying() ? 4 : 1;
   }
-  nlohmann::ordered_json report = Report(engine, frames);
-  if (keepRuns) report["runReports"] = history.Reports(engine.ActiveScene(), frames);
+  nlohmann::ordered_json runs = keepRuns ? history.Reports(engine.ActiveScene(), frames)
+                                         : nlohmann::ordered_json::array();
+  nlohmann::ordered_json report =
+      Report(engine, frames, runs.empty() ? nlohmann::ordered_json() : runs.back());
+  if (keepRuns) report["runReports"] = runs;
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (menuBotOn) menuBot.AddToReport(report);
   if (!WriteReport(options, report) && code == 0) code = 1;

@@ -184,6 +184,10 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "upgrades[16].icon.shape"},
       {"fewer entries than card weapons", "upgrades.json",
        [](Json& j) { j["upgrades"] = Json::array({j["upgrades"][0]}); }, "upgrades"},
+      {"an offer without card slots", "upgrades.json",
+       [](Json& j) { j["offer"]["cardSlots"] = 0; }, "offer.cardSlots"},
+      {"a reroll that pays the player", "upgrades.json",
+       [](Json& j) { j["offer"]["rerollPrice"] = -10; }, "offer.rerollPrice"},
       {"longer last wave needs a bigger pool", "run.json",
        [](Json& j) { j["GameController"]["WinWave"] = 80; }, "pools.Zombie.count"},
   };
