@@ -38,6 +38,9 @@ void RunEndTaps::Step(dh::Engine& engine) {
   dh::Scene* scene = engine.ActiveScene();
   GameController* gc = GameController::Instance;
   if (!scene || !gc) return;
+  // Each run has its own result panel (the menu bot plays several in one process); a new
+  // controller may sit where the last one did, so a run still going is the sign.
+  if (!gc->HasRunEnded()) pressedResult_ = false;
 
   if (options_.giveUpAt && !gc->HasRunEnded()) {
     if (stage_ == Stage::Waiting && dh::Time::time >= *options_.giveUpAt - 1e-6) {
