@@ -6,7 +6,7 @@ namespace dh {
 class AudioSource;
 }
 
-// A short sound when the pointer comes over its button.
+// A short sound when the mouse comes over its button without a press (touches do not hover).
 class ButtonHoverSFX : public dh::Component, public dh::IPointerHandler {
  public:
   dh::AudioSource* hoverSound = nullptr;

@@ -72,9 +72,9 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   Rect(managerObj, kMid, {0, 170 + kHomeLift}, {10, 10});
   auto& m = managerObj.Add<CoinsAnimationManager>();
   m.canvasRect = canvas.Get<dh::RectTransform>();
-  m.As = &managerObj.Add<dh::AudioSource>(
+  m.As = &UiObject(s, "CoinAs", layer).Add<dh::AudioSource>(
       dh::AudioSourceDef{.clip = bank.Clip("coin"), .volume = 0.6f});
-  m.As2 = &UiObject(s, "As2", layer).Add<dh::AudioSource>(
+  m.As2 = &UiObject(s, "GasAs", layer).Add<dh::AudioSource>(
       dh::AudioSourceDef{.clip = bank.Clip("drop"), .volume = 0.7f});
   // The counters' places in this layer: the top bar's coin and gas icons.
   m.CoinsObject = &Rect(UiObject(s, "CoinsObject", layer), kTop, {-450, -90}, {90, 90});
@@ -194,14 +194,23 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
   anim.speedVal = g.secondsPerFrame;
   anim.LockIcon = Glyph("lock", dh::PictureShape::Circle, {0.12f, 0.12f, 0.14f, 1.0f},
                         "\xE2\x9C\x96", 0.5f, {0.6f, 0.6f, 0.65f, 1.0f});
+  // The level-2 lock leaves the fourth and last tab open: the upgrade tree, so that the
+  // player's first coins go into a permanent upgrade. The other tabs keep their bar order.
+  std::vector<SceneObject*> tabs;
+  SceneObject* upgrades = nullptr;
   if (tabBar)
     for (SceneObject* tab : tabBar->Children()) {
-      dh::Button* button = tab->Get<dh::Button>();
-      SceneObject* icon = tab->FindChild("Icon");
-      if (!button || !icon) continue;
-      anim.AllTabButtons.push_back(button);
-      anim.TabIcons.push_back(icon->Get<dh::Image>());
+      if (!tab->Get<dh::Button>() || !tab->FindChild("Icon")) continue;
+      if (tab->Name() == "UPGRADES")
+        upgrades = tab;
+      else
+        tabs.push_back(tab);
     }
+  if (upgrades) tabs.push_back(upgrades);
+  for (SceneObject* tab : tabs) {
+    anim.AllTabButtons.push_back(tab->Get<dh::Button>());
+    anim.TabIcons.push_back(tab->FindChild("Icon")->Get<dh::Image>());
+  }
   // The hand taps towards Play: a short rise and press, frame by frame.
   for (int i = 0; i < g.tapFrames; ++i) {
     const float phase = float(i) / float(g.tapFrames);
@@ -233,4 +242,14 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
   BuildGuide(s, *home, s.Find("TabBar"), guide);
   CoinsAnimationManager& rewards = BuildRewardLayer(s, *canvas, s.Find("CoinIcon"), s.Find("GasIcon"));
   BuildGasShop(s, *home, *s.Find("RewardLayer"), rewards);
+
+  // The mouse over Play, the shop and the tabs answers with a soft tick.
+  auto& hoverAs = s.CreateObject("HoverAs").Add<dh::AudioSource>(
+      dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("hover"), .volume = 0.4f});
+  std::vector<SceneObject*> hovered = {s.Find("PlayButton"), s.Find("GasShopButton")};
+  if (SceneObject* bar = s.Find("TabBar"))
+    for (SceneObject* tab : bar->Children())
+      if (tab->Get<dh::Button>()) hovered.push_back(tab);
+  for (SceneObject* o : hovered)
+    if (o) o->Add<ButtonHoverSFX>().hoverSound = &hoverAs;
 }

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "presentation/CamResize.h"
 #include "presentation/FlickerLightWasteland.h"
 #include "presentation/PerspectiveCameraResize.h"
 #include "presentation/PulsingGlowEffect.h"
@@ -83,10 +85,17 @@ void BuildCircle(Scene& s, SceneObject& segment, const DecorContent::Circle& c) 
 
 }  // namespace
 
-void BuildRunDecor(Scene& s, RunBuild& b) {
-  // The camera keeps the road's width in view on any screen shape.
+void FitRunCameras(RunBuild& b) {
   if (b.cam) b.cam->GetObject().Add<PerspectiveCameraResize>().fovAt1080p = b.content->cameraFov;
+  if (!b.puzzleCam) return;
+  if (dh::Camera* board = b.puzzleCam->Get<dh::Camera>()) {
+    auto& fit = b.puzzleCam->Add<CamResize>();
+    fit.myCam = board;
+    fit.orthographicSizeAt1080p = board->OrthographicSize();
+  }
+}
 
+void BuildRunDecor(Scene& s, RunBuild& b) {
   if (const DecorContent* decor = b.content->decor.get()) {
     for (const DecorContent::MapDecor& m : decor->maps) {
       if (m.map >= b.maps.size()) continue;

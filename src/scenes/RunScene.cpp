@@ -683,7 +683,10 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
   build.AddSlice([b](Scene&) { Wire(*b); });
   build.AddSlice([b](Scene&) { WirePuzzle(*b); });
   // Pooled objects and decoration come on later without growing the draw lists.
-  build.AddSlice([](Scene& s) { s.System<dh::DrawRegistry>().ReserveFor(s); });
+  build.AddSlice([b](Scene& s) {
+    FitRunCameras(*b);
+    s.System<dh::DrawRegistry>().ReserveFor(s);
+  });
 }
 
 void BuildRunScene(dh::SceneBuild& build) { BuildRunScene(build, RunSceneOptions{}); }

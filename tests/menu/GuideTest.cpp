@@ -278,6 +278,17 @@ TEST(Guide, HoverSoundWhenThePointerComesOverAButton) {
   EXPECT_GE(last->pitch, 0.9f);
   EXPECT_LE(last->pitch, 1.1f);
 
+  // A press that comes onto the button (a touch) is no hover.
+  dh::Input::PointerMove(away);
+  f.Frames(1);
+  dh::Input::PointerDown(away);
+  f.Frames(1);
+  dh::Input::PointerMove(over);
+  f.Frames(1);
+  dh::Input::PointerUp(over);
+  f.Frames(1);
+  EXPECT_EQ(dh::Audio::Recorder().Count("click"), 2);
+
   hover.hoverSound = nullptr;
   dh::Input::PointerMove(away);
   f.Frames(1);

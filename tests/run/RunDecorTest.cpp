@@ -7,6 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "presentation/CamResize.h"
 #include "presentation/FlickerLightWasteland.h"
 #include "presentation/PerspectiveCameraResize.h"
 #include "presentation/PulsingGlowEffect.h"
@@ -73,7 +74,18 @@ TEST(RunDecor, CameraKeepsItsAngleAtTheReferenceShapeAndWidensOnATallScreen) {
   dh::Screen::SetResolution(1080, 2400);
   f.Frames(1);
   EXPECT_NEAR(cam->FieldOfView(), f.content->cameraFov * 1.25f, 1e-3f);
+
+  // The puzzle camera fits when the board comes on.
+  dh::SceneObject* board = f.Scene().Find("CameraObject2D");
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->Get<CamResize>(), nullptr);
+  const float size = board->Get<CamResize>()->orthographicSizeAt1080p;
+  board->SetActive(true);
+  EXPECT_NEAR(board->Get<dh::Camera>()->OrthographicSize(), size * 1.25f, 1e-3f);
+  board->SetActive(false);
   dh::Screen::Reset();
+  board->SetActive(true);
+  EXPECT_NEAR(board->Get<dh::Camera>()->OrthographicSize(), size, 1e-4f);
 }
 
 TEST(RunDecor, LowFuelWarningPulsesWhileItShows) {
