@@ -19,9 +19,12 @@
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
+#include "run/WaveFightReport.h"
+#include "run/WaveFightTotals.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplaySession.h"
 #include "replay/StateHash.h"
+#include "run/RunHistory.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -69,6 +72,8 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
     r["scene"] = scene ? scene->Name() : "";
     r["frames"] = frames;
     r["gameSeconds"] = dh::Time::time;
+    // A run that has ended (the bot is back in the menu) still tells how its fights went.
+    if (WaveFightTotals::wave > 0) AddWaveFightReport(r);
   }
   AddRunEndReport(r, scene);
   r["stateHash"] = StateHash::Hex(StateHash::Of(scene));
@@ -78,6 +83,9 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
 int Play(const AppOptions& options, ReplayFile* replay) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
+  // Background loads then take the same frames on every machine, whatever its load.
+  if (!windowed || !options.record.empty() || !options.replay.empty())
+    engine.Scenes().SetFixedSlicesPerFrame(4);
   const int first = FirstScene(options);
   RegisterGameScenes(engine.Scenes(), first, GameSceneOptions{.menuTab = options.menuTab});
 
@@ -114,13 +122,16 @@ int Play(const AppOptions& options, ReplayFile* replay) {
     }
   }
   if (replay) session.StartReplay(std::move(*replay));
-  if (session.Recording() || session.Replaying()) {
-    if (session.Replaying()) bot = [&] { session.BeforeFrame(); };
+  if (session.Replaying()) bot = [&] { session.BeforeFrame(); };
+  // The bot's report keeps every run it played, also once the menu has taken over.
+  RunHistory history;
+  const bool keepRuns = options.autoplay || session.Replaying();
+  if (keepRuns || session.Recording() || session.Replaying())
     afterFrame = [&] {
+      if (keepRuns) history.AfterFrame(engine.ActiveScene(), dh::Time::frameCount);
       if (!session.AfterFrame(engine.ActiveScene(), replayError)) return false;
       return !session.Done();
     };
-  }
   engine.Scenes().LoadScene(first);
   if (windowed) {
     code = RunWindowed(engine, options, bot, afterFrame);
@@ -137,6 +148,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
     if (code == 0) code = session.Replaying() ? 4 : 1;
   }
   nlohmann::ordered_json report = Report(engine, frames);
+  if (keepRuns) report["runReports"] = history.Reports(engine.ActiveScene(), frames);
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (menuBotOn) menuBot.AddToReport(report);
   if (!WriteReport(options, report) && code == 0) code = 1;

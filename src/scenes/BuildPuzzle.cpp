@@ -241,6 +241,7 @@ void WirePuzzle(RunBuild& b) {
   gc.BucketHolder = b.bucket;
   // One entry per puzzle; a run has at most one puzzle per wave.
   gc.puzzleSeconds.reserve(static_cast<std::size_t>(gc.maxWaveCount + gc.WinWave + 8));
+  gc.puzzleBalls.reserve(gc.puzzleSeconds.capacity());
 }
 
 }  // namespace scenebuild

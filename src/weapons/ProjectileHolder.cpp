@@ -14,6 +14,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/DamagePopupSystem.h"
 #include "run/GameController.h"
+#include "run/WaveFightTotals.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -182,7 +183,10 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
       isCritical = r <= static_cast<float>(totalCritChance) / 100.0f;
       if (isCritical) dmg = dh::RoundToInt(critMultiplier * static_cast<float>(dmg));
     }
-    if (isCritical) ++w->crits;
+    if (isCritical) {
+      ++w->crits;
+      ++WaveFightTotals::crits;
+    }
     if (gc)
       GetScene().System<dh::DamagePopupSystem>().Spawn(
           isCritical ? gc->CriticalDamageTextPopUp : gc->DamageTextPopUp,
@@ -191,7 +195,9 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
     if (gc && gc->Car) {
       const int before = gc->Car->CarHP;
       gc->Car->LifeSteal(gc->lifeStealPercentage, w->myDamage);
-      w->lifeStealHealed += std::max(0, gc->Car->CarHP - before);
+      const int healed = std::max(0, gc->Car->CarHP - before);
+      w->lifeStealHealed += healed;
+      WaveFightTotals::lifeStealHealed += healed;
     }
     if (z.myHP <= 0 && !z.isKilled) {
       if (gc && gc->canDropEyeOnKill) {
