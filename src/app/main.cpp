@@ -110,7 +110,10 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   // The player bot draws its choices from its own generator, so the game's draws stay as
   // they would be without it.
   std::unique_ptr<AutoPlayer> player;
-  if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
+  AutoPlayer::Policy policy = AutoPlayer::Policy::WeaponsFirst;
+  AutoPlayer::ParsePolicy(options.botPolicy, policy);
+  if (options.autoplay)
+    player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1, policy);
   // From the menu the bot also presses Play, buys between runs and plays --runs runs.
   MenuBot menuBot({.runs = options.runs.value_or(1)});
   const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;

@@ -110,7 +110,8 @@ std::vector<std::string> Simulation::WorkerArgs(const SimOptions& o, std::uint64
   // run and comes back.
   return {"--headless", "--autoplay", "--scene", "menu", "--runs", "1", "--seed",
           std::to_string(seed), "--data-dir", folder, "--report", folder + "/report.json",
-          "--sdk", "none", "--seconds", std::to_string(o.gameSecondsCap)};
+          "--sdk", "none", "--seconds", std::to_string(o.gameSecondsCap), "--bot-policy",
+          o.policy};
 }
 
 int Simulation::Run(const SimOptions& o, const std::string& program) {
