@@ -84,6 +84,12 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->excludes("--scene");
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
+  // main() hands `deadhaul sim ...` to the simulator before this parser; listed for --help.
+  app.add_subcommand("sim", "Balance simulator: many headless bot games in parallel (deadhaul sim --help)")
+      ->allow_extras()
+      ->callback([] {
+        throw CLI::ValidationError("sim", "must come first: deadhaul sim [options]");
+      });
   CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");
   save->require_subcommand(1);
   save->fallthrough();  // --data-dir may follow the subcommand
