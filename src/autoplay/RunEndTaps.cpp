@@ -37,6 +37,8 @@ void RunEndTaps::Step(dh::Engine& engine) {
   }
   dh::Scene* scene = engine.ActiveScene();
   GameController* gc = GameController::Instance;
+  // A run still going is a new one (--runs plays several): its result panel needs a press too.
+  if (!gc || !gc->HasRunEnded()) pressedResult_ = false;
   if (!scene || !gc) return;
 
   if (options_.giveUpAt && !gc->HasRunEnded()) {

@@ -24,6 +24,7 @@ class RunEndTaps {
   void Step(dh::Engine& engine);
 
   bool GaveUp() const { return stage_ >= Stage::GiveUpPressed; }
+  // Whether the current run's result button was pressed; cleared while a run is still going.
   bool PressedResult() const { return pressedResult_; }
 
  private:

@@ -421,6 +421,38 @@ TEST(RunEnd, TheBotGivesUpAndLeavesThroughTheTouchPath) {
   EXPECT_NEAR(dh::Time::time, 2.0, 0.1);  // paused from the moment it gave up
 }
 
+// One bot plays several runs from the menu (--runs): each run's result panel gets pressed,
+// whatever the run's result.
+TEST(RunEnd, TheBotLeavesEveryRunOfASeriesThroughTheResultPanel) {
+  RunEnd f;
+  RunEndTaps bot({.pressResultButton = true});
+  for (const char* result : {"win", "loss", "win"}) {
+    SCOPED_TRACE(result);
+    if (f.InMenu()) {
+      f.engine->Scenes().LoadScene(1);
+      // Half a second of the new run with the bot watching.
+      for (int i = 0, inRun = 0; i < 600 && inRun < 30; ++i) {
+        bot.Step(*f.engine);
+        f.Frames(1);
+        if (!f.InMenu() && GameController::Instance) ++inRun;
+      }
+      ASSERT_NE(GameController::Instance, nullptr);
+      EXPECT_FALSE(bot.PressedResult());
+    }
+    if (std::string(result) == "win")
+      f.Gc().ShowYouWin();
+    else
+      f.Gc().ShowYouLose();
+    for (int i = 0; i < 1000 && !f.InMenu(); ++i) {
+      bot.Step(*f.engine);
+      f.Frames(1);
+    }
+    EXPECT_TRUE(bot.PressedResult());
+    ASSERT_TRUE(f.InMenu());
+    EXPECT_EQ(std::string(RunOutcome::result), result);
+  }
+}
+
 TEST(RunEnd, HudTouchesAreBlockedWhileTheSceneOpens) {
   RunEnd f;
   // Press the pause button at once: the input block of the opening transition swallows it.
