@@ -21,14 +21,20 @@ using SDM = SaveDataManager;
 
 namespace {
 
-// Commits the spendables group over and over, each time with a higher balance.
-[[noreturn]] void CommitForever() {
+// Commits the spendables group over and over, each time with a higher balance. After the
+// first commit it writes a byte to `ready`, so the kill lands in the loop however slowly the
+// child starts (a sanitizer build forks and starts far slower).
+[[noreturn]] void CommitForever(int ready) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   dh::LogCapture quiet;
   for (int i = 1; i < 1000000; ++i) {
     SDM::GoldCoins = i;
     SDM::GasTanks = i;
     SaveManager::SaveSpendables();
+    if (i == 1) {
+      const char byte = 1;
+      if (::write(ready, &byte, 1) != 1) ::_exit(1);
+    }
   }
   ::_exit(0);
 }
@@ -52,9 +58,15 @@ TEST_F(SaveCrashSafety, SigkillMidCommitNeverLeavesABrokenSave) {
   std::uniform_int_distribution<int> delayUs(0, 4000);
   int lastCoins = 0;
   for (int round = 0; round < 250; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) CommitForever();
+    if (child == 0) CommitForever(ready[1]);
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "round " << round;
+    ::close(ready[0]);
     ::usleep(static_cast<useconds_t>(delayUs(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
