@@ -1,64 +1,87 @@
-// Menu frames while reward icons fly: the bursts draw on the pool made at load and allocate
-// nothing, however often they start.
+// The menu scene: its load, the run scene's background build started from it (the wall time
+// of the frames that build it, without the transition's fixed waits), and an idle menu frame,
+// which must allocate nothing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
-#include <string>
+#include <memory>
 
 #include <unistd.h>
 
-#include "menu/CoinsAnimationManager.h"
+#include "menu/MainMenuManager.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/GameScenes.h"
 #include "support/AllocCounter.h"
 
-using namespace dh;
-
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 
-void BM_MenuFrame_RewardBurstsFlying(benchmark::State& state) {
-  Log::SetQuiet(true);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("deadhaul-menu-bench-" + std::to_string(::getpid()));
-  DataDir::SetOverride(dir);
-  SaveDataManager::ResetToDefaults();
-  SaveDataManager::ShowRewardAnimationAtStart = true;
-  Random::InitState(1);
-  Engine engine;
-  RegisterGameScenes(engine.Scenes(), kMenuSceneIndex);
-  engine.Scenes().LoadScene(kMenuSceneIndex);
-  engine.RunFrames(30, kDt);  // past the start routine; the automatic bursts are flying
-  CoinsAnimationManager* rewards = engine.ActiveScene()->FindComponent<CoinsAnimationManager>();
-  dh::SceneObject* source = &rewards->GetObject();
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-  std::uint64_t allocs = 0;
-  int frame = 0, flying = 0;
-  for (auto _ : state) {
-    // A new pair of bursts every 1.5 s, as long as the pool has icons for them.
-    if (++frame % 90 == 0) {
-      rewards->SpawnCoins(source);
-      rewards->SpawnGas(source);
-    }
-    const std::uint64_t before = bench::AllocationCount();
-    engine.Frame(kDt);
-    allocs += bench::AllocationCount() - before;
-    flying += rewards->IconsInFlight();
+struct MenuProcess {
+  std::filesystem::path dir;
+  std::unique_ptr<dh::Engine> engine;
+  MenuProcess() {
+    dir = std::filesystem::temp_directory_path() / ("deadhaul-menu-bench-" + std::to_string(::getpid()));
+    dh::DataDir::SetOverride(dir);
+    dh::Log::SetQuiet(true);
+    SaveDataManager::ResetToDefaults();
+    engine = std::make_unique<dh::Engine>();
+    RegisterGameScenes(engine->Scenes(), kMenuSceneIndex);
   }
-  state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
-  state.counters["icons_in_flight"] = double(flying) / double(state.iterations());
-  DataDir::SetOverride({});
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
+  ~MenuProcess() {
+    engine.reset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+void BM_MenuSceneLoad(benchmark::State& state) {
+  MenuProcess p;
+  for (auto _ : state) p.engine->Scenes().LoadScene(kMenuSceneIndex);
 }
-BENCHMARK(BM_MenuFrame_RewardBurstsFlying)->Iterations(3000);
+
+void BM_RunSceneBuildFromMenu(benchmark::State& state) {
+  MenuProcess p;
+  double buildMs = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.engine->Scenes().LoadScene(kMenuSceneIndex);
+    p.engine->RunFrames(30, kDt);
+    state.ResumeTiming();
+    // What the menu's loader waits for: the build reaching 0.9, then the switch.
+    auto op = p.engine->Scenes().LoadSceneAsync(kRunSceneIndex);
+    op->allowSceneActivation = false;
+    const Clock::time_point t0 = Clock::now();
+    while (op->Progress() < 0.9f) p.engine->Frame(kDt);
+    op->allowSceneActivation = true;
+    while (p.engine->ActiveScene()->BuildIndex() != kRunSceneIndex) p.engine->Frame(kDt);
+    buildMs += Ms(Clock::now() - t0);
+  }
+  state.counters["build_and_switch_ms"] = buildMs / double(state.iterations());
+}
+
+void BM_IdleMenuFrame(benchmark::State& state) {
+  MenuProcess p;
+  p.engine->Scenes().LoadScene(kMenuSceneIndex);
+  // Past the start routine, the tab replay and the transition's opening.
+  p.engine->RunFrames(120, kDt);
+  const std::uint64_t before = bench::AllocationCount();
+  for (auto _ : state) p.engine->Frame(kDt);
+  state.counters["allocs_per_frame"] =
+      double(bench::AllocationCount() - before) / double(state.iterations());
+}
 
 }  // namespace
 
+BENCHMARK(BM_MenuSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_RunSceneBuildFromMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK_MAIN();

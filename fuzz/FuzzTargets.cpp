@@ -102,6 +102,8 @@ int SaveFile(const std::uint8_t* data, std::size_t size) {
 }
 
 int SaveRoot(const std::uint8_t* data, std::size_t size) {
+  static const bool quiet = (dh::Log::SetQuiet(true), true);
+  (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   SaveStore::Reader reader = SaveStore::ReadText(text);
   ReadEveryKey(reader);

@@ -13,6 +13,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.ticker import MaxNLocator  # noqa: E402
 
 
 def load(folder):
@@ -46,8 +47,8 @@ def by_level(sims, out):
         levels = [l for l in summary["levels"] if l["runs"] > 0]
         xs = [l["level"] for l in levels]
         rate = [l["winRate"] for l in levels]
-        lo = [l["winRate"] - l["winRate95"][0] for l in levels]
-        hi = [l["winRate95"][1] - l["winRate"] for l in levels]
+        lo = [max(0.0, l["winRate"] - l["winRate95"][0]) for l in levels]
+        hi = [max(0.0, l["winRate95"][1] - l["winRate"]) for l in levels]
         a.errorbar(xs, rate, yerr=[lo, hi], marker="o", capsize=4, label=label)
         b.plot(xs, [mean(l["gameSeconds"]) for l in levels], marker="o", label=label)
     a.set(title="Win rate by level (95% interval)", xlabel="level", ylabel="win rate", ylim=(-0.05, 1.05))
@@ -55,6 +56,7 @@ def by_level(sims, out):
     for ax in (a, b):
         ax.grid(alpha=0.3)
         ax.legend(fontsize=8)
+        ax.xaxis.set_major_locator(MaxNLocator(integer=True))
     save(fig, out, "by_level.png")
 
 

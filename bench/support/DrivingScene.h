@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -80,6 +82,12 @@ struct DrivingScene {
     }
     for (ObstacleHolder* b : zm->PooledBombObstacles) b->DoExplosion();
     engine.RunFrames(10, kDt);
+    // The weapons sound at every shot: the headless sound record stops allocating once its
+    // ring is full, as it is in a long run.
+    dh::VoiceRequest filler;
+    filler.source = "a source name longer than any";
+    for (std::size_t i = 0; i < dh::RecordingAudioBackend::kCapacity; ++i)
+      dh::Audio::Recorder().Record(filler);
   }
 
   // Clears the road, places a ride group ahead and sets the chasers behind the car.

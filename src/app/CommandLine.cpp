@@ -63,6 +63,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
       ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
+  app.add_option("--bot-policy", o.botPolicy,
+                 "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "
+                 "upgrades) or greedy (the dearest card it can afford)")
+      ->check(CLI::IsMember({"weapons-first", "greedy"}));
   auto* record = app.add_option("--record", o.record,
                  "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
                  "--replay; the game then steps at the fixed --dt in the window too")

@@ -38,7 +38,8 @@ int RunSimCommand(int argc, char** argv) {
     return s.empty() ? std::string("must not be empty") : std::string();
   });
   app.add_option("--levels", levels, "Levels A-B (1 to 1000): N games each from a save at that level");
-  app.add_option("--policy", o.policy, "Bot policy: greedy or weapons-first")
+  app.add_option("--policy", o.policy,
+                 "Bot policy for the cards: weapons-first (default) or greedy (see deadhaul --help)")
       ->check(CLI::IsMember({"greedy", "weapons-first"}));
   app.add_option("--jobs", o.jobs, "Parallel games (default: the machine's cores; 1 to 256)")
       ->check(CLI::Range(1, 256));

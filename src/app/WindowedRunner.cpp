@@ -43,7 +43,8 @@ int RunWindowed(dh::Engine& engine, const AppOptions& o,
                 const std::function<bool()>& afterFrame) {
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<dh::Window> window =
-      dh::Window::Open(dh::WindowDef{.width = o.windowWidth,
+      dh::Window::Open(dh::WindowDef{.title = "Deadhaul",
+                                     .width = o.windowWidth,
                                      .height = o.windowHeight,
                                      .vsync = !screenshot,
                                      .hidden = screenshot,

@@ -19,9 +19,12 @@
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "run/RunEndReport.h"
+#include "run/WaveFightReport.h"
+#include "run/WaveFightTotals.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplaySession.h"
 #include "replay/StateHash.h"
+#include "run/RunHistory.h"
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
@@ -29,6 +32,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/core/LeakCheck.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/core/Random.h"
@@ -60,15 +64,25 @@ bool WriteReport(const AppOptions& o, const nlohmann::ordered_json& report) {
   return true;
 }
 
-nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
+// `lastRun`: the run's own report as it stood once the run had ended, kept for a program that
+// has gone back to the menu since.
+nlohmann::ordered_json Report(const dh::Engine& engine, long long frames,
+                              const nlohmann::ordered_json& lastRun = {}) {
   const dh::Scene* scene = engine.ActiveScene();
   nlohmann::ordered_json r;
   if (scene && scene->BuildIndex() == kRunSceneIndex) {
     r = RunReport(*scene, frames);
+  } else if (lastRun.is_object()) {
+    r = lastRun;
+    r["scene"] = scene ? scene->Name() : "";
+    r["frames"] = frames;
+    r["gameSeconds"] = dh::Time::time;
   } else {
     r["scene"] = scene ? scene->Name() : "";
     r["frames"] = frames;
     r["gameSeconds"] = dh::Time::time;
+    // A run that has ended (the bot is back in the menu) still tells how its fights went.
+    if (WaveFightTotals::wave > 0) AddWaveFightReport(r);
   }
   AddRunEndReport(r, scene);
   r["stateHash"] = StateHash::Hex(StateHash::Of(scene));
@@ -78,6 +92,9 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames) {
 int Play(const AppOptions& options, ReplayFile* replay) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
+  // Background loads then take the same frames on every machine, whatever its load.
+  if (!windowed || !options.record.empty() || !options.replay.empty())
+    engine.Scenes().SetFixedSlicesPerFrame(4);
   const int first = FirstScene(options);
   RegisterGameScenes(engine.Scenes(), first, GameSceneOptions{.menuTab = options.menuTab});
 
@@ -93,14 +110,19 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   // The player bot draws its choices from its own generator, so the game's draws stay as
   // they would be without it.
   std::unique_ptr<AutoPlayer> player;
-  if (options.autoplay) player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1);
+  AutoPlayer::Policy policy = AutoPlayer::Policy::WeaponsFirst;
+  AutoPlayer::ParsePolicy(options.botPolicy, policy);
+  if (options.autoplay)
+    player = std::make_unique<AutoPlayer>(options.seed ? *options.seed : 1, policy);
   // From the menu the bot also presses Play, buys between runs and plays --runs runs.
   MenuBot menuBot({.runs = options.runs.value_or(1)});
   const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;
   if (options.giveUpAt || options.autoplay)
     bot = [&] {
+      // One pointer, several pairs of hands: the end-of-run taps go first and, while they
+      // act, the others keep off.
+      if (taps.Step(engine)) return;
       if (player) player->BeforeFrame(engine.ActiveScene());
-      taps.Step(engine);
       if (menuBotOn) menuBot.Step(engine);
     };
   ReplaySession session;
@@ -114,13 +136,16 @@ int Play(const AppOptions& options, ReplayFile* replay) {
     }
   }
   if (replay) session.StartReplay(std::move(*replay));
-  if (session.Recording() || session.Replaying()) {
-    if (session.Replaying()) bot = [&] { session.BeforeFrame(); };
+  if (session.Replaying()) bot = [&] { session.BeforeFrame(); };
+  // The bot's report keeps every run it played, also once the menu has taken over.
+  RunHistory history;
+  const bool keepRuns = options.autoplay || session.Replaying();
+  if (keepRuns || session.Recording() || session.Replaying())
     afterFrame = [&] {
+      if (keepRuns) history.AfterFrame(engine.ActiveScene(), dh::Time::frameCount);
       if (!session.AfterFrame(engine.ActiveScene(), replayError)) return false;
       return !session.Done();
     };
-  }
   engine.Scenes().LoadScene(first);
   if (windowed) {
     code = RunWindowed(engine, options, bot, afterFrame);
@@ -136,10 +161,15 @@ int Play(const AppOptions& options, ReplayFile* replay) {
                  replayError.c_str());
     if (code == 0) code = session.Replaying() ? 4 : 1;
   }
-  nlohmann::ordered_json report = Report(engine, frames);
+  nlohmann::ordered_json runs = keepRuns ? history.Reports(engine.ActiveScene(), frames)
+                                         : nlohmann::ordered_json::array();
+  nlohmann::ordered_json report =
+      Report(engine, frames, runs.empty() ? nlohmann::ordered_json() : runs.back());
+  if (keepRuns) report["runReports"] = runs;
   if (player) report["autoplay"] = {{"taps", player->Taps()}, {"puzzleTaps", player->PuzzleTaps()}};
   if (menuBotOn) menuBot.AddToReport(report);
   if (!WriteReport(options, report) && code == 0) code = 1;
+  if (code == 0) code = engine.ExitCode();
 
   engine.Scenes().UnloadAll();
   if (windowed) dh::Haptics::ShutdownDevice();
@@ -150,6 +180,8 @@ int Play(const AppOptions& options, ReplayFile* replay) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dh::KeepSystemLibrariesLoaded();
+  dh::DataDir::SetAppName("deadhaul");
   // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
   // the logs handle like a full disk, instead of killing the game mid-write.
   std::signal(SIGXFSZ, SIG_IGN);

@@ -30,8 +30,15 @@ bool Active(const dh::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(std::uint64_t seed)
-    : rng_(static_cast<std::uint32_t>(seed ^ (seed >> 32) ^ 0x5eedb07u)) {}
+AutoPlayer::AutoPlayer(std::uint64_t seed, Policy policy)
+    : policy_(policy), rng_(static_cast<std::uint32_t>(seed ^ (seed >> 32) ^ 0x5eedb07u)) {}
+
+bool AutoPlayer::ParsePolicy(const std::string& name, Policy& out) {
+  if (name == "weapons-first") out = Policy::WeaponsFirst;
+  else if (name == "greedy") out = Policy::Greedy;
+  else return false;
+  return true;
+}
 
 void AutoPlayer::BeforeFrame(const dh::Scene* scene) {
   if (releaseIn_ > 0 && --releaseIn_ == 0) {
@@ -124,7 +131,10 @@ CardItemHolder* AutoPlayer::ChooseCard(GameController& gc, int balls) const {
     const int price = ShownNumber(priceObj, h->myPrice);
     if (price > balls) continue;
     const int rank = Rank(gc, *h);
-    if (rank > bestRank || (rank == bestRank && price > bestPrice)) {
+    const bool better = policy_ == Policy::Greedy
+                            ? price > bestPrice || (price == bestPrice && rank > bestRank)
+                            : rank > bestRank || (rank == bestRank && price > bestPrice);
+    if (better) {
       best = h;
       bestRank = rank;
       bestPrice = price;

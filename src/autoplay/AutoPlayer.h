@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "platform/core/MathUtil.h"
 
@@ -19,16 +20,21 @@ class GameController;
 // - the puzzle: once the arm has come down and sweeps, it waits a moment of its choosing
 //   (drawn from its own seeded generator, within the sweep's first two legs) and taps the
 //   board;
-// - the card offer: after a short look it buys the affordable card of the highest rank: a
-//   weapon it does not have yet; a heal when the car is below half its hit points; an upgrade
-//   of a weapon it has; damage, hit points, critical chance or life steal; anything else.
-//   Ties go to the dearer card, then to the upper slot. With nothing affordable it rerolls
+// - the card offer: after a short look it buys an affordable card. Policy "weapons-first"
+//   (the default) takes the highest rank: a weapon it does not have yet; a heal when the car
+//   is below half its hit points; an upgrade of a weapon it has; damage, hit points, critical
+//   chance or life steal; anything else; ties go to the dearer card. Policy "greedy" takes the
+//   dearest card, ties by rank. Then the upper slot. With nothing affordable it rerolls
 //   while a paid reroll still leaves 150 balls (at most twice per offer), else it skips.
 // Once the run has ended it presses nothing (the result panel has its own hands).
 // Same seed and same frame step: the same presses on the same frames.
 class AutoPlayer {
  public:
-  explicit AutoPlayer(std::uint64_t seed);
+  enum class Policy { WeaponsFirst, Greedy };
+  // The policy named "weapons-first" or "greedy"; false for another name.
+  static bool ParsePolicy(const std::string& name, Policy& out);
+
+  explicit AutoPlayer(std::uint64_t seed, Policy policy = Policy::WeaponsFirst);
 
   // Looks at the active scene and queues this frame's press or release. Call right before
   // each engine frame.
@@ -48,6 +54,7 @@ class AutoPlayer {
   int Rank(GameController& gc, const CardItemHolder& h) const;
   static int ShownNumber(const dh::SceneObject* labelOwner, int fallback);
 
+  Policy policy_;
   std::mt19937 rng_;
   int releaseIn_ = 0;  // frames until the held press is released
   glm::vec2 heldAt_{0.0f};

@@ -217,7 +217,8 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
     }
     case Plan::Play:
       if (step_ == 0) {
-        Tap(Find(scene, "HOME"));
+        // The level-2 lock leaves only the upgrades tab, which has its own way back.
+        if (!Tap(Find(scene, "HOME"))) Tap(Find(scene, "BackButton"));
         next(10);
       } else {
         current_ = RunEntry{.level = SaveDataManager::PlayerLevel};

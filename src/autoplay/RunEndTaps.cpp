@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "run/GameController.h"
+#include "settings/TransitionManager.h"
 
 dh::SceneObject* RunEndTaps::Find(dh::Scene& scene, const char* objectName) {
   for (const auto& o : scene.Objects())
@@ -29,29 +30,47 @@ bool RunEndTaps::TapAt(dh::Scene& scene, const char* objectName) {
   return true;
 }
 
-void RunEndTaps::Step(dh::Engine& engine) {
+bool RunEndTaps::Step(dh::Engine& engine) {
   if (release_) {
     dh::Input::PointerUp(*release_);
     release_.reset();
-    return;
+    return true;
   }
   dh::Scene* scene = engine.ActiveScene();
   GameController* gc = GameController::Instance;
-  // A run still going is a new one (--runs plays several): its result panel needs a press too.
-  if (!gc || !gc->HasRunEnded()) pressedResult_ = false;
-  if (!scene || !gc) return;
+  // Out of a run (the menu between runs), or in a run that has not ended although the result
+  // button was pressed (a new one), the stages start afresh.
+  if (!gc || (pressedResult_ && !gc->HasRunEnded())) {
+    stage_ = Stage::Waiting;
+    pressedResult_ = false;
+  }
+  // Someone else's press is under way: a press now would end it somewhere else. While the
+  // transition blocks input a tap would reach nothing.
+  if (!scene || !gc || dh::Input::GetMouseButton(0)) return false;
+  if (TransitionManager* tm = TransitionManager::Instance)
+    if (tm->InputBlock && tm->InputBlock->ActiveInHierarchy()) return false;
 
   if (options_.giveUpAt && !gc->HasRunEnded()) {
     if (stage_ == Stage::Waiting && dh::Time::time >= *options_.giveUpAt - 1e-6) {
-      if (TapAt(*scene, "PauseButton")) stage_ = Stage::PausePressed;
-      return;
+      if (!TapAt(*scene, "PauseButton")) return false;
+      stage_ = Stage::PausePressed;
+      return true;
     }
     if (stage_ == Stage::PausePressed) {
-      if (TapAt(*scene, "GiveUpButton")) stage_ = Stage::GiveUpPressed;
-      return;
+      // The pause did not take (something else had the touch): press it again.
+      if (dh::Time::timeScale != 0.0f) {
+        stage_ = Stage::Waiting;
+        return false;
+      }
+      if (!TapAt(*scene, "GiveUpButton")) return false;
+      stage_ = Stage::GiveUpPressed;
+      return true;
     }
   }
   if (options_.pressResultButton && !pressedResult_ && gc->canLoadMenu &&
-      TapAt(*scene, "LoadMainMenuButton"))
+      TapAt(*scene, "LoadMainMenuButton")) {
     pressedResult_ = true;
+    return true;
+  }
+  return false;
 }

@@ -12,7 +12,9 @@ class SceneObject;
 // The bot's hands at the end of a run, through the touch path only: at a set game time it
 // presses the HUD's pause button and then the pause panel's give-up button, and once the
 // result panel takes its button it presses that. Call Step before every engine frame; a tap
-// is a press in one frame and the release in the next.
+// is a press in one frame and the release in the next. It shares the one pointer with the
+// player bot: it never presses while the pointer is down, and while it acts (Step returned
+// true) the other hands keep off. Every new run starts its stages afresh (--runs).
 class RunEndTaps {
  public:
   struct Options {
@@ -21,8 +23,10 @@ class RunEndTaps {
   };
 
   explicit RunEndTaps(Options options) : options_(options) {}
-  void Step(dh::Engine& engine);
+  // True when it pressed or released this frame.
+  bool Step(dh::Engine& engine);
 
+  // Of the current (or last) run.
   bool GaveUp() const { return stage_ >= Stage::GiveUpPressed; }
   // Whether the current run's result button was pressed; cleared while a run is still going.
   bool PressedResult() const { return pressedResult_; }

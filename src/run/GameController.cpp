@@ -19,6 +19,7 @@
 #include "run/MapOffsetHolder.h"
 #include "run/NumberText.h"
 #include "run/RunOutcome.h"
+#include "run/WaveRules.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -58,8 +59,8 @@ void GameController::OnCreate() {
   UpdateBallsText();
 
   if (SaveDataManager::PlayerLevel == 1) {
-    WinWave = 5;
-    maxWaveCount = 5;
+    WinWave = WaveRules::kFirstLevelWaves;
+    maxWaveCount = WaveRules::kFirstLevelWaves;
     UpdateWaveCountUI();
   }
   LoadMapBasedOnID();

@@ -138,6 +138,7 @@ class GameController : public dh::Component {
   // What the headless report counts of the puzzles (not game state).
   int puzzlesPlayed = 0;
   std::vector<float> puzzleSeconds;  // from the board's arrival call to its leaving call
+  std::vector<int> puzzleBalls;      // balls the bucket swallowed in each puzzle
   double puzzleStartedAt = 0.0;
 
   // --- card offer (GameControllerCards.cpp) ---
@@ -223,4 +224,5 @@ class GameController : public dh::Component {
   std::vector<ZombieController*> waveZombies_;
   std::vector<ZombieController*> picked_;
   std::vector<ZombieController*> watched_;
+  bool waveOn_ = false;  // from closing the offer to the wave's last zombie
 };

@@ -22,6 +22,9 @@
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 
+#include <exception>
+#include <string>
+
 // The end of a run: win, loss, giving up, the rewards and the way back to the menu.
 
 namespace {
@@ -171,8 +174,16 @@ dh::Routine GameController::LoadYourAsyncScene(int sceneID) {
   if (TM) TM->FadeIn();
   co_await dh::WaitRealtime{1.0f};
   dh::Engine* engine = dh::Engine::Current();
-  std::shared_ptr<dh::AsyncOperation> op =
-      engine ? engine->Scenes().LoadSceneAsync(sceneID) : nullptr;
+  std::shared_ptr<dh::AsyncOperation> op;
+  try {
+    if (engine) op = engine->Scenes().LoadSceneAsync(sceneID);
+  } catch (const std::exception& e) {
+    // Broken content of the next scene stops the program with the file and field named, as
+    // at start-up; nothing may escape a routine.
+    dh::Log::Error("content", std::string("bad content: ") + e.what());
+    engine->RequestQuit(3);
+    co_return;
+  }
   if (!op) {
     dh::Log::Error("run", "scene " + std::to_string(sceneID) + " cannot be loaded");
     co_return;

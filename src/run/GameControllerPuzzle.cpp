@@ -120,6 +120,11 @@ dh::Routine GameController::DelayAnimationHUD() {
 void GameController::AnimateOutPuzzleGame() {
   isAnimatedOut = true;
   puzzleSeconds.push_back(static_cast<float>(dh::Time::time - puzzleStartedAt));
+  if (BucketHolder) {
+    int before = 0;
+    for (int b : puzzleBalls) before += b;
+    puzzleBalls.push_back(BucketHolder->ballsInBucket - before);
+  }
   if (Cam3D) Cam3D->SetEnabled(true);
   RandomizeUpgradeCards();
   auto boardGone = [this] {

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGroup.h"
 #include "progress/SaveDataManager.h"
+#include "run/WaveFightTotals.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieManager.h"
@@ -32,6 +33,8 @@ bool Listed(const std::vector<ZombieController*>& list, const ZombieController* 
 }  // namespace
 
 void GameController::ReserveWaveLists() {
+  WaveFightTotals::Reset();
+  WaveFightTotals::wave = waveValue;
   std::size_t most = 0;
   if (ZombieManager* zm = ZombieManager::Instance)
     most = zm->PooledZombies.size() + zm->BossZombies.size() + zm->MiniBossZombies.size() +
@@ -43,6 +46,9 @@ void GameController::ReserveWaveLists() {
 
 void GameController::TurnOffUpgradesPanel() {
   if (CG_Upgrades_Panels) CG_Upgrades_Panels->GetObject().SetActive(false);
+  // A second close while the wave is on would place a second wave over the first and lose
+  // the first one's count.
+  if (waveOn_) return;
   AnimateAllHUDSBack();
 }
 
@@ -65,6 +71,7 @@ void GameController::AnimateAllHUDSBack() {
   }
   isDrive = false;
   if (Car) Car->SetRigidbodyToKinematic(true);
+  waveOn_ = true;
   StartRoutine(SpawnZombieWave());
 }
 
@@ -79,7 +86,10 @@ void GameController::AddWaveZombies(const std::vector<ZombieController*>& picked
 dh::Routine GameController::SpawnZombieWave() {
   co_await dh::Wait{0.2f};
   ZombieManager* zm = ZombieManager::Instance;
-  if (!zm || !Car) co_return;
+  if (!zm || !Car) {
+    waveOn_ = false;
+    co_return;
+  }
   const int w = waveValue;
 
   // Composition.
@@ -154,6 +164,7 @@ dh::Routine GameController::WatchWaveZombies() {
         watched_.pop_back();
         if (!z->isKilled && zombiesToKill > 0) {
           ++zombiesLost;
+          ++WaveFightTotals::zombiesLost;
           CountWaveZombieOff();
         }
       } else {
@@ -168,13 +179,17 @@ void GameController::CheckIfAllZombiesAreKilled() {
   // Kills outside a fight (a stray zombie after the wave's last one) end nothing.
   if (zombiesToKill <= 0) return;
   ++kills;
+  ++WaveFightTotals::kills;
   CountWaveZombieOff();
 }
 
 void GameController::CountWaveZombieOff() {
   --zombiesToKill;
+  WaveFightTotals::zombiesToKill = zombiesToKill;
   if (zombiesToKill > 0) return;
+  waveOn_ = false;
   ++wavesCleared;
+  ++WaveFightTotals::wavesCleared;
   if (waveValue == WinWave) {
     ShowYouWin();
     return;
@@ -199,5 +214,6 @@ void GameController::CountWaveZombieOff() {
 
 void GameController::UpdateWaveCount() {
   ++waveValue;
+  WaveFightTotals::wave = waveValue;
   UpdateWaveCountUI();
 }

@@ -29,6 +29,10 @@ void AddPuzzleFields(nlohmann::ordered_json& r, const GameController* gc) {
   if (gc)
     for (float s : gc->puzzleSeconds) seconds.push_back(s);
   r["puzzleSeconds"] = seconds;
+  nlohmann::ordered_json balls = nlohmann::ordered_json::array();
+  if (gc)
+    for (int b : gc->puzzleBalls) balls.push_back(b);
+  r["ballsPerPuzzle"] = balls;
 }
 
 }  // namespace
@@ -78,6 +82,6 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["rerolls"] = gc ? gc->rerolls : 0;
   r["weaponsMounted"] = car ? static_cast<int>(car->AssignedWeapons.size()) : 0;
   AddPuzzleFields(r, gc);
-  AddWaveFightReport(scene, r);
+  AddWaveFightReport(r);
   return r;
 }

@@ -23,22 +23,27 @@ dh::MeshRendererDef PartMesh(const RunContent::Part& p) {
   dh::MeshRendererDef def;
   def.material = Mat(p.color, p.glow);
   def.size = p.size;
-  if (p.shape == "cylinder") {
-    def.mesh = dh::PrimitiveMesh::Cylinder;
-    def.size.y = p.size.y * 0.5f;  // the primitive is 2 high
-  } else if (p.shape == "capsule") {
-    def.mesh = dh::PrimitiveMesh::Capsule;
-    def.size.y = p.size.y * 0.5f;
-  } else if (p.shape == "sphere") {
-    def.mesh = dh::PrimitiveMesh::Sphere;
-  } else {
-    def.mesh = dh::PrimitiveMesh::Box;
+  switch (p.shape) {
+    case RunContent::PartShape::Cylinder:
+      def.mesh = dh::PrimitiveMesh::Cylinder;
+      def.size.y = p.size.y * 0.5f;  // the primitive is 2 high
+      break;
+    case RunContent::PartShape::Capsule:
+      def.mesh = dh::PrimitiveMesh::Capsule;
+      def.size.y = p.size.y * 0.5f;
+      break;
+    case RunContent::PartShape::Sphere:
+      def.mesh = dh::PrimitiveMesh::Sphere;
+      break;
+    case RunContent::PartShape::Box:
+      def.mesh = dh::PrimitiveMesh::Box;
+      break;
   }
   return def;
 }
 
 dh::SceneObject& MakePart(dh::Scene& s, dh::SceneObject& parent, const RunContent::Part& p, int layer) {
-  dh::SceneObject& o = s.CreateObject(p.shape, &parent);
+  dh::SceneObject& o = s.CreateObject(RunContent::ShapeName(p.shape), &parent);
   o.SetLayer(layer);
   o.GetTransform().SetLocal(p.position, dh::Euler(p.euler));
   o.Add<dh::MeshRenderer>(PartMesh(p));

@@ -13,7 +13,7 @@
 #include "scenes/RunBuild.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -66,7 +66,7 @@ glm::vec3 GateColor(int value) {
 }
 
 void BuildGate(Scene& s, SceneObject& layout, const PuzzleContent::Gate& g, Multiplier*& out) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& gate = MakeEmpty(s, "Multiplier", &layout, {g.position, 0.0f}, kLayer);
   gate.Add<dh::BoxCollider2D>(
       dh::BoxCollider2DDef{.size = {g.width, kGateHeight}, .isTrigger = true});
@@ -123,7 +123,7 @@ void BuildArm(Scene& s, RunBuild& b, SceneObject& board) {
   arm.Pipe = &pipe;
   arm.SpawnTranform = &MakeEmpty(s, "SpawnTranform", &armObj, {0.0f, -0.9f, 0.0f}, kLayer);
   arm.MyAs =
-      &armObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("drop")});
+      &armObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("drop")});
   SceneObject& text = MakeEmpty(s, "ArmText", &armObj, {0.0f, 0.0f, -0.3f}, kLayer);
   arm.ArmText = &text.Add<dh::WorldText>(dh::WorldTextDef{
       .text = "5", .fontSize = 0.6f, .color = {0.1f, 0.1f, 0.15f, 1.0f}, .bold = true});
@@ -143,7 +143,7 @@ void BuildBucket(Scene& s, RunBuild& b, SceneObject& board) {
   DisableBall& d = bucket.Add<DisableBall>();
   d.puzzleTimeoutSec = c.puzzleTimeoutSec;
   d.As =
-      &bucket.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("bucket")});
+      &bucket.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("bucket")});
   SceneObject& text = MakeEmpty(s, "CountText", &bucket, {0.0f, 0.0f, -0.3f}, kLayer);
   d.CountText = &text.Add<dh::WorldText>(dh::WorldTextDef{
       .text = "0", .fontSize = 0.9f, .color = {0.15f, 0.1f, 0.05f, 1.0f}, .bold = true});
@@ -241,6 +241,7 @@ void WirePuzzle(RunBuild& b) {
   gc.BucketHolder = b.bucket;
   // One entry per puzzle; a run has at most one puzzle per wave.
   gc.puzzleSeconds.reserve(static_cast<std::size_t>(gc.maxWaveCount + gc.WinWave + 8));
+  gc.puzzleBalls.reserve(gc.puzzleSeconds.capacity());
 }
 
 }  // namespace scenebuild

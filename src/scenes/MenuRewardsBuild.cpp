@@ -9,7 +9,7 @@
 #include "menu/UIAnimator.h"
 #include "menu/WeaponDragMount.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -63,7 +63,7 @@ dh::RectTransform* RectOf(SceneObject* o) { return o ? o->Get<dh::RectTransform>
 
 CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObject* coinIcon,
                                         SceneObject* gasIcon) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& layer = UiObject(s, "RewardLayer", canvas);
   layer.Add<dh::RectTransform>(
       dh::RectTransformDef{.sizeDelta = {0, 0}, .anchorMin = {0, 0}, .anchorMax = {1, 1}});
@@ -120,7 +120,7 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
 // --- the first-run guide: the tapping hand, the tab locks and the mount guide ---
 
 void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   // Laid over the map preview's frame, which it hides while the guide shows.
   SceneObject& card = Picture(s, guide, "GuideCard", {0, 170}, {824, 824},
                               Glyph("card", dh::PictureShape::RoundedRect,
@@ -245,7 +245,7 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
 
   // The mouse over Play, the shop and the tabs answers with a soft tick.
   auto& hoverAs = s.CreateObject("HoverAs").Add<dh::AudioSource>(
-      dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("hover"), .volume = 0.4f});
+      dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("hover"), .volume = 0.4f});
   std::vector<SceneObject*> hovered = {s.Find("PlayButton"), s.Find("GasShopButton")};
   if (SceneObject* bar = s.Find("TabBar"))
     for (SceneObject* tab : bar->Children())

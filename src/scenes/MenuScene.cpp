@@ -12,7 +12,7 @@
 #include "menu/UpgradeTreeManager.h"
 #include "menu/WeaponHolderUI.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -124,7 +124,7 @@ SceneObject& Panel(Scene& s, SceneObject& parent, const char* name) {
 void BuildCore(Scene& s, MenuBuild& b) {
   if (b.bootedDirectly) s.CreateObject("SaveManager").Add<SaveManager>();
   dh::TweenManager::Get().Reserve(128);
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
 
   SceneObject& eventSys = s.CreateObject("EventSystem");
   eventSys.Add<dh::UIInputSwitch>();
@@ -323,7 +323,13 @@ void BuildTree(Scene& s, MenuBuild& b) {
   UpgradeTreeManager& tree = *b.tree;
   SceneObject& panel = Panel(s, *b.panels, "TreePanel");
   b.treePanel = &panel;
-  Label(s, panel, "Title", kMid, {-200, 720}, {600, 90}, "UPGRADES", 64, dh::TextAlignment::MiddleLeft);
+  Label(s, panel, "Title", kMid, {-120, 720}, {500, 90}, "UPGRADES", 64, dh::TextAlignment::MiddleLeft);
+  // Back to the home tab even while the level-2 lock leaves only this tab open.
+  dh::Button& back = LabelButton(s, panel, "BackButton", {-440, 720}, {120, 90}, kGrey, "<", 56);
+  MainMenuManager* menu = b.menu;
+  back.AddListener([menu] {
+    if (menu->HomeButton) menu->HomeButton->InvokeClick();
+  });
   dh::Button& centre = LabelButton(s, panel, "CenterItem", {380, 720}, {240, 90}, kGrey, "FIND", 44);
   UpgradeTreeManager* tm = &tree;
   centre.AddListener([tm] { tm->CenterItem(); });
@@ -499,10 +505,11 @@ void BuildTabs(Scene& s, MenuBuild& b) {
     const char* glyph;
     SceneObject* panel;
   };
+  // The upgrades tab is the fourth and last: the level-2 tab lock leaves that one open.
   const Tab tabs[] = {{"GARAGE", "\xE2\x9A\x99", b.garage},
                       {"HOME", "\xE2\x8C\x82", b.home},
-                      {"UPGRADES", "\xE2\x96\xB2", b.treePanel},
-                      {"SETTINGS", "\xE2\x98\xB0", b.settingsPanel}};
+                      {"SETTINGS", "\xE2\x98\xB0", b.settingsPanel},
+                      {"UPGRADES", "\xE2\x96\xB2", b.treePanel}};
   MainMenuManager* mp = &menu;
   for (int i = 0; i < 4; ++i) {
     const Tab& t = tabs[i];

@@ -10,6 +10,8 @@
 #include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
+#include "platform/render/ParticleEffect.h"
+#include "scenes/ZombieRigContent.h"
 #include "zombies/ZombieBodyMesh.h"
 
 struct DecorContent;
@@ -17,9 +19,17 @@ struct DecorContent;
 // Everything content/*.json says about the run scene, checked and typed. The scene builder
 // reads nothing else.
 struct RunContent {
-  // One primitive of a model: "box", "cylinder", "sphere" or "capsule".
+  // The primitive of a model part, parsed once from "box", "cylinder", "sphere", "capsule".
+  enum class PartShape { Box, Cylinder, Sphere, Capsule };
+  // The content word of a shape, which also names the part's object.
+  static const char* ShapeName(PartShape shape);
+  // How a weapon fires, parsed once from "single", "shotgun", "grenade", "flare" (a grenade
+  // launcher whose upgrades add no grenades) or "rocket"; decides its kind flags.
+  enum class WeaponKind { Single, Shotgun, Grenade, Flare, Rocket };
+
+  // One primitive of a model.
   struct Part {
-    std::string shape = "box";
+    PartShape shape = PartShape::Box;
     glm::vec3 position{0.0f};
     glm::vec3 size{1.0f};
     glm::vec3 euler{0.0f};
@@ -67,9 +77,7 @@ struct RunContent {
   };
   struct Weapon {
     std::string name;
-    // "single", "shotgun", "grenade", "flare" (a grenade launcher whose upgrades add no
-    // grenades), "rocket"; decides the kind flags of the weapon.
-    std::string kind = "single";
+    WeaponKind kind = WeaponKind::Single;
     int myDamage = 1;
     int totalCritChance = 0;
     float delayBetweenProjectileShooting = 0.1f;
@@ -182,6 +190,15 @@ struct RunContent {
   };
   CardOffer offer;
 
+  // effects.json: the particle effects of the car and the bombs.
+  struct Effects {
+    dh::ParticleEffectDef carExplosion;
+    dh::ParticleEffectDef carFire;
+    dh::ParticleEffectDef bombExplosion;
+  };
+  Effects effects;
+  // zombie_rig.json: every zombie's hit volumes, agent and ragdoll.
+  ZombieRigContent zombieRig;
   // decor.json: turning props, flickering lamps and circle layouts of the maps.
   std::shared_ptr<const DecorContent> decor;
   // puzzle.json

@@ -10,14 +10,13 @@
 #include "scenes/ContentNode.h"
 #include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
+#include "scenes/ZombieRigContentLoader.h"
+#include "run/WaveRules.h"
 #include "vehicle/CarRules.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// The level-1 run always has five waves, whatever run.json says for later levels.
-constexpr int kFirstLevelWaves = 5;
 
 // Stated ranges of the scene's numbers: metres from an object's origin, sizes, angles in
 // degrees, colour channels, counts of pooled objects and list lengths.
@@ -34,6 +33,60 @@ Json ReadFile(const std::string& dir, const std::string& name) {
   return ContentNode::ReadFile(dir, name);
 }
 
+constexpr std::pair<std::string_view, RunContent::PartShape> kPartShapes[] = {
+    {"box", RunContent::PartShape::Box},
+    {"cylinder", RunContent::PartShape::Cylinder},
+    {"sphere", RunContent::PartShape::Sphere},
+    {"capsule", RunContent::PartShape::Capsule},
+};
+
+// A particle effect; a key left out keeps the engine's default.
+dh::ParticleEffectDef ReadParticles(const ContentNode& n) {
+  const dh::ParticleEffectDef d;
+  const glm::vec3 color = n.Vec3In("color", 0.0f, 1.0f, glm::vec3(d.color));
+  const glm::vec3 endColor = n.Vec3In("endColor", 0.0f, 1.0f, glm::vec3(d.endColor));
+  return {.maxParticles = n.IntIn("maxParticles", 1, 10000, d.maxParticles),
+          .burstCount = n.IntIn("burstCount", 0, 10000, d.burstCount),
+          .ratePerSec = n.FloatIn("ratePerSec", 0.0f, 10000.0f, d.ratePerSec),
+          .durationSec = n.FloatIn("durationSec", 0.01f, kMaxSeconds, d.durationSec),
+          .looping = n.Bool("looping", d.looping),
+          .playOnEnable = n.Bool("playOnEnable", d.playOnEnable),
+          .lifetimeSec = n.FloatIn("lifetimeSec", 0.01f, kMaxSeconds, d.lifetimeSec),
+          .speed = n.FloatIn("speed", 0.0f, kMaxSpeed, d.speed),
+          .spreadDeg = n.FloatIn("spreadDeg", 0.0f, kMaxAngle, d.spreadDeg),
+          .gravity = n.FloatIn("gravity", -kMaxSpeed, kMaxSpeed, d.gravity),
+          .size = n.FloatIn("size", 0.0f, kMaxSize, d.size),
+          .endSize = n.FloatIn("endSize", 0.0f, kMaxSize, d.endSize),
+          .color = glm::vec4(color, n.FloatIn("alpha", 0.0f, 1.0f, d.color.a)),
+          .endColor = glm::vec4(endColor, n.FloatIn("endAlpha", 0.0f, 1.0f, d.endColor.a))};
+}
+
+void ReadEffects(const Json& json, RunContent& c) {
+  ContentNode root(json, "effects.json");
+  c.effects.carExplosion = ReadParticles(root.Object("carExplosion"));
+  c.effects.carFire = ReadParticles(root.Object("carFire"));
+  c.effects.bombExplosion = ReadParticles(root.Object("bombExplosion"));
+}
+
+RunContent::PartShape ReadPartShape(const ContentNode& p) {
+  const std::string name = p.String("shape", "box");
+  for (const auto& [text, shape] : kPartShapes)
+    if (text == name) return shape;
+  p.Fail("shape", "\"" + name + "\" is not box, cylinder, sphere or capsule");
+}
+
+RunContent::WeaponKind ReadWeaponKind(const ContentNode& n) {
+  static constexpr std::pair<std::string_view, RunContent::WeaponKind> kKinds[] = {
+      {"single", RunContent::WeaponKind::Single},   {"shotgun", RunContent::WeaponKind::Shotgun},
+      {"grenade", RunContent::WeaponKind::Grenade}, {"flare", RunContent::WeaponKind::Flare},
+      {"rocket", RunContent::WeaponKind::Rocket},
+  };
+  const std::string name = n.String("kind");
+  for (const auto& [text, kind] : kKinds)
+    if (text == name) return kind;
+  n.Fail("kind", "\"" + name + "\" is not single, shotgun, grenade, flare or rocket");
+}
+
 std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* key,
                                         std::size_t min) {
   std::vector<RunContent::Part> parts;
@@ -42,10 +95,7 @@ std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* k
   for (std::size_t i = 0; i < list.Size(); ++i) {
     ContentNode p = list[i];
     RunContent::Part part;
-    part.shape = p.String("shape", "box");
-    if (part.shape != "box" && part.shape != "cylinder" && part.shape != "sphere" &&
-        part.shape != "capsule")
-      p.Fail("shape", "\"" + part.shape + "\" is not box, cylinder, sphere or capsule");
+    part.shape = ReadPartShape(p);
     part.position = p.Vec3In("position", -kMaxPlace, kMaxPlace, glm::vec3(0.0f));
     part.size = p.Vec3In("size", kMinSize, kMaxSize);
     part.euler = p.Vec3In("euler", -kMaxAngle, kMaxAngle, glm::vec3(0.0f));
@@ -99,10 +149,7 @@ void ReadCars(const Json& json, RunContent& c) {
 RunContent::Weapon ReadWeapon(const ContentNode& n) {
   RunContent::Weapon w;
   w.name = n.String("name");
-  w.kind = n.String("kind");
-  if (w.kind != "single" && w.kind != "shotgun" && w.kind != "grenade" && w.kind != "flare" &&
-      w.kind != "rocket")
-    n.Fail("kind", "\"" + w.kind + "\" is not single, shotgun, grenade, flare or rocket");
+  w.kind = ReadWeaponKind(n);
   w.myDamage = n.IntIn("myDamage", 0, 1000000000);
   w.totalCritChance = n.IntIn("totalCritChance", 0, 100);
   w.delayBetweenProjectileShooting = n.FloatIn("delayBetweenProjectileShooting", 0.01f, kMaxSeconds);
@@ -328,6 +375,8 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadWeapons(ReadFile(directory, "weapons.json"), c);
   ReadMaps(ReadFile(directory, "maps.json"), c);
   ReadZombies(ReadFile(directory, "zombies.json"), c);
+  c.zombieRig = ZombieRigContentLoader::Read(ReadFile(directory, "zombie_rig.json"));
+  ReadEffects(ReadFile(directory, "effects.json"), c);
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   c.decor = std::make_shared<const DecorContent>(
@@ -338,7 +387,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
 }
 
 RunContentLoader::Needs RunContentLoader::ComputeNeeds(const RunContent& c) {
-  const int lastWave = std::max(kFirstLevelWaves, c.WinWave);
+  const int lastWave = std::max(WaveRules::kFirstLevelWaves, c.WinWave);
   Needs n{};
   n.largestWave = c.zombieSpawnCount + lastWave;
   for (const RunContent::Car& car : c.cars) {
@@ -377,4 +426,10 @@ void RunContentLoader::CheckNeeds(const RunContent& c) {
        n.largestRideBombs, "the bombs of the biggest ride group");
   need(c.SpawnPointCount() >= n.spawnPoints, "run.json", "spawnPoints", c.SpawnPointCount(),
        n.spawnPoints, "the biggest ride group with its bombs");
+}
+
+const char* RunContent::ShapeName(PartShape shape) {
+  for (const auto& [text, s] : kPartShapes)
+    if (s == shape) return text.data();
+  return "box";
 }

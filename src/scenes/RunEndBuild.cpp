@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -112,7 +112,7 @@ SceneObject& BuildPausePanel(Scene& s, TimeScaleManager& tsm) {
 }
 
 void BuildResultPanel(Scene& s, GameController& gc) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& canvas = s.CreateObject("ResultCanvas");
   canvas.SetLayer(dh::Layers::kUI);
   canvas.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 50});
@@ -200,7 +200,7 @@ void BuildRunEnd(Scene& s, RunBuild& b) {
   GameController& gc = *b.gc;
   SceneObject& tsmObj = s.CreateObject("TimeScaleManager");
   TimeScaleManager& tsm = tsmObj.Add<TimeScaleManager>();
-  tsm.MyAs = &tsmObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("click")});
+  tsm.MyAs = &tsmObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("click")});
 
   if (SceneObject* hud = b.hud) BuildHudButtons(s, *hud, tsm);
   tsm.PauseObject = &BuildPausePanel(s, tsm);

@@ -12,6 +12,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/ui/Image.h"
+#include "game/GameLayers.h"
 #include "platform/core/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -26,7 +27,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Slider.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Text.h"
 #include "platform/tween/TweenManager.h"
@@ -39,6 +40,7 @@
 #include "scenes/BuildCards.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/BuildPuzzle.h"
+#include "scenes/BuildZombie.h"
 #include "scenes/RunAssets.h"
 #include "scenes/RunBuild.h"
 #include "scenes/RunContentLoader.h"
@@ -80,8 +82,8 @@ void BuildCore(Scene& s, RunBuild& b) {
 
   dh::PhysicsWorld& physics = s.System<dh::PhysicsWorld>();
   // The car passes through what has exploded or fallen.
-  physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kFallen);
-  physics.IgnoreLayerCollision(dh::Layers::kCar, dh::Layers::kLyingZombie);
+  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kFallen);
+  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kLyingZombie);
   // Falling bodies and ragdolls look the same with six solver passes, and the step is the
   // scene's biggest cost.
   physics.SetSolverIterations(6);
@@ -118,7 +120,7 @@ void BuildCore(Scene& s, RunBuild& b) {
   sun.GetTransform().SetRotation(dh::Euler(50.0f, 60.0f, 0.0f));
   sun.Add<dh::Light>(dh::LightDef{.intensity = 1.0f});
 
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& audio = s.CreateObject("RunAudio");
   gc.MetalAS = &MakeEmpty(s, "MetalAS", &audio, {})
                     .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("metal"),
@@ -152,12 +154,7 @@ void BuildCore(Scene& s, RunBuild& b) {
   explosion.SetParent(&camObj, true);
   gc.AsExplosion = &explosion.Add<dh::AudioSource>(
       dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
-  explosion.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 96,
-                                                          .burstCount = 60,
-                                                          .speed = 7.0f,
-                                                          .gravity = 4.0f,
-                                                          .size = 0.6f,
-                                                          .color = {1.0f, 0.55f, 0.1f, 1.0f}});
+  explosion.Add<dh::ParticleEffect>(c.effects.carExplosion);
   explosion.SetActive(false);
 
   SceneObject& blast = s.CreateObject("CarBlast");
@@ -314,8 +311,8 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
 
 void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   const RunContent::Car& c = b.content->cars[index];
-  const dh::SoundBank& bank = dh::SoundBank::Get();
-  const int layer = dh::Layers::kCar;
+  const dh::SoundBank& bank = GameSounds::Bank();
+  const int layer = GameLayers::kCar;
   SceneObject& root = s.CreateObject("Car " + c.name);
   root.SetLayer(layer);
   // The car rests on the ground and never turns; a strong drag keeps a knock from a falling
@@ -360,17 +357,7 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   car.MountedWeaponPosition = &MakeEmpty(s, "MountedWeaponPosition", &root, c.mount, layer);
   car.CarObjectForAgents = &MakeEmpty(s, "CarObjectForAgents", &root, c.agentPoint, layer);
   SceneObject& fire = MakeEmpty(s, "FireObject", &root, c.fire, layer);
-  fire.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 48,
-                                                     .burstCount = 4,
-                                                     .ratePerSec = 24.0f,
-                                                     .looping = true,
-                                                     .lifetimeSec = 0.9f,
-                                                     .speed = 1.5f,
-                                                     .spreadDeg = 40.0f,
-                                                     .gravity = -2.0f,
-                                                     .size = 0.5f,
-                                                     .color = {1.0f, 0.45f, 0.05f, 1.0f},
-                                                     .endColor = {0.2f, 0.2f, 0.2f, 0.0f}});
+  fire.Add<dh::ParticleEffect>(b.content->effects.carFire);
   fire.SetActive(false);
   car.FireObject = &fire;
   car.MyAs = &root.Add<dh::AudioSource>();
@@ -390,7 +377,7 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
 // --- weapons ---
 
 WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& root = s.CreateObject("Weapon " + w.name);
   for (const RunContent::Part& p : w.model) MakePart(s, root, p, 0);
   // The range rides on a kinematic body: a static volume moved every frame would wake every
@@ -405,11 +392,12 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   weapon.numberOfGrenades = w.numberOfGrenades;
   weapon.shotGunSpreadAngle = w.shotGunSpreadAngle;
   weapon.shotgunProjectilesAmount = w.shotgunProjectilesAmount;
-  weapon.IsMainWeapon = w.kind == "single";
-  weapon.IsShotgun = w.kind == "shotgun";
-  weapon.IsGrenadeLauncher = w.kind == "grenade" || w.kind == "flare";
-  weapon.IsFlareGun = w.kind == "flare";
-  weapon.isRocketLauncher = w.kind == "rocket";
+  using Kind = RunContent::WeaponKind;
+  weapon.IsMainWeapon = w.kind == Kind::Single;
+  weapon.IsShotgun = w.kind == Kind::Shotgun;
+  weapon.IsGrenadeLauncher = w.kind == Kind::Grenade || w.kind == Kind::Flare;
+  weapon.IsFlareGun = w.kind == Kind::Flare;
+  weapon.isRocketLauncher = w.kind == Kind::Rocket;
   weapon.InstantiateMultiplier = w.InstantiateMultiplier;
   weapon.BulletTemplate = ProjectileTemplateFor(w.projectile);
   weapon.BloodExplosionTemplate = BloodExplosionTemplate();
@@ -418,7 +406,7 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   weapon.muzzleFlash = &AddMuzzleFlash(*weapon.ProjectileStartTransform);
   weapon.WeaponAnimationTransform = root.ChildCount() > 0 ? root.Child(0) : nullptr;
   weapon.ShootAudio = &root.Add<dh::AudioSource>();
-  weapon.ShootClips = {bank.Clip(w.kind == "single" ? "shot" : "shot_heavy")};
+  weapon.ShootClips = {bank.Clip(w.kind == Kind::Single ? "shot" : "shot_heavy")};
   return weapon;
 }
 
@@ -431,139 +419,6 @@ void BuildWeapons(Scene& s, RunBuild& b) {
 
 // --- zombies ---
 
-// A zombie: the hit volumes, agent, animator and body on its root object, and a ragdoll of
-// five bodies joined under RootParent that stands kinematic until the zombie goes down.
-ZombieController& BuildZombie(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind,
-                              ZombieTypes type) {
-  SceneObject& root =
-      s.CreateObject("Zombie");  // a root object: blasts find a part's zombie from its root
-  root.SetTag("ZombieMain");
-  const float k = kind.bodyScale;
-  auto& rb = root.Add<dh::RigidBody>(
-      dh::RigidBodyDef{.mass = 60.0f, .isKinematic = true, .useGravity = false});
-  auto& col1 =
-      root.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = glm::vec3(0.7f, 1.3f, 0.6f) * k,
-                                                   .center = glm::vec3(0.0f, 0.95f, 0.0f) * k,
-                                                   .isTrigger = true});
-  auto& col2 = root.Add<dh::BoxCollider>(dh::BoxColliderDef{
-      .size = glm::vec3(0.45f) * k, .center = glm::vec3(0.0f, 1.85f, 0.0f) * k, .isTrigger = true});
-  auto& agent = root.Add<dh::NavAgent>(dh::NavAgentDef{.speed = 2.0f,
-                                                       .angularSpeed = 360.0f,
-                                                       .acceleration = 12.0f,
-                                                       .radius = 0.4f * k,
-                                                       .height = 1.9f * k});
-  auto& animator = root.Add<dh::Animator>(&b.assets->zombieAnimator);
-  ZombieBody& body = root.Add<ZombieBody>();
-  body.tint = kind.tint;
-  body.animator = &animator;
-
-  SceneObject& rig = MakeEmpty(s, "RootParent", &root, {});
-  rig.GetTransform().SetLocalScale(glm::vec3(k));
-  auto bone = [&](const char* name, SceneObject& parent, glm::vec3 pos,
-                  float mass) -> SceneObject& {
-    SceneObject& o = MakeEmpty(s, name, &parent, pos);
-    o.SetTag("Zombie");
-    // Damped, so that a fallen body comes to rest. A body propped on its joints keeps a
-    // slight tremble, which the looser angular sleep speed lets it sleep through, half a
-    // second after it settles: awake, a lying body costs the step as much as a falling one.
-    o.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = mass,
-                                          .isKinematic = true,
-                                          .drag = 0.3f,
-                                          .angularDrag = 3.0f,
-                                          .sleepSpeed = 0.8f,
-                                          .sleepAngularSpeed = 2.0f,
-                                          .sleepDelaySec = 0.5f});
-    return o;
-  };
-  auto piece = [&](SceneObject& o, dh::PrimitiveMesh mesh, ZombieBody::Role role, glm::vec3 size,
-                   glm::vec3 offset) {
-    auto& r =
-        o.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = mesh, .size = size, .offset = offset});
-    body.pieces.push_back({&r, role, size});
-  };
-  SceneObject& pelvis = bone("Pelvis", rig, {0.0f, 0.95f, 0.0f}, 14.0f);
-  pelvis.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {0.45f, 0.3f, 0.3f}});
-  piece(pelvis, dh::PrimitiveMesh::Box, ZombieBody::Role::Pants, {0.45f, 0.3f, 0.3f}, {});
-  dh::RigidBody* pelvisBody = pelvis.Get<dh::RigidBody>();
-
-  SceneObject& chest = bone("Chest", pelvis, {0.0f, 0.45f, 0.0f}, 18.0f);
-  chest.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {0.5f, 0.55f, 0.3f}});
-  chest.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = pelvisBody,
-                                                      .anchor = {0.0f, -0.28f, 0.0f},
-                                                      .axis = {0, 1, 0},
-                                                      .swingAxis = {1, 0, 0},
-                                                      .twistLimitDeg = 15.0f,
-                                                      .swing1LimitDeg = 30.0f,
-                                                      .swing2LimitDeg = 20.0f});
-  piece(chest, dh::PrimitiveMesh::Box, ZombieBody::Role::Shirt, {0.5f, 0.55f, 0.3f}, {});
-  dh::RigidBody* chestBody = chest.Get<dh::RigidBody>();
-
-  SceneObject& head = bone("Head", chest, {0.0f, 0.48f, 0.0f}, 5.0f);
-  head.Add<dh::SphereCollider>(dh::SphereColliderDef{.radius = 0.17f});
-  head.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = chestBody,
-                                                     .anchor = {0.0f, -0.2f, 0.0f},
-                                                     .axis = {0, 1, 0},
-                                                     .swingAxis = {1, 0, 0},
-                                                     .twistLimitDeg = 30.0f,
-                                                     .swing1LimitDeg = 30.0f,
-                                                     .swing2LimitDeg = 30.0f});
-  piece(head, dh::PrimitiveMesh::Sphere, ZombieBody::Role::Skin, glm::vec3(0.34f), {});
-
-  // Arms hang from the shoulders and move with the chest.
-  SceneObject& armL = MakeEmpty(s, "ArmL", &chest, {-0.33f, 0.22f, 0.0f});
-  piece(armL, dh::PrimitiveMesh::Box, ZombieBody::Role::Skin, {0.14f, 0.6f, 0.14f},
-        {0.0f, -0.28f, 0.0f});
-  SceneObject& armR = MakeEmpty(s, "ArmR", &chest, {0.33f, 0.22f, 0.0f});
-  piece(armR, dh::PrimitiveMesh::Box, ZombieBody::Role::Skin, {0.14f, 0.6f, 0.14f},
-        {0.0f, -0.28f, 0.0f});
-
-  auto leg = [&](const char* name, float x) -> SceneObject& {
-    SceneObject& o = bone(name, pelvis, {x, -0.12f, 0.0f}, 8.0f);
-    // A box, not a capsule: a round leg rolls on the ground and never settles.
-    o.Add<dh::BoxCollider>(
-        dh::BoxColliderDef{.size = {0.16f, 0.8f, 0.16f}, .center = {0.0f, -0.4f, 0.0f}});
-    o.Add<dh::CharacterJoint>(dh::CharacterJointDef{.connectedBody = pelvisBody,
-                                                    .anchor = {0.0f, 0.0f, 0.0f},
-                                                    .axis = {0, 1, 0},
-                                                    .swingAxis = {1, 0, 0},
-                                                    .twistLimitDeg = 10.0f,
-                                                    .swing1LimitDeg = 60.0f,
-                                                    .swing2LimitDeg = 25.0f});
-    piece(o, dh::PrimitiveMesh::Box, ZombieBody::Role::Pants, {0.18f, 0.8f, 0.18f},
-          {0.0f, -0.4f, 0.0f});
-    return o;
-  };
-  body.legL = &leg("LegL", -0.15f).GetTransform();
-  body.legR = &leg("LegR", 0.15f).GetTransform();
-  body.armL = &armL.GetTransform();
-  body.armR = &armR.GetTransform();
-
-  RestoreTransforms& restore = rig.Add<RestoreTransforms>();
-  ZombieController& z = root.Add<ZombieController>();
-  z.MyType = type;
-  z.myDamage = kind.myDamage;
-  z.myHP = z.myMaxHp = kind.myMaxHp;
-  z.myLevel = z.myStartLevel = kind.myStartLevel;
-  z.distanceOffset = kind.distanceOffset;
-  z.rotationSpeed = kind.rotationSpeed;
-  z.HpIncreaseByLevel = kind.HpIncreaseByLevel;
-  z.AmIBoss = kind.AmIBoss;
-  z.myAnimator = &animator;
-  z.RootParent = &rig;
-  z.myMesh = &body;
-  z.myDefaultMat = dh::Material{};
-  z.Agent = &agent;
-  z.rb = &rb;
-  z.boxCol1 = &col1;
-  z.boxCol2 = &col2;
-  z.RestoreT = &restore;
-  z.ragdollRigidbodies.reserve(8);  // found again at its first activation, without growing
-  // The body's first look until the zombie takes a random one before its first frame.
-  if (!b.zm->zombieMeshes.empty()) body.SetMesh(b.zm->zombieMeshes.front());
-  body.SetMaterial(z.myDefaultMat);
-  return z;
-}
-
 void BuildZombies(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind, ZombieTypes type,
                   std::vector<ZombieController*>& pool, int from, int to) {
   for (int i = from; i < to; ++i) pool.push_back(&BuildZombie(s, b, kind, type));
@@ -571,7 +426,7 @@ void BuildZombies(Scene& s, RunBuild& b, const RunContent::ZombieKind& kind, Zom
 
 void BuildBombs(Scene& s, RunBuild& b) {
   const RunContent::Bombs& c = b.content->bombs;
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   for (int i = 0; i < c.count; ++i) {
     SceneObject& bomb = s.CreateObject("Bomb");
     bomb.SetTag("Crate");
@@ -592,13 +447,7 @@ void BuildBombs(Scene& s, RunBuild& b) {
     holder.MyAs = &bomb.Add<dh::AudioSource>();
     holder.Clips = {bank.Clip("metal_hit")};
     SceneObject& particle = MakeEmpty(s, "Explosion", &bomb, {0.0f, c.height * 0.5f, 0.0f});
-    particle.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 64,
-                                                           .burstCount = 40,
-                                                           .lifetimeSec = 0.8f,
-                                                           .speed = 6.0f,
-                                                           .gravity = 3.0f,
-                                                           .size = 0.5f,
-                                                           .color = {1.0f, 0.6f, 0.1f, 1.0f}});
+    particle.Add<dh::ParticleEffect>(b.content->effects.bombExplosion);
     particle.Add<dh::AudioSource>(
         dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
     particle.SetActive(false);

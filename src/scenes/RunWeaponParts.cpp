@@ -1,7 +1,7 @@
 #include "scenes/RunWeaponParts.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -47,7 +47,7 @@ WeaponController::ProjectileTemplate ProjectileTemplateFor(const RunContent::Pro
     // The hit sound's emitter stands apart, so that it sounds on after the projectile is gone.
     dh::SceneObject& sound = s.CreateObject("ProjectileSound");
     p.MyAs = &sound.Add<dh::AudioSource>(dh::AudioSourceDef{
-        .clip = dh::SoundBank::Get().Clip(p.isGrenade || p.isRocket ? "explosion" : "hit")});
+        .clip = GameSounds::Bank().Clip(p.isGrenade || p.isRocket ? "explosion" : "hit")});
     return p;
   };
 }
@@ -110,7 +110,7 @@ dh::ParticleEffect& AddMuzzleFlash(dh::SceneObject& muzzle) {
 }
 
 void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o) {
-  const dh::SoundBank& bank = dh::SoundBank::Get();
+  const dh::SoundBank& bank = GameSounds::Bank();
   dh::SceneObject& obj = MakeEmpty(s, o.explosive ? "Barrel" : "Crate", &segment, o.position);
   obj.SetTag("Crate");
   ObstacleHolder& holder = obj.Add<ObstacleHolder>();

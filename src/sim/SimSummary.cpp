@@ -57,7 +57,7 @@ ordered_json SimSummary::RunRecord(int index, std::uint64_t seed, int level, con
   const json& car = report.contains("car") ? report["car"] : empty;
   r["result"] = report.contains("result") ? report["result"] : json(nullptr);
   r["wavesCleared"] = Get(report, "wavesCleared", 0);
-  r["gameSeconds"] = Get(report, "gameSeconds", 0.0);
+  r["gameSeconds"] = Get(report, "runSeconds", Get(report, "gameSeconds", 0.0));
   r["ballsPerPuzzle"] = Get(report, "ballsPerPuzzle", json::array());
   r["cardsBought"] = Get(report, "cardsBought", json::array());
   r["rewardCoins"] = Get(report, "rewardCoins", 0);

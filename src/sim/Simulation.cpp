@@ -68,7 +68,16 @@ const char* Failure(const SimJobResult& r, const json& report) {
   if (r.kind != SimJobResult::Kind::Finished) return SimWorkerPool::KindName(r.kind);
   if (r.exitCode != 0) return "failed";
   if (report.empty()) return "noReport";
+  if (!report.contains("runReports") || report["runReports"].empty()) return "noRun";
   return "";
+}
+
+// The game's one run, with the state hash of the whole process.
+json TheRun(const json& report) {
+  if (!report.contains("runReports") || report["runReports"].empty()) return json::object();
+  json run = report["runReports"].back();
+  if (report.contains("stateHash")) run["stateHash"] = report["stateHash"];
+  return run;
 }
 
 bool WriteText(const fs::path& path, const std::string& text) {
@@ -97,9 +106,12 @@ int Plot(const fs::path& out) {
 
 std::vector<std::string> Simulation::WorkerArgs(const SimOptions& o, std::uint64_t seed,
                                                 const std::string& folder) {
-  return {"--headless", "--autoplay", "--seed", std::to_string(seed), "--data-dir", folder,
-          "--report", folder + "/report.json", "--sdk", "none", "--scene", "run",
-          "--seconds", std::to_string(o.gameSecondsCap)};
+  // From the menu, as a player: the bot buys what its policy says, presses Play, plays the
+  // run and comes back.
+  return {"--headless", "--autoplay", "--scene", "menu", "--runs", "1", "--seed",
+          std::to_string(seed), "--data-dir", folder, "--report", folder + "/report.json",
+          "--sdk", "none", "--seconds", std::to_string(o.gameSecondsCap), "--bot-policy",
+          o.policy};
 }
 
 int Simulation::Run(const SimOptions& o, const std::string& program) {
@@ -134,8 +146,11 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       auto r = SimWorkerPool::Run(program, {job}, 1, o.timeoutSec, nullptr);
       json report = ReadReport(g.folder + "/report.json");
       fs::remove(g.folder + "/report.json", ec);
-      int level = report.value("playerLevel", 1);
-      records.push_back(SimSummary::RunRecord(g.index, g.seed, level, report, Failure(r[0], report)));
+      const json run = TheRun(report);
+      const int level = run.is_object() && run.contains("level") && run["level"].is_number_integer()
+                            ? run["level"].get<int>()
+                            : 0;
+      records.push_back(SimSummary::RunRecord(g.index, g.seed, level, run, Failure(r[0], report)));
       bar.Show(g.index + 1);
     }
   } else {
@@ -153,7 +168,7 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
                                       [&](int done, int) { bar.Show(done); });
     for (const Game& g : games) {
       json report = ReadReport(g.folder + "/report.json");
-      records.push_back(SimSummary::RunRecord(g.index, g.seed, g.level, report,
+      records.push_back(SimSummary::RunRecord(g.index, g.seed, g.level, TheRun(report),
                                               Failure(results[g.index], report)));
     }
   }

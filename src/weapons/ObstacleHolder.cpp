@@ -10,6 +10,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "run/WaveFightTotals.h"
 #include "zombies/ZombieController.h"
 
 namespace {
@@ -36,6 +37,7 @@ void ObstacleHolder::DoExplosion() {
   if (alreadyExploded) return;
   alreadyExploded = true;
   ++timesExploded;
+  ++WaveFightTotals::barrelsExploded;
   if (myMesh) myMesh->SetEnabled(false);
   if (Particle) Particle->SetActive(true);
   if (MyAs) MyAs->SetPitch(dh::Random::Range(0.8f, 1.2f));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameLayers.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -14,6 +15,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/DamagePopupSystem.h"
 #include "run/GameController.h"
+#include "run/WaveFightTotals.h"
 #include "vehicle/CarMovement.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -30,7 +32,7 @@ constexpr float kRayBackoff = 0.3f;
 // zombie that has lain down stands up unseen for a moment on its way back to its pool, with
 // its hit volumes on: shots pass it by.
 constexpr std::uint32_t kPathMask =
-    ~(dh::Layers::Bit(dh::Layers::kCar) | dh::Layers::Bit(dh::Layers::kLyingZombie));
+    ~(dh::Layers::Bit(GameLayers::kCar) | dh::Layers::Bit(GameLayers::kLyingZombie));
 
 ObstacleHolder* ExplosiveBarrel(dh::SceneObject& o) {
   if (!o.CompareTag("Crate")) return nullptr;
@@ -182,7 +184,10 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
       isCritical = r <= static_cast<float>(totalCritChance) / 100.0f;
       if (isCritical) dmg = dh::RoundToInt(critMultiplier * static_cast<float>(dmg));
     }
-    if (isCritical) ++w->crits;
+    if (isCritical) {
+      ++w->crits;
+      ++WaveFightTotals::crits;
+    }
     if (gc)
       GetScene().System<dh::DamagePopupSystem>().Spawn(
           isCritical ? gc->CriticalDamageTextPopUp : gc->DamageTextPopUp,
@@ -191,7 +196,9 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
     if (gc && gc->Car) {
       const int before = gc->Car->CarHP;
       gc->Car->LifeSteal(gc->lifeStealPercentage, w->myDamage);
-      w->lifeStealHealed += std::max(0, gc->Car->CarHP - before);
+      const int healed = std::max(0, gc->Car->CarHP - before);
+      w->lifeStealHealed += healed;
+      WaveFightTotals::lifeStealHealed += healed;
     }
     if (z.myHP <= 0 && !z.isKilled) {
       if (gc && gc->canDropEyeOnKill) {

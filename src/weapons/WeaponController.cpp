@@ -15,6 +15,7 @@
 #include "cards/PickedItemHolder.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
+#include "run/WaveFightTotals.h"
 #include "weapons/ProjectileHolder.h"
 #include "zombies/ZombieController.h"
 
@@ -226,6 +227,7 @@ ProjectileHolder* WeaponController::Launch() {
   ProjectileHolder* p = GetPooledProjectile();
   if (!p) {
     ++projectilePoolMisses;
+    ++WaveFightTotals::projectilePoolMisses;
     return nullptr;
   }
   p->speed = bulletSpeed;
@@ -236,6 +238,7 @@ ProjectileHolder* WeaponController::Launch() {
   p->GetTransform().SetPosition(muzzle);
   if (muzzleFlash) muzzleFlash->Play();
   ++shotsFired;
+  ++WaveFightTotals::shots;
   return p;
 }
 

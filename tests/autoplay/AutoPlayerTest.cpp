@@ -23,8 +23,9 @@ using Type = Upgrade::UpgradeType;
 struct BotAtTheOffer {
   RunSceneFixture f;
   AutoPlayer bot;
-  explicit BotAtTheOffer(RunSceneFixture::Setup setup = {}, unsigned botSeed = 7)
-      : f(setup), bot(botSeed) {
+  explicit BotAtTheOffer(RunSceneFixture::Setup setup = {}, unsigned botSeed = 7,
+                         AutoPlayer::Policy policy = AutoPlayer::Policy::WeaponsFirst)
+      : f(setup), bot(botSeed, policy) {
     dh::Input::Reset();
     f.Frames(1);
   }
@@ -79,6 +80,36 @@ TEST(AutoPlayer, PrefersANewWeaponThenTheDearerCardItCanAfford) {
   ASSERT_GE(b.PlayUntil([&] { return !gc.cardsBought.empty(); }, 5.0f), 0);
   EXPECT_EQ(gc.cardsBought.front()->upgradeType, Type::SMG);
   EXPECT_EQ(gc.ballsCount, 70);
+}
+
+TEST(AutoPlayer, EachPolicyPicksItsOwnCardFromTheSameDeal) {
+  // A new weapon at 30 balls beside a dearer hit-point card at 80 and a cheap heal.
+  struct Case { const char* policy; Type bought; int ballsLeft; };
+  for (Case c : {Case{"weapons-first", Type::SMG, 70}, Case{"greedy", Type::MaxHP, 20}}) {
+    AutoPlayer::Policy policy;
+    ASSERT_TRUE(AutoPlayer::ParsePolicy(c.policy, policy));
+    BotAtTheOffer b({}, 7, policy);
+    GameController& gc = b.gc();
+    gc.pickedItemsCount = 2;
+    b.OpenOffer();
+    struct Slot { Type type; int price; };
+    const Slot deal[] = {{Type::SMG, 30}, {Type::MaxHP, 80}, {Type::HealHp, 10}};
+    for (std::size_t i = 0; i < gc.Cards.size() && i < 3; ++i) {
+      CardItemHolder& h = *gc.Cards[i];
+      h.myCurrentCard = gc.cardDataList[static_cast<std::size_t>(deal[i].type)];
+      h.AttachedWeapon = h.myCurrentCard->upgrade->amIWeapon
+                             ? gc.CarWeapons[static_cast<std::size_t>(deal[i].type)]
+                             : nullptr;
+      h.SetMyData(h.myCurrentCard->upgrade->icon, "", deal[i].price);
+    }
+    gc.ballsCount = 100;
+    gc.UpdateBallsText();
+    ASSERT_GE(b.PlayUntil([&] { return !gc.cardsBought.empty(); }, 5.0f), 0) << c.policy;
+    EXPECT_EQ(gc.cardsBought.front()->upgradeType, c.bought) << c.policy;
+    EXPECT_EQ(gc.ballsCount, c.ballsLeft) << c.policy;
+  }
+  AutoPlayer::Policy unused;
+  EXPECT_FALSE(AutoPlayer::ParsePolicy("random", unused));
 }
 
 TEST(AutoPlayer, RerollsWhileItKeepsEnoughBallsThenSkips) {

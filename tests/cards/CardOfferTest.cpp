@@ -199,6 +199,7 @@ TEST(CardOffer, TooFewBallsRefusesThePurchaseAndKeepsTheOfferOpen) {
   o.Deal();
   CardItemHolder* h = o.Dealt().front();
   o.gc().ballsCount = h->myPrice - 1;
+  o.gc().CG_Upgrades_Panels->GetObject().SetActive(true);
   const int closes = o.gc().offersClosed;
   const int refusals = dh::Audio::Recorder().Count("refuse");
   const int level = h->myCurrentCard->currentLevel;
@@ -207,6 +208,7 @@ TEST(CardOffer, TooFewBallsRefusesThePurchaseAndKeepsTheOfferOpen) {
   EXPECT_EQ(o.gc().ballsCount, h->myPrice - 1);
   EXPECT_EQ(o.gc().offersClosed, closes);
   EXPECT_EQ(h->myCurrentCard->currentLevel, level);
+  EXPECT_TRUE(o.gc().CG_Upgrades_Panels->GetObject().ActiveSelf());
 }
 
 TEST(CardOffer, RerollPaysDealsAndClosesBelowAHundredFifty) {
@@ -378,4 +380,5 @@ TEST(CardOffer, ATapOnACardBuysIt) {
   o.f.Frames(1);
   ASSERT_EQ(gc.cardsBought.size(), 1u);
   EXPECT_EQ(gc.cardsBought.front()->upgradeType, t);
+  EXPECT_FALSE(gc.CG_Upgrades_Panels->GetObject().ActiveSelf()) << "a purchase closes the offer";
 }

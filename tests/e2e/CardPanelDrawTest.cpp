@@ -46,10 +46,13 @@ TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
     ASSERT_TRUE(w.Ready());
     w.Frames(2);
     GameController& gc = *GameController::Instance;
-    // One weapon bought already, a cooldown running, then the second offer opens.
-    gc.RandomizeUpgradeCards();
-    gc.AssignItemIconToLastFreeItemHolder(gc.Cards.front());
+    // The two free weapons bought, a cooldown running, then the third offer opens, priced.
+    for (int pick = 0; pick < 2; ++pick) {
+      gc.RandomizeUpgradeCards();
+      gc.AssignItemIconToLastFreeItemHolder(gc.Cards.front());
+    }
     gc.PickedItemHolders.front()->AnimateCooldown(10.0f);
+    w.Frames(60);
     gc.RandomizeUpgradeCards();
     gc.CG_Upgrades_Panels->GetObject().SetActive(true);
     w.Frames(30);
@@ -64,7 +67,8 @@ TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
                 int(icon.size.x * icon.size.y) / 3)
           << "the icon of " << Upgrade::TypeName(h->myCurrentCard->upgrade->upgradeType);
       const UIRect price = h->PriceText->GetObject().Get<RectTransform>()->ScreenRect();
-      EXPECT_GT(p.Count(price.min, price.Max(), Yellowish), 20) << "the gold FREE";
+      EXPECT_GT(p.Count(price.min, price.Max(), Yellowish), 20) << "the gold price";
+      EXPECT_EQ(h->PriceText->GetText(), std::to_string(h->myCurrentCard->upgrade->price));
     }
     const UIRect slot =
         gc.PickedItemHolders.front()->GetObject().Get<RectTransform>()->ScreenRect();

@@ -9,6 +9,7 @@
 #include "TestDisplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/ProcessState.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -67,7 +68,7 @@ struct WindowedScene {
   explicit WindowedScene(int width = 540, int height = 960,
                          std::function<void(dh::SceneBuild&)> build = nullptr) {
     TestDisplay::Get();
-    dh::Screen::Reset();
+    dh::ResetProcessState();
     window = dh::Window::Open(
         dh::WindowDef{.width = width, .height = height, .vsync = false, .hidden = true});
     if (!window) return;
@@ -85,7 +86,7 @@ struct WindowedScene {
     engine.SetDrawHook(nullptr);
     renderer.reset();
     window.reset();
-    dh::Screen::Reset();
+    dh::ResetProcessState();
   }
   bool Ready() const { return window && renderer && renderer->Ready(); }
   dh::Scene& S() { return *engine.ActiveScene(); }

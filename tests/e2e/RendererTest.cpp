@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DrawFixture.h"
+#include "game/GameLayers.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
@@ -56,7 +57,7 @@ struct World {
     road.Add<MeshRenderer>(
         MeshRendererDef{.material = Colour({0.3f, 0.3f, 0.32f}), .size = {5.0f, 0.02f, 30.0f}});
     car = &s.CreateObject("Car");
-    car->SetLayer(Layers::kCar);
+    car->SetLayer(GameLayers::kCar);
     car->GetTransform().SetPosition({0.0f, 0.6f, 0.0f});
     carMesh = &car->Add<MeshRenderer>(
         MeshRendererDef{.material = Colour({0.9f, 0.12f, 0.1f}), .size = {2.0f, 1.2f, 4.0f}});
@@ -123,7 +124,7 @@ TEST(Renderer, DrawsOnlyWhatIsLiveAndInTheCameraMask) {
       {"the result panel's UI-only mask",
        [](World& w) { w.camera->SetCullingMask(Layers::Bit(Layers::kUI)); }, false},
       {"the car's layer left out",
-       [](World& w) { w.camera->SetCullingMask(Layers::kEverything & ~Layers::Bit(Layers::kCar)); },
+       [](World& w) { w.camera->SetCullingMask(Layers::kEverything & ~Layers::Bit(GameLayers::kCar)); },
        false},
       {"the car switched off", [](World& w) { w.car->SetActive(false); }, false},
       {"the car's renderer disabled", [](World& w) { w.carMesh->SetEnabled(false); }, false},

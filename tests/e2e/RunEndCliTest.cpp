@@ -111,3 +111,21 @@ TEST(RunEndCli, GivingUpAtThirtySecondsLeavesTheSaveAsItWas) {
   EXPECT_NEAR(rep["gameSeconds"].get<double>(), 30.0, 0.1);
   EXPECT_EQ(Shell(Game(data.path, "save show")).out, before);
 }
+
+TEST(RunEndCli, TheBotPlaysALevelOneRunToItsEndAndTheSaveAgreesWithTheReport) {
+  TempDir data("autoplay");
+  const fs::path report = data.path / "r.json";
+  Result r = Shell(Game(data.path, "--headless --autoplay --seed 1 --report '" + report.string() + "'"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  json rep = ReadJson(report);
+  ASSERT_TRUE(rep["result"].is_string()) << rep.dump(2);
+  EXPECT_EQ(rep["sceneAtEnd"], 0);
+  EXPECT_EQ(rep["timeScaleAtEnd"], 1.0);
+  EXPECT_EQ(rep["rewardSaved"], true);
+  json saved = json::parse(Shell(Game(data.path, "save show")).out);
+  EXPECT_EQ(saved["GoldCoins"], rep["goldCoinsAfter"]);
+  EXPECT_EQ(saved["GasTanks"], rep["gasTanksAfter"]);
+  EXPECT_EQ(saved["PlayerLevel"], rep["playerLevelAfter"]);
+  EXPECT_GT(rep["rewardCoins"].get<int>(), 0);
+  if (rep["result"] == "win") EXPECT_EQ(saved["PlayerLevel"], 2);
+}

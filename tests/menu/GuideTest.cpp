@@ -9,7 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -131,7 +131,7 @@ struct MountGuide {
   dh::SceneObject* car = nullptr;
 
   explicit MountGuide(EmptySceneFixture& f, int slots = 3) {
-    const dh::SoundBank& bank = dh::SoundBank::Get();
+    const dh::SoundBank& bank = GameSounds::Bank();
     dh::SceneObject& canvas = f.Make("Canvas");
     canvas.Add<dh::Canvas>();
     dh::SceneObject& handObj = f.Make("HAND", &canvas);
@@ -265,7 +265,7 @@ TEST(Guide, HoverSoundWhenThePointerComesOverAButton) {
   buttonObj.Add<dh::Button>();
   auto& hover = buttonObj.Add<ButtonHoverSFX>();
   hover.hoverSound = &f.Make("HoverAs").Add<dh::AudioSource>(
-      dh::AudioSourceDef{.clip = dh::SoundBank::Get().Clip("click")});
+      dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("click")});
 
   const glm::vec2 over{540, 960}, away{100, 100};
   for (glm::vec2 p : {away, over, over, away, over}) {

@@ -8,6 +8,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/GameController.h"
+#include "scenes/RunContentLoader.h"
+#include "vehicle/CarMovement.h"
+#include "weapons/WeaponController.h"
 
 namespace {
 
@@ -147,4 +150,20 @@ TEST(MainMenu, TabsShowOnePanelAndTheMarkerFollows) {
                   f.Scene().Find("UPGRADES")->Get<dh::RectTransform>()->AnchoredPosition().x);
   EXPECT_EQ(f.Menu().lastIcon, f.Scene().Find("UPGRADES")->FindChild("Icon"));
   EXPECT_NEAR(f.Menu().lastIcon->GetTransform().LocalScale().x, 1.1f, 1e-4f);
+}
+
+TEST(MainMenu, TheRunTakesTheTreesAttackAndHealthTotals) {
+  MenuSceneFixture f({.save = [] {
+    SaveDataManager::UpgradeIndex = 3;  // attack 7 + 14, health 150, armor 2
+    SaveDataManager::GasTanks = 2;
+    MenuSceneFixture::CommitAll();
+  }});
+  f.Open();
+  ASSERT_TRUE(f.Menu().PlayButton());
+  f.Seconds(4.0f);
+  ASSERT_EQ(f.Scene().BuildIndex(), kRunSceneIndex);
+  const RunContent content = RunContentLoader::Load(RunContentLoader::DefaultDirectory());
+  GameController& gc = *GameController::Instance;
+  EXPECT_EQ(gc.Car->CarMaxHP, content.cars[0].CarHP + 150);
+  EXPECT_EQ(gc.Car->MainWeapon->myDamage, content.mainWeapons[0].myDamage + 21);
 }

@@ -11,7 +11,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -42,7 +42,7 @@ struct MenuPiecesFixture : EmptySceneFixture {
     SaveDataManager::ResetToDefaults();
     SaveDataManager::ShowRewardAnimationAtStart = showReward;
     dh::Audio::Recorder().Clear();
-    const dh::SoundBank& bank = dh::SoundBank::Get();
+    const dh::SoundBank& bank = GameSounds::Bank();
 
     dh::SceneObject& shell = Make("MainMenuManager");
     shell.SetActive(false);  // wired before it comes on, as the scene builder does

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -14,7 +15,6 @@
 #include "platform/core/Log.h"
 #include "platform/audio/internal/OpenALAudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "platform/audio/SoundBank.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/tween/TweenManager.h"
 
@@ -22,7 +22,7 @@ using namespace dh;
 
 namespace {
 
-const AudioClip* Clip(const char* name) { return SoundBank::Get().Clip(name); }
+const AudioClip* Clip(const char* name) { return GameSounds::Bank().Clip(name); }
 
 // A headless scene with one source; the recorder starts empty and the listener at full volume.
 class AudioTest : public ::testing::Test {
@@ -177,53 +177,6 @@ TEST(AudioRecorder, KeepsTheLatestPlaysAndCountsThemAll) {
 }
 
 // --- the synthesiser and the bank ---
-
-TEST(SoundBankTest, ClipsAreAudibleAndAsLongAsMade) {
-  struct Case {
-    const char* name;
-    float seconds;
-    bool loop;
-  };
-  for (auto [name, seconds, loop] : {
-           Case{"shot", 0.18f, false},
-           Case{"hit", 0.12f, false},
-           Case{"explosion", 1.3f, false},
-           Case{"click", 0.045f, false},
-           Case{"coin", 0.4f, false},
-           Case{"refuse", 0.32f, false},
-           Case{"bucket", 0.1f, false},
-           Case{"engine", 1.0f, true},
-           Case{"metal", 1.0f, true},
-           Case{"music", 4.0f, true},
-           Case{"win", 1.6f, false},
-           Case{"defeat", 1.6f, false},
-       }) {
-    const AudioClip* c = SoundBank::Get().Clip(name);
-    ASSERT_NE(c, nullptr) << name;
-    EXPECT_NEAR(c->LengthSec(), seconds, 1.0f / c->SampleRate()) << name;
-    EXPECT_EQ(c->Loop(), loop) << name;
-    EXPECT_TRUE(c->SampleRate() == 22050 || c->SampleRate() == 44100) << name;
-    // Loud somewhere, and not a click followed by silence: a tenth of the clip carries sound.
-    int peak = 0, loud = 0;
-    for (std::int16_t s : c->Samples()) {
-      peak = std::max(peak, std::abs(int(s)));
-      loud += std::abs(int(s)) > 1000;
-    }
-    EXPECT_GT(peak, 16000) << name;
-    EXPECT_GT(loud, int(c->Samples().size() / 10)) << name;
-  }
-  EXPECT_EQ(SoundBank::Get().Clip("trumpet"), nullptr);
-}
-
-TEST(SoundBankTest, IsBuiltOnceWithDistinctClips) {
-  const SoundBank& a = SoundBank::Get();
-  EXPECT_EQ(&a, &SoundBank::Get());
-  // Every clip a distinct sound (no copy-paste recipe).
-  for (std::size_t i = 0; i < a.Clips().size(); ++i)
-    for (std::size_t j = i + 1; j < a.Clips().size(); ++j)
-      EXPECT_NE(a.Clips()[i].Samples(), a.Clips()[j].Samples())
-          << a.Clips()[i].Name() << " " << a.Clips()[j].Name();
-}
 
 TEST(SoundSynthTest, ToneHasItsFrequencyAndEnvelopeEndsInSilence) {
   // 441 Hz over 0.1 s at 44100 Hz: 44.1 cycles; count rising zero crossings.

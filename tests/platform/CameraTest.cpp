@@ -95,7 +95,7 @@ TEST(Camera, ClipSpaceIsOpenGLs) {
 
 TEST(Camera, CullingMaskSelectsLayers) {
   UIScene ui;
-  EXPECT_EQ(Layers::Mask({Layers::kCar, Layers::kLyingZombie}), (1u << 8) | (1u << 9));
+  EXPECT_EQ(Layers::Mask({8, 9}), (1u << 8) | (1u << 9));
   EXPECT_EQ(Layers::MaskOf("UI"), 1u << 5);
   EXPECT_EQ(Layers::NameToLayer("Default"), 0);
   EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
@@ -104,7 +104,7 @@ TEST(Camera, CullingMaskSelectsLayers) {
 
   Camera& cam = MakeCamera(ui, {}, {0, 0, 0});
   auto& car = ui.S().CreateObject("car");
-  car.SetLayer(Layers::kCar);
+  car.SetLayer(8);
   auto& panel = ui.S().CreateObject("panel");
   panel.SetLayer(Layers::kUI);
   EXPECT_TRUE(cam.Draws(car));

@@ -2,16 +2,24 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessState.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/core/Time.h"
 
 // A headless scene with one ground object carrying a NavSurface; agents are added at run
-// time where a test wants them. Frames are 1/60 s.
+// time where a test wants them. Frames are 1/60 s. Engine-wide values are reset around each
+// test.
 class NavFixture : public ::testing::Test {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
+
+  void SetUp() override { dh::ResetProcessState(); }
+  void TearDown() override {
+    engine_.Scenes().UnloadAll();
+    dh::ResetProcessState();
+  }
 
   void Load(dh::NavSurfaceDef def = {}) {
     engine_.Scenes().Register(0, "nav", [def](dh::SceneBuild& b) {

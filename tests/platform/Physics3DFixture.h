@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Contact.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessState.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PlaneCollider.h"
 #include "platform/physics/RigidBody.h"
@@ -36,12 +37,18 @@ struct Heard3D : dh::Component {
 };
 
 // A live headless scene that tests fill object by object; one fixed step of 0.02 s per frame.
+// Engine-wide values are reset around each test.
 class Physics3D : public ::testing::Test {
  protected:
   void SetUp() override {
+    dh::ResetProcessState();
     engine_.Scenes().Register(0, "physics3d",
                               [](dh::SceneBuild& b) { b.AddSlice([](dh::Scene&) {}); });
     engine_.Scenes().LoadScene(0);
+  }
+  void TearDown() override {
+    engine_.Scenes().UnloadAll();
+    dh::ResetProcessState();
   }
   // A fresh empty scene (for tables of cases).
   void Reset() { engine_.Scenes().LoadScene(0); }

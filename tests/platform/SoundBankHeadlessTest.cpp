@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/SoundBank.h"
 
@@ -21,7 +22,7 @@ namespace {
     std::exit(1);
   };
   Audio::Init(false);
-  const SoundBank& bank = SoundBank::Get();
+  const SoundBank bank(GameSounds::Recipes());
   if (!bank.Silent()) std::exit(2);
   struct Seen {
     const AudioClip* clip;
@@ -56,7 +57,7 @@ namespace {
 
 }  // namespace
 
-// The bank is made once per process, so the check runs in a fresh one.
+// Silence and sound are chosen process-wide, so the check runs in a fresh process.
 TEST(SoundBankHeadlessTest, SilentClipsKeepNamesAndLengthsAndSoundWhenRequired) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(CheckSilentBankThenSound(), ::testing::ExitedWithCode(0), "");

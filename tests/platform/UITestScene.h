@@ -8,22 +8,13 @@
 #include "platform/core/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Screen.h"
+#include "support/EmptySceneFixture.h"
 
 namespace uitest {
 
-// An engine with an empty live scene; tests add their UI straight into it.
-struct UIScene {
-  dh::Engine engine;
-
-  UIScene() {
-    dh::Screen::Reset();
-    engine.Scenes().Register(0, "ui", [](dh::SceneBuild&) {});
-    engine.Scenes().LoadScene(0);
-  }
-  ~UIScene() { dh::Screen::Reset(); }
-
-  dh::Scene& S() { return *engine.ActiveScene(); }
-  void Frame() { engine.Frame(1.0f / 60.0f); }
+// The shared empty-scene fixture with helpers to build UI straight into it.
+struct UIScene : EmptySceneFixture {
+  void Frame() { Frames(1); }
 
   dh::SceneObject& Canvas(dh::CanvasDef def = {}, const char* name = "canvas") {
     auto& o = S().CreateObject(name);

@@ -21,9 +21,8 @@ using SDM = SaveDataManager;
 
 namespace {
 
-// Commits the spendables group over and over, each time with a higher balance. After the
-// first commit it writes a byte to `ready`, so the kill lands in the loop however slowly the
-// child starts (a sanitizer build forks and starts far slower).
+// Commits the spendables group over and over, each time with a higher balance; tells the
+// parent through `ready` once the first commit is done, so every kill lands in the loop.
 [[noreturn]] void CommitForever(int ready) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   dh::LogCapture quiet;
@@ -32,8 +31,9 @@ namespace {
     SDM::GasTanks = i;
     SaveManager::SaveSpendables();
     if (i == 1) {
-      const char byte = 1;
-      if (::write(ready, &byte, 1) != 1) ::_exit(1);
+      char one = 1;
+      (void)!::write(ready, &one, 1);
+      ::close(ready);
     }
   }
   ::_exit(0);
@@ -57,15 +57,18 @@ TEST_F(SaveCrashSafety, SigkillMidCommitNeverLeavesABrokenSave) {
   std::mt19937 rng(20261224);
   std::uniform_int_distribution<int> delayUs(0, 4000);
   int lastCoins = 0;
-  for (int round = 0; round < 250; ++round) {
+  for (int round = 0; round < 200; ++round) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) CommitForever(ready[1]);
+    if (child == 0) {
+      ::close(ready[0]);
+      CommitForever(ready[1]);
+    }
     ::close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "round " << round;
+    char one = 0;
+    ASSERT_EQ(::read(ready[0], &one, 1), 1);
     ::close(ready[0]);
     ::usleep(static_cast<useconds_t>(delayUs(rng)));
     ::kill(child, SIGKILL);

@@ -11,6 +11,7 @@
 
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessState.h"
 #include "platform/save/SaveStore.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
@@ -26,13 +27,14 @@ class SaveFixture : public ::testing::Test {
     char pattern[] = "/tmp/deadhaul-save-test-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dataDir_ = pattern;
+    dh::ResetProcessState();
     dh::DataDir::SetOverride(dataDir_);
     unsetenv("DEADHAUL_SAVE_PASSWORD");
     SaveDataManager::ResetToDefaults();
   }
 
   void TearDown() override {
-    dh::DataDir::SetOverride({});
+    dh::ResetProcessState();
     unsetenv("DEADHAUL_SAVE_PASSWORD");
     SaveDataManager::ResetToDefaults();
     std::error_code ec;

@@ -268,6 +268,7 @@ TEST(DataDir, FollowsXdgThenHomeUnlessOverridden) {
   const char* oldHome = getenv("HOME");
   std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
   dh::DataDir::SetOverride({});
+  dh::DataDir::SetAppName("deadhaul");
 
   setenv("HOME", "/home/player", 1);
   setenv("XDG_DATA_HOME", "/xdg/data", 1);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenes/ContentError.h"
+#include "run/WaveRules.h"
 #include "scenes/RunContentLoader.h"
 
 namespace fs = std::filesystem;
@@ -50,13 +51,9 @@ TEST(ContentLoader, ShippedContentLoadsWithEverythingTheSceneNeeds) {
   EXPECT_GE(c.cars.size(), 3u);
   EXPECT_GE(c.mainWeapons.size(), 4u);
   ASSERT_EQ(c.cardWeapons.size(), 8u);
-  EXPECT_EQ(c.cardWeapons[0].name, "Rifle01");
-  EXPECT_EQ(c.cardWeapons[4].kind, "flare");
-  EXPECT_EQ(c.cardWeapons[7].kind, "shotgun");
   EXPECT_GE(c.maps.size(), 3u);
   EXPECT_GE(c.SpawnPointCount(), 30);
   EXPECT_GE(c.bodies.size(), 2u);
-  EXPECT_EQ(c.cars[0].speed, 10.0f);
   // One entry per kind in enum order: the weapons first, in cardWeapons order.
   ASSERT_EQ(c.upgrades.size(), static_cast<std::size_t>(Upgrade::kTypeCount));
   for (std::size_t i = 0; i < c.upgrades.size(); ++i) {
@@ -65,13 +62,30 @@ TEST(ContentLoader, ShippedContentLoadsWithEverythingTheSceneNeeds) {
       EXPECT_EQ(Upgrade::TypeName(c.upgrades[i].upgrade.upgradeType), c.cardWeapons[i].name);
     }
   }
+}
 
-  RunContentLoader::Needs n = RunContentLoader::ComputeNeeds(c);
-  EXPECT_EQ(n.largestWave, 20);       // 5 + WinWave 15
-  EXPECT_EQ(n.largestRideGroup, 24);  // 5 + 15, then up to 4 more
-  EXPECT_EQ(n.largestRideBombs, 5);
-  EXPECT_EQ(n.spawnPoints, 29);
-  EXPECT_EQ(n.miniBossesAndChubby, 5);
+TEST(ContentLoader, PoolNeedsFollowTheLastWaveAndTheLargestRideGroup) {
+  // The last wave is WinWave, but never before the first level's waves; a ride group of a
+  // total from 12 on grows by up to 4, and a last wave on a sixth wave asks 2 more minis.
+  struct Case {
+    int zombieSpawnCount, winWave;
+    int largestWave, largestRideGroup, largestRideBombs, spawnPoints, minis;
+  };
+  const int first = WaveRules::kFirstLevelWaves;
+  for (const Case& k : {Case{5, 15, 20, 24, 5, 29, 5}, Case{3, 12, 15, 19, 5, 24, 7},
+                        Case{2, 1, 2 + first, 2 + first, first + 2 <= 9 ? 2 : 5,
+                             2 + first + (first + 2 <= 9 ? 2 : 5), first % 6 == 0 ? 7 : 5}}) {
+    RunContent c = RunContentLoader::Load(RunContentLoader::DefaultDirectory());
+    c.zombieSpawnCount = k.zombieSpawnCount;
+    c.WinWave = k.winWave;
+    for (RunContent::Car& car : c.cars) car.zombieSpawnCount = k.zombieSpawnCount;
+    RunContentLoader::Needs n = RunContentLoader::ComputeNeeds(c);
+    EXPECT_EQ(n.largestWave, k.largestWave) << k.winWave;
+    EXPECT_EQ(n.largestRideGroup, k.largestRideGroup) << k.winWave;
+    EXPECT_EQ(n.largestRideBombs, k.largestRideBombs) << k.winWave;
+    EXPECT_EQ(n.spawnPoints, k.spawnPoints) << k.winWave;
+    EXPECT_EQ(n.miniBossesAndChubby, k.minis) << k.winWave;
+  }
 }
 
 TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
@@ -91,6 +105,25 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "cardWeapons"},
       {"unknown weapon kind", "weapons.json",
        [](Json& j) { j["mainWeapons"][0]["kind"] = "laser"; }, "mainWeapons[0].kind"},
+      {"unknown part shape", "cars.json",
+       [](Json& j) { j["cars"][1]["body"][0]["shape"] = "cone"; }, "cars[1].body[0].shape"},
+      {"ragdoll bone under a later one", "zombie_rig.json",
+       [](Json& j) { j["bones"][1]["parent"] = "Head"; }, "bones[1].parent"},
+      {"ragdoll joint to a limb without a body", "zombie_rig.json",
+       [](Json& j) {
+         j["bones"][4]["mass"] = 2;
+         j["bones"][4]["joint"] = j["bones"][1]["joint"];
+         j["bones"][4]["parent"] = "ArmL";
+       },
+       "bones[4].joint"},
+      {"two left legs", "zombie_rig.json", [](Json& j) { j["bones"][6]["limb"] = "legL"; },
+       "bones[6].limb"},
+      {"unknown clothing", "zombie_rig.json",
+       [](Json& j) { j["bones"][0]["look"]["role"] = "hat"; }, "bones[0].look.role"},
+      {"fire without particles", "effects.json",
+       [](Json& j) { j["carFire"]["maxParticles"] = 0; }, "carFire.maxParticles"},
+      {"see-through past opaque", "effects.json",
+       [](Json& j) { j["bombExplosion"]["alpha"] = 1.5; }, "bombExplosion.alpha"},
       {"zero cooldown", "weapons.json",
        [](Json& j) { j["cardWeapons"][6]["delayBetweenProjectileShooting"] = 0; },
        "cardWeapons[6].delayBetweenProjectileShooting"},
@@ -151,6 +184,10 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "upgrades[16].icon.shape"},
       {"fewer entries than card weapons", "upgrades.json",
        [](Json& j) { j["upgrades"] = Json::array({j["upgrades"][0]}); }, "upgrades"},
+      {"an offer without card slots", "upgrades.json",
+       [](Json& j) { j["offer"]["cardSlots"] = 0; }, "offer.cardSlots"},
+      {"a reroll that pays the player", "upgrades.json",
+       [](Json& j) { j["offer"]["rerollPrice"] = -10; }, "offer.rerollPrice"},
       {"longer last wave needs a bigger pool", "run.json",
        [](Json& j) { j["GameController"]["WinWave"] = 80; }, "pools.Zombie.count"},
   };

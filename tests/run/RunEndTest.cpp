@@ -19,6 +19,7 @@
 #include "platform/sdk/Morvane.h"
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
@@ -29,6 +30,7 @@
 #include "run/RunOutcome.h"
 #include "run/RunSceneFixture.h"
 #include "run/TimeScaleManager.h"
+#include "scenes/ContentError.h"
 #include "scenes/TransitionBuild.h"
 #include "settings/SettingsManager.h"
 #include "settings/TransitionManager.h"
@@ -408,61 +410,55 @@ TEST(TimeScaleManager, LosingFocusPausesOnceAndNeverAfterTheRunEnded) {
 }
 
 TEST(RunEnd, TheBotGivesUpAndLeavesThroughTheTouchPath) {
-  RunEnd f;
-  RunEndTaps taps({.giveUpAt = 2.0, .pressResultButton = true});
-  for (int i = 0; i < 2000 && !f.InMenu(); ++i) {
-    taps.Step(*f.engine);
-    f.Frames(1);
-  }
-  EXPECT_TRUE(taps.GaveUp());
-  EXPECT_TRUE(taps.PressedResult());
-  EXPECT_TRUE(f.InMenu());
-  EXPECT_EQ(std::string(RunOutcome::result), "giveUp");
-  EXPECT_NEAR(dh::Time::time, 2.0, 0.1);  // paused from the moment it gave up
-}
-
-// One bot plays several runs from the menu (--runs): each run's result panel gets pressed,
-// whatever the run's result.
-TEST(RunEnd, TheBotLeavesEveryRunOfASeriesThroughTheResultPanel) {
-  RunEnd f;
-  RunEndTaps bot({.pressResultButton = true});
-  for (const char* result : {"win", "loss", "win"}) {
-    SCOPED_TRACE(result);
-    if (f.InMenu()) {
-      f.engine->Scenes().LoadScene(1);
-      // Half a second of the new run with the bot watching.
-      for (int i = 0, inRun = 0; i < 600 && inRun < 30; ++i) {
-        bot.Step(*f.engine);
-        f.Frames(1);
-        if (!f.InMenu() && GameController::Instance) ++inRun;
+  // Another pair of hands (the player bot) may hold the one pointer when the give-up time
+  // comes: a press then would end over something else, so the taps wait for the release.
+  for (bool otherHandHolds : {false, true}) {
+    RunEnd f;
+    RunEndTaps taps({.giveUpAt = 2.0, .pressResultButton = true});
+    bool held = false, released = false;
+    for (int i = 0; i < 2000 && !f.InMenu(); ++i) {
+      if (otherHandHolds && !held && dh::Time::time >= 1.98) {
+        dh::Input::PointerDown({100.0f, 100.0f});
+        held = true;
       }
-      ASSERT_NE(GameController::Instance, nullptr);
-      EXPECT_FALSE(bot.PressedResult());
-    }
-    if (std::string(result) == "win")
-      f.Gc().ShowYouWin();
-    else
-      f.Gc().ShowYouLose();
-    for (int i = 0; i < 1000 && !f.InMenu(); ++i) {
-      bot.Step(*f.engine);
+      if (held && !released && dh::Time::time >= 2.01) {
+        dh::Input::PointerUp({100.0f, 100.0f});
+        released = true;
+      }
+      taps.Step(*f.engine);
       f.Frames(1);
     }
-    EXPECT_TRUE(bot.PressedResult());
-    ASSERT_TRUE(f.InMenu());
-    EXPECT_EQ(std::string(RunOutcome::result), result);
+    EXPECT_TRUE(taps.GaveUp()) << otherHandHolds;
+    EXPECT_TRUE(taps.PressedResult()) << otherHandHolds;
+    EXPECT_TRUE(f.InMenu()) << otherHandHolds;
+    ASSERT_NE(RunOutcome::result, nullptr);
+    EXPECT_EQ(std::string(RunOutcome::result), "giveUp");
+    // Paused from the moment it gave up.
+    EXPECT_NEAR(dh::Time::time, 2.0, 0.1) << otherHandHolds;
   }
 }
 
 TEST(RunEnd, HudTouchesAreBlockedWhileTheSceneOpens) {
   RunEnd f;
-  // Press the pause button at once: the input block of the opening transition swallows it.
-  RunEndTaps early({.giveUpAt = 0.0});
-  for (int i = 0; i < 4; ++i) {
-    early.Step(*f.engine);
+  dh::SceneObject* pause = nullptr;
+  for (const auto& o : f.Scene().Objects())
+    if (o->Name() == "PauseButton") pause = o.get();
+  ASSERT_NE(pause, nullptr);
+  const glm::vec2 at = pause->Get<dh::RectTransform>()->ScreenRect().Center();
+  auto tap = [&] {
+    dh::Input::PointerDown(at);
     f.Frames(1);
-  }
+    dh::Input::PointerUp(at);
+    f.Frames(1);
+  };
+  // The opening transition's input block is up for half its duration (0.3 s).
+  tap();
   EXPECT_EQ(dh::Time::timeScale, 1.0f);
   EXPECT_FALSE(f.Tsm().PauseObject->ActiveSelf());
+  f.Seconds(0.3f);
+  tap();
+  EXPECT_EQ(dh::Time::timeScale, 0.0f);
+  EXPECT_TRUE(f.Tsm().PauseObject->ActiveSelf());
 }
 
 TEST(RunEnd, TheLoadingBarFollowsTheBackgroundLoadUpToItsHold) {
@@ -538,4 +534,35 @@ TEST(RunEnd, AWeakCarLosesAndTheSaveToolReadsTheRewardBack) {
   EXPECT_EQ(shown["GasTanks"], 6);
   EXPECT_EQ(shown["PlayerLevel"], 2);
   EXPECT_EQ(shown["TutorialCompleted"], true);
+}
+
+TEST(RunEnd, BrokenMenuContentStopsTheGameWithItsFileNamedInsteadOfCrashing) {
+  RunEnd f;
+  f.engine->Scenes().Register(0, "Menu", [](dh::SceneBuild&) {
+    throw ContentError("menu.json", "tabs", "not a list");
+  });
+  dh::LogCapture log;
+  f.Gc().ShowYouGiveUp();
+  f.RealSeconds(0.4f);
+  f.Gc().LoadMainMenu();
+  f.RealSeconds(1.2f);
+  EXPECT_TRUE(f.engine->QuitRequested());
+  EXPECT_EQ(f.engine->ExitCode(), 3);
+  EXPECT_TRUE(log.Contains("menu.json"));
+}
+
+TEST(RunEnd, TheBotsHandsServeEveryRunOfASession) {
+  RunEnd f;
+  RunEndTaps taps({.giveUpAt = 2.0, .pressResultButton = true});
+  for (int run = 0; run < 2; ++run) {
+    if (run > 0) f.engine->Scenes().LoadScene(1);  // the menu's Play
+    f.Frames(1);
+    for (int i = 0; i < 2000 && !f.InMenu(); ++i) {
+      taps.Step(*f.engine);
+      f.Frames(1);
+    }
+    EXPECT_TRUE(f.InMenu()) << "run " << run;
+    ASSERT_NE(RunOutcome::result, nullptr) << "run " << run;
+    EXPECT_EQ(std::string(RunOutcome::result), "giveUp") << "run " << run;
+  }
 }

@@ -9,10 +9,11 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "scenes/RunContentLoader.h"
@@ -20,8 +21,9 @@
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieManager.h"
 
-// The run scene built from the shipped content (optionally edited), with the progress record
-// at its defaults, a fixed seed and the save store in a temporary folder.
+// The run scene built from the shipped content (optionally edited), with every engine-wide
+// value reset, the progress record at its defaults, a fixed seed and the save store in a
+// temporary folder.
 struct RunSceneFixture {
   static constexpr float kDt = 1.0f / 60.0f;
 
@@ -43,14 +45,12 @@ struct RunSceneFixture {
     static int counter = 0;
     dataDir = std::filesystem::temp_directory_path() /
               ("deadhaul-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    dh::ResetProcessState(setup.seed);
     dh::DataDir::SetOverride(dataDir);
     dh::Log::SetQuiet(true);
     SaveDataManager::ResetToDefaults();
     SaveDataManager::PlayerLevel = setup.playerLevel;
     if (setup.record) setup.record();
-    dh::AudioListener::SetVolume(1.0f);
-    dh::Haptics::ClearRecords();
-    dh::Random::InitState(setup.seed);
     content =
         std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
     if (setup.edit) setup.edit(*content);
@@ -64,10 +64,9 @@ struct RunSceneFixture {
   }
   ~RunSceneFixture() {
     engine.reset();
-    dh::DataDir::SetOverride({});
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-    dh::Log::SetQuiet(false);
+    dh::ResetProcessState();
   }
 
   dh::Scene& Scene() { return *engine->ActiveScene(); }

@@ -95,12 +95,21 @@ TEST(RunScene, HoldsTheContentInIdOrder) {
   }
   ASSERT_GE(gc.AllMainWeapons.size(), 4u);
   EXPECT_EQ(f.Car().MainWeapon, gc.AllMainWeapons[0]);
-  ASSERT_EQ(gc.CarWeapons.size(), 8u);
-  EXPECT_TRUE(gc.CarWeapons[3]->IsGrenadeLauncher);
-  EXPECT_TRUE(gc.CarWeapons[4]->IsFlareGun);
-  EXPECT_TRUE(gc.CarWeapons[7]->IsShotgun);
+  // Each card weapon fires the way its content kind says (a flare gun is a grenade launcher
+  // that shoots flares).
+  ASSERT_EQ(gc.CarWeapons.size(), c.cardWeapons.size());
+  for (std::size_t i = 0; i < gc.CarWeapons.size(); ++i) {
+    const WeaponController& w = *gc.CarWeapons[i];
+    using Kind = RunContent::WeaponKind;
+    const Kind kind = c.cardWeapons[i].kind;
+    EXPECT_EQ(w.IsShotgun, kind == Kind::Shotgun) << i;
+    EXPECT_EQ(w.IsGrenadeLauncher, kind == Kind::Grenade || kind == Kind::Flare) << i;
+    EXPECT_EQ(w.IsFlareGun, kind == Kind::Flare) << i;
+    EXPECT_EQ(w.isRocketLauncher, kind == Kind::Rocket) << i;
+  }
 
-  ASSERT_EQ(gc.Maps.size(), 3u);
+  ASSERT_GE(gc.Maps.size(), 1u);
+  ASSERT_EQ(gc.Maps.size(), c.maps.size());
   for (std::size_t m = 0; m < gc.Maps.size(); ++m) {
     const std::vector<MapOffsetHolder*>& parts = gc.Maps[m].parts;
     const RunContent::Map& map = c.maps[m];

@@ -193,3 +193,17 @@ TEST(WaveSpawn, AZombieBlastDownWithoutDamageLeavesTheCount) {
   EXPECT_GE(gc.zombiesLost, 1);
   EXPECT_EQ(gc.zombiesToKill, 6 - gc.zombiesLost - gc.kills);
 }
+
+TEST(WaveSpawn, ClosingTheOfferTwiceStartsOneWave) {
+  RunSceneFixture f;
+  f.Frames(2);
+  GameController& gc = f.Gc();
+  gc.TurnOffUpgradesPanel();
+  f.Frames(3);
+  gc.TurnOffUpgradesPanel();
+  f.Seconds(0.5f);
+  EXPECT_EQ(gc.zombiesToKill, 6);
+  int active = 0;
+  for (ZombieController* z : f.Zm().PooledZombies) active += z->GetObject().ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(active, 6);
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/LeakCheck.h"
+
 int main(int argc, char** argv) {
+  dh::KeepSystemLibrariesLoaded();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

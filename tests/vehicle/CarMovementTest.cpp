@@ -11,7 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Slider.h"
-#include "platform/audio/SoundBank.h"
+#include "game/GameSounds.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "run/RunSceneFixture.h"
@@ -390,7 +390,7 @@ TEST(CarContacts, ACrateInTheWayIsThrownAndSounds) {
   holder.rb = &crate.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = 20.0f});
   crate.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = glm::vec3(1.0f)});
   holder.MyAs = &crate.Add<dh::AudioSource>();
-  holder.Clips = {dh::SoundBank::Get().Clip("metal_hit")};
+  holder.Clips = {GameSounds::Bank().Clip("metal_hit")};
   int before = dh::Audio::Recorder().Count("metal_hit");
   float topSpeedUp = 0.0f;
   for (int i = 0; i < 60; ++i) {

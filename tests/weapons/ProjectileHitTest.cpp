@@ -183,3 +183,25 @@ TEST(ProjectileHits, ABulletSetsOffABarrelAndFliesOn) {
   EXPECT_EQ(barrel.timesExploded, 1);
   EXPECT_EQ(z.myHP, 100000 - w.myDamage) << "the same bullet hit the zombie behind";
 }
+
+// A bullet's hit on a zombie sounds (gated per zombie); a grenade's never does.
+TEST(ProjectileHits, GrenadesNeverPlayTheZombieHitSound) {
+  struct Case {
+    int card;
+    int sounds;
+  };
+  for (Case c : {Case{0, 1}, Case{3, 0}}) {
+    FightStage f;
+    ZombieController& z = f.Zombie({12.0f, 0.0f, 10.0f});
+    z.myHP = z.myMaxHp = 100000;
+    WeaponController& w = f.Weapon(f.Card(c.card), {0.0f, 1.5f, 10.0f});
+    w.numberOfGrenades = 1;
+    dh::Audio::Recorder().Clear();
+    f.Seconds(2.0f);
+    ASSERT_LT(z.myHP, 100000) << c.card << ": hit";
+    int sounds = 0;
+    for (const dh::AudioPlayRecord& r : dh::Audio::Recorder().Records())
+      sounds += r.source == "ProjectileSound" ? 1 : 0;
+    EXPECT_EQ(sounds, c.sounds) << c.card;
+  }
+}

@@ -25,8 +25,13 @@ void Audio::Init(bool windowed) {
   if (!g_openal->Ok()) return;
   g_openal->SetListenerVolume(AudioListener::Volume());
   SoundBank::RequireSound();
-  // Uploading every clip now keeps the first shot of a run from stalling a frame.
-  for (const auto& clip : SoundBank::Get().Clips()) g_openal->Preload(clip);
+  for (const SoundBank* bank : SoundBank::Alive()) Preload(*bank);
+}
+
+void Audio::Preload(const SoundBank& bank) {
+  // Uploading every clip at start-up keeps a clip's first play from stalling a frame.
+  if (!g_openal || !g_openal->Ok()) return;
+  for (const auto& clip : bank.Clips()) g_openal->Preload(clip);
 }
 
 void Audio::Shutdown() { g_openal.reset(); }

@@ -5,6 +5,7 @@ namespace dh {
 
 class OpenALAudioBackend;
 class RecordingAudioBackend;
+class SoundBank;
 
 // Chooses where sources sound. Headless runs (and tests that never call Init) use the
 // recorder alone; the window plays through OpenAL Soft and records as well, so the same
@@ -15,6 +16,8 @@ class Audio {
   static void Init(bool windowed);
   static void Shutdown();
   static bool Windowed();
+  // Uploads a bank's clips to the sound device, if one is open (banks made with sound do it).
+  static void Preload(const SoundBank& bank);
 
   // Always present: every play of the process is recorded here.
   static RecordingAudioBackend& Recorder();

@@ -1,321 +1,63 @@
 #include "platform/audio/SoundBank.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <optional>
 #include <string>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
-#include "platform/audio/SoundSynth.h"
 
 namespace dh {
 namespace {
 
-constexpr int kEffectRate = 22050;
-constexpr int kMusicRate = 44100;
-
 bool g_silent = false;  // how a bank is made from now on
+std::vector<SoundBank*> g_alive;
 
-// The synthesiser as the recipes below use it. Making a silent bank it only sizes each clip,
-// as SoundSynth sizes its buffer, and leaves it silent.
-class Synth {
- public:
-  Synth(int sampleRate, float lengthSec, std::uint32_t seed) : sampleRate_(sampleRate) {
-    if (g_silent)
-      samples_ = std::size_t(std::max(0.0f, std::round(lengthSec * float(sampleRate))));
-    else
-      synth_.emplace(sampleRate, lengthSec, seed);
-  }
-  Synth& Add(const SynthVoiceDef& voice) {
-    if (synth_) synth_->Add(voice);
-    return *this;
-  }
-  AudioClip Build(std::string name, bool loop, float peak = 0.8f) const {
-    if (synth_) return synth_->Build(std::move(name), loop, peak);
-    return AudioClip(std::move(name), std::vector<std::int16_t>(samples_), sampleRate_, loop);
-  }
-
- private:
-  int sampleRate_;
-  std::size_t samples_ = 0;
-  std::optional<SoundSynth> synth_;
-};
-
-// A held tone with a quick attack and a short release, for notes and beeps.
-SynthVoiceDef Note(Waveform wave, float startSec, float durationSec, float hz, float gain) {
-  return {.wave = wave,
-          .startSec = startSec,
-          .durationSec = durationSec,
-          .startHz = hz,
-          .endHz = hz,
-          .gain = gain,
-          .attackSec = 0.004f,
-          .decaySec = durationSec * 0.3f,
-          .sustain = 0.7f,
-          .releaseSec = durationSec * 0.4f};
+// A silent stand-in is sized as SoundSynth sizes its buffer.
+AudioClip SilentClip(const ClipRecipe& r) {
+  const auto samples = std::size_t(std::max(0.0f, std::round(r.lengthSec * float(r.sampleRate))));
+  return AudioClip(r.name, std::vector<std::int16_t>(samples), r.sampleRate, r.loop);
 }
 
-// A struck sound: instant attack, then it dies away over its whole length.
-SynthVoiceDef Strike(Waveform wave, float durationSec, float fromHz, float toHz, float gain,
-                     float smoothing = 1.0f) {
-  return {.wave = wave,
-          .durationSec = durationSec,
-          .startHz = fromHz,
-          .endHz = toHz,
-          .gain = gain,
-          .attackSec = 0.001f,
-          .decaySec = durationSec * 0.5f,
-          .sustain = 0.25f,
-          .releaseSec = durationSec * 0.5f,
-          .smoothing = smoothing};
-}
-
-// A voice that runs unchanged for the whole clip, so a loop made of them joins cleanly.
-SynthVoiceDef Drone(Waveform wave, float lengthSec, float hz, float gain, float smoothing = 1.0f) {
-  return {.wave = wave,
-          .durationSec = lengthSec,
-          .startHz = hz,
-          .endHz = hz,
-          .gain = gain,
-          .attackSec = 0.0f,
-          .decaySec = 0.0f,
-          .sustain = 1.0f,
-          .releaseSec = 0.0f,
-          .smoothing = smoothing};
-}
-
-SynthVoiceDef At(SynthVoiceDef v, float startSec) {
-  v.startSec = startSec;
-  return v;
-}
-
-AudioClip Shot() {
-  return Synth(kEffectRate, 0.18f, 11)
-      .Add(Strike(Waveform::Noise, 0.16f, 9000, 3000, 0.9f, 0.45f))
-      .Add(Strike(Waveform::Square, 0.08f, 900, 140, 0.35f))
-      .Build("shot", false, 0.85f);
-}
-
-AudioClip ShotHeavy() {
-  return Synth(kEffectRate, 0.4f, 12)
-      .Add(Strike(Waveform::Noise, 0.38f, 5000, 900, 0.9f, 0.25f))
-      .Add(Strike(Waveform::Sine, 0.3f, 160, 45, 0.8f))
-      .Build("shot_heavy", false, 0.9f);
-}
-
-AudioClip Hit() {
-  return Synth(kEffectRate, 0.12f, 13)
-      .Add(Strike(Waveform::Noise, 0.1f, 6000, 2000, 0.6f, 0.5f))
-      .Add(Strike(Waveform::Sine, 0.12f, 320, 110, 0.9f))
-      .Build("hit", false, 0.8f);
-}
-
-AudioClip MetalHit() {
-  return Synth(kEffectRate, 0.35f, 14)
-      .Add(Strike(Waveform::Noise, 0.08f, 8000, 8000, 0.5f, 0.6f))
-      .Add(Strike(Waveform::Sine, 0.35f, 1250, 1210, 0.4f))
-      .Add(Strike(Waveform::Sine, 0.3f, 1780, 1740, 0.3f))
-      .Add(Strike(Waveform::Square, 0.12f, 220, 170, 0.2f))
-      .Build("metal_hit", false, 0.8f);
-}
-
-AudioClip Explosion() {
-  return Synth(kEffectRate, 1.3f, 15)
-      .Add({.wave = Waveform::Noise,
-            .durationSec = 1.3f,
-            .startHz = 3000,
-            .endHz = 400,
-            .gain = 1.0f,
-            .attackSec = 0.005f,
-            .decaySec = 0.35f,
-            .sustain = 0.35f,
-            .releaseSec = 0.9f,
-            .smoothing = 0.12f})
-      .Add(Strike(Waveform::Sine, 0.9f, 90, 28, 0.9f))
-      .Build("explosion", false, 0.95f);
-}
-
-AudioClip Click() {
-  return Synth(kEffectRate, 0.045f, 16)
-      .Add(Strike(Waveform::Sine, 0.04f, 1900, 1200, 0.8f))
-      .Add(Strike(Waveform::Noise, 0.01f, 11000, 11000, 0.2f))
-      .Build("click", false, 0.7f);
-}
-
-AudioClip Hover() {
-  return Synth(kEffectRate, 0.03f, 17)
-      .Add(Strike(Waveform::Triangle, 0.03f, 2400, 2100, 0.5f))
-      .Build("hover", false, 0.4f);
-}
-
-AudioClip Coin() {
-  return Synth(kEffectRate, 0.4f, 18)
-      .Add(Note(Waveform::Square, 0.0f, 0.09f, 987.77f, 0.3f))  // B5
-      .Add(Note(Waveform::Square, 0.08f, 0.3f, 1318.5f, 0.3f))  // E6
-      .Build("coin", false, 0.7f);
-}
-
-AudioClip Purchase() {
-  Synth s(kEffectRate, 0.6f, 19);
-  s.Add(Note(Waveform::Square, 0.0f, 0.1f, 1046.5f, 0.25f))       // C6
-      .Add(Note(Waveform::Square, 0.09f, 0.12f, 1318.5f, 0.25f))  // E6
-      .Add(Note(Waveform::Triangle, 0.18f, 0.4f, 1568.0f, 0.4f))  // G6
-      .Add(At(Strike(Waveform::Noise, 0.35f, 12000, 9000, 0.15f, 0.8f), 0.18f));
-  return s.Build("purchase", false, 0.75f);
-}
-
-AudioClip Refuse() {
-  return Synth(kEffectRate, 0.32f, 20)
-      .Add(Note(Waveform::Square, 0.0f, 0.13f, 185, 0.4f))
-      .Add(Note(Waveform::Square, 0.16f, 0.16f, 147, 0.4f))
-      .Build("refuse", false, 0.7f);
-}
-
-AudioClip Bucket() {
-  return Synth(kEffectRate, 0.1f, 21)
-      .Add(Strike(Waveform::Triangle, 0.1f, 660, 990, 0.8f))
-      .Build("bucket", false, 0.7f);
-}
-
-AudioClip Drop() {
-  return Synth(kEffectRate, 0.08f, 22)
-      .Add(Strike(Waveform::Sine, 0.08f, 520, 300, 0.8f))
-      .Build("drop", false, 0.7f);
-}
-
-AudioClip Gate() {
-  return Synth(kEffectRate, 0.07f, 23)
-      .Add(Strike(Waveform::Triangle, 0.07f, 1200, 1500, 0.7f))
-      .Build("gate", false, 0.6f);
-}
-
-AudioClip GasCan() {
-  Synth s(kEffectRate, 0.75f, 24);
-  for (int i = 0; i < 3; ++i)
-    s.Add(
-        At(Strike(Waveform::Sine, 0.16f, 180.0f + 40.0f * i, 420.0f + 60.0f * i, 0.7f), 0.2f * i));
-  s.Add({.wave = Waveform::Noise,
-         .durationSec = 0.75f,
-         .startHz = 2500,
-         .endHz = 2500,
-         .gain = 0.12f,
-         .attackSec = 0.05f,
-         .decaySec = 0.1f,
-         .sustain = 0.8f,
-         .releaseSec = 0.2f,
-         .smoothing = 0.2f});
-  return s.Build("gascan", false, 0.7f);
-}
-
-AudioClip Win() {
-  Synth s(kEffectRate, 1.6f, 25);
-  const float notes[] = {523.25f, 659.26f, 783.99f, 1046.5f};  // C5 E5 G5 C6
-  for (int i = 0; i < 4; ++i) {
-    const float length = i == 3 ? 1.0f : 0.2f;
-    s.Add(Note(Waveform::Triangle, 0.15f * i, length, notes[i], 0.5f));
-    s.Add(Note(Waveform::Square, 0.15f * i, length, notes[i] * 0.5f, 0.12f));
-  }
-  return s.Build("win", false, 0.8f);
-}
-
-AudioClip Defeat() {
-  Synth s(kEffectRate, 1.6f, 26);
-  const float notes[] = {392.0f, 311.13f, 261.63f};  // G4 Eb4 C4
-  for (int i = 0; i < 3; ++i) {
-    const float length = i == 2 ? 1.0f : 0.3f;
-    SynthVoiceDef v = Note(Waveform::Saw, 0.28f * i, length, notes[i], 0.35f);
-    v.smoothing = 0.2f;
-    v.vibratoHz = 5.0f;
-    v.vibratoDepth = i == 2 ? 0.01f : 0.0f;
-    s.Add(v);
-  }
-  return s.Build("defeat", false, 0.8f);
-}
-
-AudioClip Engine() {
-  // One second; every frequency (and the wobble) completes whole cycles, so it loops without a
-  // seam.
-  const float length = 1.0f;
-  SynthVoiceDef hum = Drone(Waveform::Saw, length, 55, 0.35f, 0.3f);
-  hum.vibratoHz = 4.0f;
-  hum.vibratoDepth = 0.02f;
-  return Synth(kEffectRate, length, 27)
-      .Add(hum)
-      .Add(Drone(Waveform::Square, length, 110, 0.1f, 0.2f))
-      .Add(Drone(Waveform::Noise, length, 700, 0.15f, 0.1f))
-      .Build("engine", true, 0.6f);
-}
-
-AudioClip Metal() {
-  const float length = 1.0f;
-  Synth s(kEffectRate, length, 28);
-  s.Add(Drone(Waveform::Noise, length, 3000, 0.08f, 0.3f));
-  const float rattles[] = {0.05f, 0.21f, 0.33f, 0.52f, 0.61f, 0.78f, 0.9f};
-  for (float at : rattles) s.Add(At(Strike(Waveform::Noise, 0.05f, 6000, 4000, 0.35f, 0.5f), at));
-  return s.Build("metal", true, 0.5f);
-}
-
-AudioClip Music() {
-  // Four seconds at 120 beats a minute: A minor, F, C, G, one chord a second. Every note ends
-  // inside the loop, so it repeats without a click.
-  Synth s(kMusicRate, 4.0f, 29);
-  const float roots[] = {110.0f, 87.31f, 130.81f, 98.0f};  // A2 F2 C3 G2
-  const float chords[4][3] = {{440.0f, 523.25f, 659.26f},
-                              {349.23f, 440.0f, 523.25f},
-                              {523.25f, 659.26f, 783.99f},
-                              {392.0f, 493.88f, 587.33f}};
-  for (int bar = 0; bar < 4; ++bar) {
-    const float t0 = float(bar);
-    for (int beat = 0; beat < 2; ++beat) {
-      s.Add(Note(Waveform::Triangle, t0 + 0.5f * beat, 0.45f, roots[bar], 0.55f));
-      s.Add(At(Strike(Waveform::Sine, 0.15f, 150, 45, 0.7f), t0 + 0.5f * beat));  // kick
-      s.Add(
-          At(Strike(Waveform::Noise, 0.04f, 9000, 9000, 0.12f), t0 + 0.5f * beat + 0.25f));  // hat
-    }
-    for (int step = 0; step < 4; ++step)
-      s.Add(Note(Waveform::Square, t0 + 0.25f * step, 0.22f, chords[bar][step % 3], 0.1f));
-  }
-  return s.Build("music", true, 0.6f);
+AudioClip Synthesise(const ClipRecipe& r) {
+  SoundSynth synth(r.sampleRate, r.lengthSec, r.seed);
+  if (r.voice) r.voice(synth);
+  return synth.Build(r.name, r.loop, r.peak);
 }
 
 }  // namespace
 
-SoundBank::SoundBank() { Make(g_silent); }
+SoundBank::SoundBank(std::span<const ClipRecipe> recipes)
+    : recipes_(recipes.begin(), recipes.end()) {
+  g_alive.push_back(this);
+  Make(g_silent);
+}
+
+SoundBank::~SoundBank() { std::erase(g_alive, this); }
 
 void SoundBank::Make(bool silent) {
-  const auto start = std::chrono::steady_clock::now();
-  g_silent = silent;
-  std::size_t i = 0;
-  clips_.reserve(19);
-  for (AudioClip (*make)() :
-       {Shot, ShotHeavy, Hit, MetalHit, Explosion, Click, Hover, Coin, Purchase, Refuse, Bucket,
-        Drop, Gate, GasCan, Win, Defeat, Engine, Metal, Music}) {
+  clips_.reserve(recipes_.size());
+  for (std::size_t i = 0; i < recipes_.size(); ++i) {
+    AudioClip clip = silent ? SilentClip(recipes_[i]) : Synthesise(recipes_[i]);
     // Made again in place: sources and content hold pointers to the clips.
     if (i < clips_.size())
-      clips_[i] = make();
+      clips_[i] = std::move(clip);
     else
-      clips_.push_back(make());
-    ++i;
+      clips_.push_back(std::move(clip));
   }
   silent_ = silent;
-  buildMs_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (!silent) Audio::Preload(*this);
 }
-
-SoundBank& SoundBank::Instance() {
-  static SoundBank bank;  // built once, thread-safe
-  return bank;
-}
-
-const SoundBank& SoundBank::Get() { return Instance(); }
 
 void SoundBank::PreferSilent() { g_silent = true; }
 
 void SoundBank::RequireSound() {
   g_silent = false;
-  if (SoundBank& bank = Instance(); bank.silent_) bank.Make(false);
+  for (SoundBank* bank : g_alive)
+    if (bank->silent_) bank->Make(false);
 }
+
+const std::vector<SoundBank*>& SoundBank::Alive() { return g_alive; }
 
 const AudioClip* SoundBank::Clip(std::string_view name) const {
   for (const auto& c : clips_)

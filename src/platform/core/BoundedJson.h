@@ -17,7 +17,7 @@ struct JsonLimits {
   bool allowComments = false;
 };
 
-// Why a text was refused, and where: `path` is the value's place ("cars[2].speed"; empty for
+// Why a text was refused, and where: `path` is the value's place ("items[2].speed"; empty for
 // the whole text).
 struct JsonError {
   enum class Kind { None, TooLarge, TooDeep, TooManyMembers, NumberOverflow, Syntax };

@@ -10,6 +10,7 @@ namespace dh {
 namespace {
 
 std::filesystem::path g_override;
+std::string g_appName = "app";
 
 std::filesystem::path HomeDir() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -19,6 +20,8 @@ std::filesystem::path HomeDir() {
 }
 
 }  // namespace
+
+void DataDir::SetAppName(std::string_view name) { g_appName = name.empty() ? "app" : name; }
 
 void DataDir::SetOverride(const std::filesystem::path& dir) {
   if (dir.empty()) {
@@ -36,13 +39,13 @@ std::filesystem::path DataDir::Path() {
   if (!g_override.empty()) return g_override;
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
-    return std::filesystem::path(xdg) / "deadhaul";
+    return std::filesystem::path(xdg) / g_appName;
   std::filesystem::path home = HomeDir();
   if (home.empty()) {
     std::error_code ec;
-    return std::filesystem::current_path(ec) / ".deadhaul";
+    return std::filesystem::current_path(ec) / ("." + g_appName);
   }
-  return home / ".local" / "share" / "deadhaul";
+  return home / ".local" / "share" / g_appName;
 }
 
 std::filesystem::path DataDir::Folder(std::string_view sub, std::error_code& error) {

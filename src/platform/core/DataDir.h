@@ -5,10 +5,12 @@
 
 namespace dh {
 
-// Where the game keeps what it writes (the save store, the publisher SDK's event lines):
-// $XDG_DATA_HOME/deadhaul, else ~/.local/share/deadhaul, unless --data-dir overrides it.
+// Where the program keeps what it writes (the save store, the publisher SDK's event lines):
+// $XDG_DATA_HOME/<app>, else ~/.local/share/<app>, unless an override (--data-dir) is set.
 class DataDir {
  public:
+  // The folder name <app>; the program sets it first thing ("app" until then).
+  static void SetAppName(std::string_view name);
   // --data-dir (tests use a temporary folder); a relative path is taken from the working
   // directory now. An empty path clears the override.
   static void SetOverride(const std::filesystem::path& dir);

@@ -37,8 +37,13 @@ class Engine {
 
   // Step 8; the windowed backend sets it.
   void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
-  void RequestQuit() { quit_ = true; }
+  // Ends the frame loop; a non-zero `exitCode` tells the program why (0 keeps an earlier one).
+  void RequestQuit(int exitCode = 0) {
+    quit_ = true;
+    if (exitCode != 0) exitCode_ = exitCode;
+  }
   bool QuitRequested() const { return quit_; }
+  int ExitCode() const { return exitCode_; }
 
  private:
   static inline Engine* current_ = nullptr;
@@ -47,6 +52,7 @@ class Engine {
   std::function<void()> draw_;
   double accumulator_ = 0.0;
   bool quit_ = false;
+  int exitCode_ = 0;
 };
 
 }  // namespace dh

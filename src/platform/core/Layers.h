@@ -11,11 +11,6 @@ class Layers {
  public:
   static constexpr int kDefault = 0;
   static constexpr int kUI = 5;
-  // The game's own layers, by what it puts on them.
-  static constexpr int kFallen = 7;        // an exploded obstacle or a zombie that went down
-  static constexpr int kCar = 8;
-  static constexpr int kLyingZombie = 9;
-  static constexpr int kUntargetable = 10;  // also dropped from weapon target lists
   static constexpr int kCount = 32;
 
   static constexpr std::uint32_t kEverything = 0xFFFFFFFFu;
@@ -31,7 +26,7 @@ class Layers {
     for (int l : layers) m |= Bit(l);
     return m;
   }
-  // "Default" is 0 and "UI" is 5; the game's layers go by number. -1 for an unknown name.
+  // "Default" is 0 and "UI" is 5; other layers go by number. -1 for an unknown name.
   static constexpr int NameToLayer(std::string_view name) {
     if (name == "Default") return kDefault;
     if (name == "UI") return kUI;

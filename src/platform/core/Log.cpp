@@ -36,6 +36,10 @@ void Log::Write(LogLevel level, std::string_view module, std::string_view messag
 
 void Log::SetMinLevel(LogLevel level) { g_minLevel = level; }
 void Log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void Log::Reset() {
+  g_minLevel = LogLevel::Info;
+  g_quiet = false;
+}
 
 LogCapture::LogCapture(bool echo) : echo_(echo), previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }

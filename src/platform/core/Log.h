@@ -18,6 +18,9 @@ class Log {
   static void SetMinLevel(LogLevel level);
   // Silences stderr output while keeping captures working (benchmarks, quiet runs).
   static void SetQuiet(bool quiet);
+  // Back to a fresh process: level Info, not quiet. A capture is scoped and stays attached
+  // while it lives, so a test may open one around a fixture that resets.
+  static void Reset();
 };
 
 struct LogLine {

@@ -4,9 +4,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-// World axes: road along +X, Z across (+Z to the car's left), Y up. Positive yaw turns +Z
+// World axes: forward along +X, Z across (+Z to the left), Y up. Positive yaw turns +Z
 // toward +X, positive pitch turns the nose down; Euler angles (degrees) apply Z, then X,
-// then Y, the order the game's numbers assume.
+// then Y, the left-handed order scenes give their numbers in.
 namespace dh {
 
 inline constexpr glm::vec3 kForward{0, 0, 1};

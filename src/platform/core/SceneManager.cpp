@@ -80,8 +80,12 @@ void SceneManager::StepBackgroundLoad() {
   SceneBuild& build = *async_->build;
   auto start = std::chrono::steady_clock::now();
   // At least one slice per frame, more while the budget lasts.
-  while (!build.Finished()) {
+  for (int slices = 1; !build.Finished(); ++slices) {
     build.RunNext();
+    if (fixedSlices_ > 0) {
+      if (slices >= fixedSlices_) break;
+      continue;
+    }
     std::chrono::duration<float> spent = std::chrono::steady_clock::now() - start;
     if (spent.count() >= sliceBudgetSec_) break;
   }

@@ -63,6 +63,10 @@ class SceneManager {
   bool LoadInProgress() const { return static_cast<bool>(async_); }
   // Seconds of work a background load may do per frame.
   void SetSliceBudget(float seconds) { sliceBudgetSec_ = seconds; }
+  // A fixed number of slices per frame instead of a time budget (0: the budget), so that a
+  // background load takes the same frames on any machine: headless runs and recordings replay
+  // exactly.
+  void SetFixedSlicesPerFrame(int slices) { fixedSlices_ = slices; }
 
   // --- engine side ---
   void SetInFrame(bool inFrame) { inFrame_ = inFrame; }
@@ -90,6 +94,7 @@ class SceneManager {
   bool inFrame_ = false;
   bool switching_ = false;
   float sliceBudgetSec_ = 0.004f;
+  int fixedSlices_ = 0;
 
   struct AsyncLoad {
     std::shared_ptr<AsyncOperation> op;

@@ -16,7 +16,7 @@ class NavAgent;
 // agents apart along the surface (the crowd alone lets agents that head for one point end
 // on top of each other), then writes positions and yaw to the agents' objects. Agents
 // moved by game code since the last update are teleported first. Switching agents on and
-// off reuses preallocated crowd slots, so pools of zombies cost no allocation.
+// off reuses preallocated crowd slots, so pooled agents cost no allocation.
 class NavigationWorld : public SceneSystem {
  public:
   explicit NavigationWorld(Scene& scene);

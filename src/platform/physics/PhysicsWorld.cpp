@@ -874,8 +874,8 @@ void PhysicsWorld::Impl::PrepareStatic(Collider& c) {
   const btTransform before = cr.object.getWorldTransform();
   cr.object.setWorldTransform(ToBt(t.TransformPoint(c.center_), t.Rotation()));
   world.updateSingleAabb(&cr.object);
-  // Bodies asleep on it would otherwise hang in the air; a plane slid along itself (the
-  // ground following the car) is the same plane.
+  // Bodies asleep on it would otherwise hang in the air; a plane slid along itself (a
+  // ground that follows a moving object) is the same plane.
   if (!c.isTrigger_ && !SamePlane(c, before, cr.object.getWorldTransform()))
     WakeTouching(cr.object);
 }

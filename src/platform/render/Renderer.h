@@ -34,7 +34,7 @@ struct RenderStats {
 };
 
 // Draws a scene with OpenGL 3.3: each enabled perspective camera's lit 3D view (in depth
-// order), then the orthographic cameras (the puzzle board), then world texts and damage
+// order), then the orthographic cameras (flat 2D boards), then world texts and damage
 // pop-ups, the UI canvases with the screen transition at its sort order, into the game's
 // picture of Screen::width x Screen::height pixels; then shows that picture in the window's
 // game viewport, with bars around it. Only what is active is drawn. The only code that

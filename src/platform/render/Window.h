@@ -8,7 +8,7 @@
 namespace dh {
 
 struct WindowDef {
-  std::string title = "Deadhaul";
+  std::string title = "";  // the program names its window
   int width = 540;
   int height = 960;
   bool resizable = true;

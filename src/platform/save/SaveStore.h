@@ -135,7 +135,7 @@ class SaveStore {
   static Reader ReadText(std::string_view json);
 
   // The root decoded to JSON text, keys in stored order (indent < 0: one line). For tools
-  // such as `deadhaul save show`.
+  // such as the program's `save show` command.
   static SaveStatus DecodeRoot(std::string_view root, const SaveSettings& settings,
                                std::string& json, int indent = -1);
 

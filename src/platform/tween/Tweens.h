@@ -44,7 +44,7 @@ class Tweens {
         .SetLink(link);
   }
 
-  // A field the caller owns (a speed, a fuel count, a scratch timer); the field is the
+  // A field the caller owns (a speed, a counter, a scratch timer); the field is the
   // target. Link it (SetLink) to the object that owns the field.
   static Tween Value(float& field, float end, float durationSec);
   static Tween Value(int& field, int end, float durationSec);

@@ -108,7 +108,7 @@ void main() {
   vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
   vec3 color = vColor.rgb;
   if (vEmission.a < 0.5) {
-    // Ground and road get a gentle mottling, so they read as grass and asphalt, not paint.
+    // Matte surfaces get a gentle mottling, so they read as grass and asphalt, not paint.
     float grain = Noise(vWorld.xz * 0.35) * 0.6 + Noise(vWorld.xz * 2.1) * 0.4;
     color *= 1.0 + smoothstep(0.7, 0.95, n.y) * (grain - 0.5) * 0.16;
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
@@ -120,7 +120,7 @@ void main() {
       light += uPointColor[i] * max(dot(n, normalize(d)), 0.0) * fall * fall;
     }
     color *= light;
-    // A soft rim of sky light on upright surfaces lifts figures off the road behind them.
+    // A soft rim of sky light on upright surfaces lifts figures off the ground behind them.
     float rim = pow(1.0 - max(dot(n, normalize(uCameraPos - vWorld)), 0.0), 3.0);
     color += uAmbientSky * rim * 0.22 * (1.0 - smoothstep(0.5, 0.9, n.y));
   }
@@ -409,7 +409,7 @@ void WorldPass::Collect(const Camera& camera, const DrawRegistry& registry) {
     it.radius = meshes_[std::size_t(it.mesh)].radius * stretch;
     it.depth = glm::dot(it.center - eye, forward);
     it.transparent = mat.color.a < 0.999f;
-    // Floors and road surfaces only take shadows; casting, they would cover the whole map.
+    // Floors and other flat slabs only take shadows; casting, they would cover the whole map.
     it.slab = std::min({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])}) *
                   (it.mesh == PrimitiveMesh::Plane ? 0.0f : 1.0f) <
               0.06f;
@@ -597,7 +597,7 @@ void WorldPass::DrawMeshes(const Camera& camera, const glm::mat4& clip, const gl
   }
   lit_.Set(litLoc_.cameraPos, camera.GetTransform().Position());
   lit_.Set(litLoc_.fogColor, glm::vec3(camera.ClearColor()));
-  // Orthographic views (the puzzle board) stand close and flat: no fog.
+  // Orthographic views (flat 2D boards) stand close: no fog.
   lit_.Set(litLoc_.fog,
            perspective ? glm::vec2(Palette::kFogStart, Palette::kFogEnd) : glm::vec2(1e9f, 2e9f));
   lit_.Set(litLoc_.shadowOn, shadows ? 1.0f : 0.0f);

@@ -1,0 +1,46 @@
+// A whole first-level run played by the bot through the real weapons: five wave fights, the
+// boss last, won, and the report still telling the fights once the menu is back.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(WholeRunCli, TheBotWinsLevelOneThroughFiveWaveFights) {
+  const fs::path data =
+      fs::temp_directory_path() / ("deadhaul-wholerun-" + std::to_string(::getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  const fs::path report = data / "r.json";
+  const std::string command = "'" + std::string(DEADHAUL_BINARY) +
+                              "' --headless --scene run --autoplay --seed 1 --seconds 600" +
+                              " --data-dir '" + data.string() + "' --report '" +
+                              report.string() + "' 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  json r;
+  {
+    std::ifstream in(report);
+    r = json::parse(in);
+  }
+  fs::remove_all(data);
+  EXPECT_EQ(r["result"], "win");
+  EXPECT_EQ(r["sceneAtEnd"], 0);
+  EXPECT_EQ(r["wave"], 5);
+  EXPECT_EQ(r["wavesCleared"], 5);
+  EXPECT_EQ(r["zombiesToKill"], 0);
+  // Waves of 6, 7, 8, 9 and 10 ordinary zombies, and the boss; a zombie thrown down by a
+  // barrel leaves the count without a kill.
+  EXPECT_EQ(r["kills"].get<int>() + r["zombiesLost"].get<int>(), 41);
+  EXPECT_GT(r["shots"].get<int>(), r["kills"].get<int>());
+  EXPECT_EQ(r["projectilePoolMisses"], 0);
+}
