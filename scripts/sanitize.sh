@@ -27,17 +27,21 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" "$@"
 
-# Whole runs played by the bot, headless, each in its own data directory.
+# Whole runs played by the bot, headless, each in its own data directory: a level-1 run from
+# start to the menu per seed, three runs from the menu with buying in between, and a run given
+# up through the pause panel.
 data=$(mktemp -d /tmp/deadhaul-sanitize-XXXXXX)
 trap 'rm -rf "$data"' EXIT
 game=build-sanitize/deadhaul
-autoplay=()
-"$game" --help | grep -q -- --autoplay && autoplay=(--autoplay)
 for seed in 1 2 3 4; do
-  echo "sanitize: headless run, seed $seed"
-  "$game" --headless --scene run "${autoplay[@]}" --seconds 240 --seed "$seed" \
+  echo "sanitize: headless bot run, seed $seed"
+  "$game" --headless --autoplay --seed "$seed" \
     --data-dir "$data/$seed" --report "$data/report-$seed.json" >/dev/null
 done
+echo "sanitize: headless bot, three runs from the menu"
+"$game" --headless --autoplay --scene menu --runs 3 --seed 6 --data-dir "$data/runs" >/dev/null
+echo "sanitize: headless bot gives up at 30 s"
+"$game" --headless --autoplay --give-up-at 30 --seed 7 --data-dir "$data/give-up" >/dev/null
 echo "sanitize: headless menu start and save commands"
 "$game" --headless --scene menu --seconds 5 --seed 5 --data-dir "$data/menu" >/dev/null
 "$game" save show --data-dir "$data/menu" >/dev/null

@@ -28,6 +28,7 @@ class RunEndTaps {
 
   // Of the current (or last) run.
   bool GaveUp() const { return stage_ >= Stage::GiveUpPressed; }
+  // Whether the current run's result button was pressed; cleared while a run is still going.
   bool PressedResult() const { return pressedResult_; }
 
  private:
