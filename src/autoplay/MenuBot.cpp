@@ -47,29 +47,8 @@ int CheapestAffordable(const Browser* browser, const std::vector<Holder*>& entri
 
 }  // namespace
 
-dh::SceneObject* MenuBot::Find(dh::Scene& scene, const char* name, dh::SceneObject* under) {
-  for (const auto& o : scene.Objects())
-    if (o->Name() == std::string_view(name) && (!under || o->IsChildOf(*under))) return o.get();
-  return nullptr;
-}
-
-bool MenuBot::Tap(dh::SceneObject* o) {
-  if (!o || !o->ActiveInHierarchy()) return false;
-  const dh::Button* button = o->Get<dh::Button>();
-  const dh::RectTransform* rect = o->Get<dh::RectTransform>();
-  if (!button || !rect || !button->IsInteractable()) return false;
-  const glm::vec2 at = rect->ScreenRect().Center();
-  dh::Input::PointerDown(at);
-  release_ = at;
-  return true;
-}
-
 void MenuBot::Step(dh::Engine& engine) {
-  if (release_) {
-    dh::Input::PointerUp(*release_);
-    release_.reset();
-    return;
-  }
+  if (hands_.Release()) return;
   dh::Scene* scene = engine.ActiveScene();
   if (!scene || done_) return;
   const int index = scene->BuildIndex();
@@ -158,24 +137,24 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
     case Plan::TreeNode: {
       UpgradeTreeManager* tree = UpgradeTreeManager::Instance;
       if (step_ == 0) {
-        Tap(Find(scene, "UPGRADES"));
+        hands_.Tap(BotHands::Find(scene, "UPGRADES"));
         next(10);
       } else if (step_ == 1) {
-        if (tree->currentUpgradeID >= 0) Tap(Find(scene, "CenterItem"));
+        if (tree->currentUpgradeID >= 0) hands_.Tap(BotHands::Find(scene, "CenterItem"));
         next(30);
       } else if (step_ == 2) {
         dh::SceneObject& node = tree->AllItems[std::size_t(target_)]->GetObject();
-        const dh::RectTransform* view = Find(scene, "ScrollView")->Get<dh::RectTransform>();
+        const dh::RectTransform* view = BotHands::Find(scene, "ScrollView")->Get<dh::RectTransform>();
         const glm::vec2 at = node.Get<dh::RectTransform>()->ScreenRect().Center();
         // Only a node the player can see is tapped.
-        if (view && view->ContainsScreenPoint(at) && Tap(&node)) {
+        if (view && view->ContainsScreenPoint(at) && hands_.Tap(&node)) {
           next(5);
         } else {
           treeBlocked_ = true;
           plan_ = Plan::None;
         }
       } else if (step_ == 3) {
-        Tap(Find(scene, "ButtonObject"));
+        hands_.Tap(BotHands::Find(scene, "ButtonObject"));
         next(30);
       } else {
         if (SaveDataManager::UpgradeIndex >= target_) ++treeBought_;
@@ -191,13 +170,13 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
                                    : static_cast<GarageBrowser*>(scene.FindComponent<CarWeaponSelectorManager>());
       dh::SceneObject* root = &browser->GetObject();
       if (step_ == 0) {
-        Tap(Find(scene, "GARAGE"));
+        hands_.Tap(BotHands::Find(scene, "GARAGE"));
         next(10);
       } else if (step_ == 1) {
         if (browser->currentID == target_) {
           next(0);
         } else if (pages_++ < 2 * browser->EntryCount()) {
-          Tap(Find(scene, "ArrowRight", root));
+          hands_.Tap(BotHands::Find(scene, "ArrowRight", root));
           wait_ = 3;
         } else {
           garageBlocked_ = true;
@@ -205,7 +184,7 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         }
       } else if (step_ == 2) {
         pages_ = 0;
-        Tap(Find(scene, "BuyButton", root));
+        hands_.Tap(BotHands::Find(scene, "BuyButton", root));
         next(10);
       } else {
         const std::vector<int>& owned = browser->OwnedIDs();
@@ -218,11 +197,11 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
     case Plan::Play:
       if (step_ == 0) {
         // The level-2 lock leaves only the upgrades tab, which has its own way back.
-        if (!Tap(Find(scene, "HOME"))) Tap(Find(scene, "BackButton"));
+        if (!hands_.Tap(BotHands::Find(scene, "HOME"))) hands_.Tap(BotHands::Find(scene, "BackButton"));
         next(10);
       } else {
         current_ = RunEntry{.level = SaveDataManager::PlayerLevel};
-        if (!Tap(Find(scene, "PlayButton"))) {
+        if (!hands_.Tap(BotHands::Find(scene, "PlayButton"))) {
           done_ = true;
           engine.RequestQuit();
         }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/BotHands.h"
 #include "platform/core/MathUtil.h"
 
 namespace dh {
@@ -53,13 +54,10 @@ class MenuBot {
   void StepMenu(dh::Engine& engine, dh::Scene& scene);
   void StepRun();
   Plan Choose(dh::Scene& scene, int& target) const;
-  // Presses at the centre of an active, interactable button; false when it is not there.
-  bool Tap(dh::SceneObject* button);
-  static dh::SceneObject* Find(dh::Scene& scene, const char* name, dh::SceneObject* under = nullptr);
 
   Options options_;
   std::vector<RunEntry> runs_;
-  std::optional<glm::vec2> release_;
+  BotHands hands_;
   int wait_ = 0;  // frames to let tweens and panels settle
   int step_ = 0;  // progress through the current plan
   Plan plan_ = Plan::None;

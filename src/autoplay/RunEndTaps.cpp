@@ -12,30 +12,12 @@
 #include "run/GameController.h"
 #include "settings/TransitionManager.h"
 
-dh::SceneObject* RunEndTaps::Find(dh::Scene& scene, const char* objectName) {
-  for (const auto& o : scene.Objects())
-    if (o->Name() == std::string_view(objectName)) return o.get();
-  return nullptr;
-}
-
 bool RunEndTaps::TapAt(dh::Scene& scene, const char* objectName) {
-  dh::SceneObject* o = Find(scene, objectName);
-  if (!o || !o->ActiveInHierarchy()) return false;
-  const dh::Button* button = o->Get<dh::Button>();
-  const dh::RectTransform* rect = o->Get<dh::RectTransform>();
-  if (!button || !rect || !button->IsInteractable()) return false;
-  const glm::vec2 at = rect->ScreenRect().Center();
-  dh::Input::PointerDown(at);
-  release_ = at;
-  return true;
+  return hands_.Tap(BotHands::Find(scene, objectName));
 }
 
 bool RunEndTaps::Step(dh::Engine& engine) {
-  if (release_) {
-    dh::Input::PointerUp(*release_);
-    release_.reset();
-    return true;
-  }
+  if (hands_.Release()) return true;
   dh::Scene* scene = engine.ActiveScene();
   GameController* gc = GameController::Instance;
   // Out of a run (the menu between runs), or in a run that has not ended although the result

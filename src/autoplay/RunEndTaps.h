@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "autoplay/BotHands.h"
 #include "platform/core/MathUtil.h"
 
 namespace dh {
@@ -36,10 +37,9 @@ class RunEndTaps {
 
   // Presses at the centre of an active button object; false when it is not there or hidden.
   bool TapAt(dh::Scene& scene, const char* objectName);
-  dh::SceneObject* Find(dh::Scene& scene, const char* objectName);
 
   Options options_;
   Stage stage_ = Stage::Waiting;
   bool pressedResult_ = false;
-  std::optional<glm::vec2> release_;
+  BotHands hands_;
 };

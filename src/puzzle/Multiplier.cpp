@@ -1,5 +1,7 @@
 #include "puzzle/Multiplier.h"
 
+#include "puzzle/SweepMotion.h"
+
 #include <algorithm>
 
 #include "progress/SaveDataManager.h"
@@ -50,27 +52,15 @@ void Multiplier::ActivateMovement() {
 }
 
 void Multiplier::ChooseLeftOrRightSide() {
-  dh::Transform& t = GetTransform();
-  const glm::vec3 p = t.LocalPosition();
-  if (dh::Random::Value() < 0.5f) {
-    t.SetLocalPosition({minusX, p.y, 0.0f});
-    dir = 1;
-  } else {
-    t.SetLocalPosition({plusX, p.y, 0.0f});
-    dir = -1;
-  }
+  dir = SweepMotion::PlaceAtRandomEnd(GetTransform(), minusX, plusX);
 }
 
 void Multiplier::MovePlus() {
-  dh::Tweens::LocalMoveX(GetTransform(), plusX, moveDuration)
-      .SetEase(dh::Ease::Linear)
-      .OnComplete([this] { MoveMinus(); });
+  SweepMotion::MoveTo(GetTransform(), plusX, moveDuration).OnComplete([this] { MoveMinus(); });
 }
 
 void Multiplier::MoveMinus() {
-  dh::Tweens::LocalMoveX(GetTransform(), minusX, moveDuration)
-      .SetEase(dh::Ease::Linear)
-      .OnComplete([this] { MovePlus(); });
+  SweepMotion::MoveTo(GetTransform(), minusX, moveDuration).OnComplete([this] { MovePlus(); });
 }
 
 bool Multiplier::Handled(const dh::SceneObject* ball) const {

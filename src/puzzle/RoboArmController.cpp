@@ -1,5 +1,7 @@
 #include "puzzle/RoboArmController.h"
 
+#include "puzzle/SweepMotion.h"
+
 #include "puzzle/BallHolder.h"
 #include "puzzle/GameManager.h"
 #include "run/GameController.h"
@@ -47,27 +49,15 @@ dh::Routine RoboArmController::ActivateMe() {
 }
 
 void RoboArmController::ChooseLeftOrRightSide() {
-  dh::Transform& t = GetTransform();
-  const glm::vec3 p = t.LocalPosition();
-  if (dh::Random::Value() < 0.5f) {
-    t.SetLocalPosition({minusX, p.y, 0.0f});
-    dir = 1;
-  } else {
-    t.SetLocalPosition({plusX, p.y, 0.0f});
-    dir = -1;
-  }
+  dir = SweepMotion::PlaceAtRandomEnd(GetTransform(), minusX, plusX);
 }
 
 void RoboArmController::MovePlus() {
-  dh::Tweens::LocalMoveX(GetTransform(), plusX, moveDuration)
-      .SetEase(dh::Ease::Linear)
-      .OnComplete([this] { MoveMinus(); });
+  SweepMotion::MoveTo(GetTransform(), plusX, moveDuration).OnComplete([this] { MoveMinus(); });
 }
 
 void RoboArmController::MoveMinus() {
-  dh::Tweens::LocalMoveX(GetTransform(), minusX, moveDuration)
-      .SetEase(dh::Ease::Linear)
-      .OnComplete([this] { MovePlus(); });
+  SweepMotion::MoveTo(GetTransform(), minusX, moveDuration).OnComplete([this] { MovePlus(); });
 }
 
 void RoboArmController::DeactivateMe() {

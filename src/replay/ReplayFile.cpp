@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/BoundedJson.h"
+
 using nlohmann::json;
 
 namespace {
@@ -57,8 +59,15 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
     ++number;
     if (line.size() > kMaxLine) return fail("line too long");
     if (line.empty()) continue;
-    json j = json::parse(line, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    // A line is one flat object: anything nested deeper is not a recording.
+    dh::BoundedJson::Json parsed;
+    dh::JsonError jsonError;
+    if (!dh::BoundedJson::Parse(line, dh::JsonLimits{.maxBytes = kMaxLine, .maxDepth = 2,
+                                                     .maxMembers = 16},
+                                parsed, jsonError) ||
+        !parsed.is_object())
+      return fail("not a JSON object");
+    const json j = parsed;
     try {
     if (number == 1) {
       if (j.value("format", "") != kFormat) return fail("not a deadhaul replay file");
