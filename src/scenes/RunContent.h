@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "scenes/HudContent.h"
 #include "scenes/PuzzleContent.h"
 #include "cards/Upgrade.h"
 #include "platform/ui/PictureLibrary.h"
@@ -197,6 +198,8 @@ struct RunContent {
     dh::ParticleEffectDef bombExplosion;
   };
   Effects effects;
+  // hud.json: the HUD's layout.
+  HudContent hud;
   // zombie_rig.json: every zombie's hit volumes, agent and ragdoll.
   ZombieRigContent zombieRig;
   // decor.json: turning props, flickering lamps and circle layouts of the maps.

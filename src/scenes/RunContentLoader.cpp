@@ -10,6 +10,7 @@
 #include "scenes/ContentNode.h"
 #include "scenes/DecorContentLoader.h"
 #include "scenes/PuzzleContentLoader.h"
+#include "scenes/HudContentLoader.h"
 #include "scenes/ZombieRigContentLoader.h"
 #include "run/WaveRules.h"
 #include "vehicle/CarRules.h"
@@ -377,6 +378,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadZombies(ReadFile(directory, "zombies.json"), c);
   c.zombieRig = ZombieRigContentLoader::Read(ReadFile(directory, "zombie_rig.json"));
   ReadEffects(ReadFile(directory, "effects.json"), c);
+  c.hud = HudContentLoader::Read(ReadFile(directory, "hud.json"));
   ReadRun(ReadFile(directory, "run.json"), c);
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   c.decor = std::make_shared<const DecorContent>(

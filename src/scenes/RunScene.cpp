@@ -39,6 +39,7 @@
 #include "scenes/ContentError.h"
 #include "scenes/BuildCards.h"
 #include "scenes/BuildHelpers.h"
+#include "scenes/BuildHud.h"
 #include "scenes/BuildPuzzle.h"
 #include "scenes/BuildZombie.h"
 #include "scenes/RunAssets.h"
@@ -194,83 +195,6 @@ void BuildCore(Scene& s, RunBuild& b) {
       b.spawnPoints.push_back(&MakeEmpty(s, "SpawnPoint", &anchor, p));
     }
   b.zm->ZombiePositionsAlternatives = b.spawnPoints;
-}
-
-// --- slice 2: HUD and health bars ---
-
-void BuildHud(Scene& s, RunBuild& b) {
-  GameController& gc = *b.gc;
-  SceneObject& canvasObj = s.CreateObject("HUD");
-  canvasObj.SetLayer(dh::Layers::kUI);
-  canvasObj.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 10});
-  b.hud = &canvasObj;
-  const glm::vec2 top{0.5f, 1.0f}, topLeft{0.0f, 1.0f}, bottom{0.5f, 0.0f}, middle{0.5f, 0.5f};
-
-  // The top bar: balls and the distance to the next stop.
-  SceneObject& topBar = UiObject(s, "CG_TOP_UI", canvasObj);
-  Rect(topBar, top, {0, -90}, {1040, 160});
-  gc.CG_TOP_UI = &topBar.Add<dh::UIGroup>();
-  gc.BallsText = &Label(s, topBar, "BallsText", {1, 0.5f}, {-110, 0}, {200, 80}, "0", 60,
-                        dh::TextAlignment::MiddleRight, {1.0f, 0.85f, 0.2f, 1.0f});
-  b.distanceSlider = &Bar(s, topBar, "DistanceSlider", middle, {-60, 0}, {520, 36},
-                          {0.3f, 0.75f, 1.0f, 1.0f}, 0.0f);
-  b.distanceText = &Label(s, topBar, "DistanceText", middle, {-60, 50}, {300, 50}, "999m", 42);
-
-  // The wave title.
-  SceneObject& wave = UiObject(s, "CGWaveText", canvasObj);
-  Rect(wave, top, {0, -260}, {700, 150});
-  gc.CGWaveText = &wave.Add<dh::UIGroup>();
-  gc.WaveTitleText = &Label(s, wave, "WaveTitleText", middle, {0, 30}, {700, 80}, "WAVE 1/15", 70);
-  gc.WaveNumber = &Label(s, wave, "WaveNumber", middle, {0, -45}, {200, 60}, "1", 48,
-                         dh::TextAlignment::Center, {1.0f, 0.85f, 0.2f, 1.0f});
-
-  // The car's bars, down the left side.
-  SceneObject& stats = UiObject(s, "HUD_STATS", canvasObj);
-  gc.HUD_STATS = &Rect(stats, topLeft, {230, -420}, {420, 200});
-  b.hpSlider = &Bar(s, stats, "HpSlider", middle, {0, 45}, {400, 44}, {0.85f, 0.2f, 0.2f, 1.0f});
-  b.healthText = &Label(s, stats, "HealthText", middle, {0, 45}, {380, 44}, "100/100", 34);
-  b.fuelSlider =
-      &Bar(s, stats, "FuelSlider", middle, {0, -25}, {400, 44}, {0.95f, 0.7f, 0.15f, 1.0f});
-  b.fuelText = &Label(s, stats, "FuelText", middle, {0, -25}, {380, 44}, "100/100", 34);
-  SceneObject& noFuel = UiObject(s, "NoFuelObject", stats);
-  Rect(noFuel, middle, {0, -90}, {400, 60});
-  noFuel.Add<dh::Text>(dh::TextDef{
-      .text = "LOW FUEL", .fontSize = 44, .color = {1.0f, 0.3f, 0.2f, 1.0f}, .bold = true});
-  noFuel.SetActive(false);
-  b.noFuel = &noFuel;
-
-  // The picked-items bar along the bottom.
-  SceneObject& items = UiObject(s, "HUD_ITEMS", canvasObj);
-  gc.HUD_ITEMS = &Rect(items, bottom, {0, 120}, {1000, 150});
-  for (int i = 0; i < 8; ++i) {
-    SceneObject& slot = UiObject(s, "ItemSlot", items);
-    Rect(slot, middle, {-437.5f + i * 125.0f, 0}, {110, 110});
-    slot.Add<dh::Image>(dh::ImageDef{.color = {0.1f, 0.1f, 0.12f, 0.6f}, .raycastTarget = false});
-  }
-
-  // Panels that later phases fill in.
-  SceneObject& offer = UiObject(s, "CG_Upgrades_Panels", canvasObj);
-  Rect(offer, middle, {0, 0}, {1000, 1200});
-  gc.CG_Upgrades_Panels = &offer.Add<dh::UIGroup>();
-  offer.SetActive(false);
-
-  // Zombie health bars on their own canvas, under the HUD.
-  SceneObject& barsObj = s.CreateObject("CanvasHPBARS");
-  barsObj.SetLayer(dh::Layers::kUI);
-  barsObj.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 5});
-  b.bars = &barsObj.Add<CanvasHPBARS_Manager>();
-  b.bars->cam = b.cam;
-  for (int i = 0; i < b.content->healthBars; ++i) {
-    SceneObject& barObj = UiObject(s, "HPBAR", barsObj);
-    HPBAR& bar = barObj.Add<HPBAR>();
-    bar.myRect = &Rect(barObj, {0, 0}, {0, 0}, {170, 46});
-    bar.mySlider =
-        &Bar(s, barObj, "Slider", middle, {12, 0}, {140, 30}, {0.9f, 0.15f, 0.15f, 1.0f});
-    bar.LevelText = &Label(s, barObj, "LevelText", {0, 0.5f}, {0, 0}, {40, 40}, "1", 30);
-    bar.HpText = &Label(s, barObj, "HpText", middle, {12, 0}, {140, 30}, "250", 26);
-    barObj.SetActive(false);
-    b.bars->hpBars.push_back(&bar);
-  }
 }
 
 // --- slice per map: the segments of one road ring ---

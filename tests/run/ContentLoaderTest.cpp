@@ -122,6 +122,8 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        [](Json& j) { j["bones"][0]["look"]["role"] = "hat"; }, "bones[0].look.role"},
       {"fire without particles", "effects.json",
        [](Json& j) { j["carFire"]["maxParticles"] = 0; }, "carFire.maxParticles"},
+      {"unreadable HUD text", "hud.json",
+       [](Json& j) { j["stats"]["healthText"]["fontSize"] = 0; }, "stats.healthText.fontSize"},
       {"see-through past opaque", "effects.json",
        [](Json& j) { j["bombExplosion"]["alpha"] = 1.5; }, "bombExplosion.alpha"},
       {"zero cooldown", "weapons.json",
