@@ -115,7 +115,15 @@ void Physics2DWorld::FixedStep(float dt) {
   // Catch up with game code first: moved transforms, queued moves, moved static colliders.
   for (RigidBody2D* rb : w.bodies) rb->BeforeStep(dt);
   for (Collider2D* c : w.statics) c->SyncStatic();
-  w.world.Step(dt, w.velocityIterations, w.positionIterations);
+  // With no body taking part that can move, a step changes nothing; skipping it spares Box2D
+  // its walk over every body it holds, the pooled switched-off ones included.
+  bool anyCanMove = false;
+  for (const RigidBody2D* rb : w.bodies)
+    if (rb->Type() != BodyType2D::Static && rb->Simulated()) {
+      anyCanMove = true;
+      break;
+    }
+  if (anyCanMove) w.world.Step(dt, w.velocityIterations, w.positionIterations);
   for (RigidBody2D* rb : w.bodies) rb->AfterStep();
 }
 
