@@ -54,6 +54,7 @@ struct RunContent {
     int zombieSpawnCount = 5;
     float timeToSpawnWave = 4.0f;
     float mass = 800.0f;
+    float drag = 8.0f;
     glm::vec3 colliderCenter{0.0f};
     glm::vec3 colliderSize{1.0f};
     glm::vec3 triggerCenter{0.0f};
@@ -63,6 +64,8 @@ struct RunContent {
     glm::vec3 fire{0.0f};        // FireObject, local to the car
     float cameraOffsetX = -12.0f;
     glm::vec3 wheelColor{0.1f};
+    glm::vec3 hubColor{0.7f};
+    glm::vec3 hubShare{1.1f, 1.2f, 0.3f};  // of the wheel's width, radius and radius
     std::vector<Part> body;
     std::vector<Wheel> wheels;
   };

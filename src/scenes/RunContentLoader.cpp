@@ -124,6 +124,7 @@ void ReadCars(const Json& json, RunContent& c) {
     car.zombieSpawnCount = n.Has("zombieSpawnCount") ? n.IntIn("zombieSpawnCount", 0, 1000) : 5;
     car.timeToSpawnWave = n.FloatIn("timeToSpawnWave", 0.01f, kMaxSeconds, 4.0f);
     car.mass = n.FloatIn("mass", 0.01f, 1000000.0f);
+    car.drag = n.FloatIn("drag", 0.0f, 100.0f);
     ContentNode col = n.Object("collider");
     car.colliderCenter = col.Vec3In("center", -kMaxPlace, kMaxPlace);
     car.colliderSize = col.Vec3In("size", kMinSize, kMaxSize);
@@ -136,6 +137,9 @@ void ReadCars(const Json& json, RunContent& c) {
     car.cameraOffsetX = n.FloatIn("cameraOffsetX", -kMaxPlace, kMaxPlace);
     car.body = ReadParts(n, "body", 1);
     car.wheelColor = n.Vec3In("wheelColor", 0.0f, 1.0f);
+    ContentNode hub = n.Object("hub");
+    car.hubColor = hub.Vec3In("color", 0.0f, 1.0f);
+    car.hubShare = hub.Vec3In("share", 0.01f, 10.0f);
     ContentNode wheels = n.Array("wheels", 1, 16);
     for (std::size_t w = 0; w < wheels.Size(); ++w) {
       ContentNode wn = wheels[w];

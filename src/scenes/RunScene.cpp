@@ -38,6 +38,7 @@
 #include "run/MapOffsetHolder.h"
 #include "scenes/ContentError.h"
 #include "scenes/BuildCards.h"
+#include "scenes/BuildCar.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/BuildHud.h"
 #include "scenes/BuildPuzzle.h"
@@ -229,73 +230,6 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
     x += seg.length;
   }
   b.maps.push_back(std::move(holder));
-}
-
-// --- slice per car ---
-
-void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
-  const RunContent::Car& c = b.content->cars[index];
-  const dh::SoundBank& bank = GameSounds::Bank();
-  const int layer = GameLayers::kCar;
-  SceneObject& root = s.CreateObject("Car " + c.name);
-  root.SetLayer(layer);
-  // The car rests on the ground and never turns; a strong drag keeps a knock from a falling
-  // body from setting it drifting.
-  auto& rb = root.Add<dh::RigidBody>(
-      dh::RigidBodyDef{.mass = c.mass, .drag = 8.0f, .freezeRotation = true});
-  root.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = c.colliderSize, .center = c.colliderCenter});
-  SceneObject& trigger = MakeEmpty(s, "CarTrigger", &root, {}, layer);
-  trigger.Add<dh::BoxCollider>(
-      dh::BoxColliderDef{.size = c.triggerSize, .center = c.triggerCenter, .isTrigger = true});
-  for (const RunContent::Part& p : c.body) MakePart(s, root, p, layer);
-
-  CarMovement& car = root.Add<CarMovement>();
-  car.CarHP = c.CarHP;
-  car.CarFuel = c.CarFuel;
-  car.CarMaxFuel = c.CarMaxFuel;
-  car.speed = c.speed;
-  car.TimeToLoseFuel = c.TimeToLoseFuel;
-  car.TimeToCarSlowWhenOutOfFuel = c.TimeToCarSlowWhenOutOfFuel;
-  car.smoothSpeed = c.smoothSpeed;
-  car.zombieSpawnCount = c.zombieSpawnCount;
-  car.timeToSpawnWave = c.timeToSpawnWave;
-  car.rb = &rb;
-  car.Cam = b.cam;
-  car.cameraOffset = {c.cameraOffsetX, 0.0f, 0.0f};
-  for (const RunContent::Wheel& w : c.wheels) {
-    // The wheel's own X axis is its axle, across the road.
-    SceneObject& wheel = MakeEmpty(s, "Wheel", &root, w.position, layer);
-    wheel.GetTransform().SetLocalRotation(dh::Euler(0.0f, 90.0f, 0.0f));
-    SceneObject& tyre = MakeEmpty(s, "Tyre", &wheel, {}, layer);
-    tyre.GetTransform().SetLocalRotation(dh::Euler(0.0f, 0.0f, 90.0f));
-    tyre.Add<dh::MeshRenderer>(
-        dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
-                            .material = Mat(b.content->cars[index].wheelColor),
-                            .size = {w.radius * 2.0f, w.width * 0.5f, w.radius * 2.0f}});
-    SceneObject& hub = MakeEmpty(s, "Hub", &wheel, {}, layer);
-    hub.Add<dh::MeshRenderer>(
-        dh::MeshRendererDef{.material = Mat({0.7f, 0.7f, 0.7f}),
-                            .size = {w.width * 1.1f, w.radius * 1.2f, w.radius * 0.3f}});
-    car.wheels.push_back(&wheel);
-  }
-  car.MountedWeaponPosition = &MakeEmpty(s, "MountedWeaponPosition", &root, c.mount, layer);
-  car.CarObjectForAgents = &MakeEmpty(s, "CarObjectForAgents", &root, c.agentPoint, layer);
-  SceneObject& fire = MakeEmpty(s, "FireObject", &root, c.fire, layer);
-  fire.Add<dh::ParticleEffect>(b.content->effects.carFire);
-  fire.SetActive(false);
-  car.FireObject = &fire;
-  car.MyAs = &root.Add<dh::AudioSource>();
-  car.HitClips = {bank.Clip("metal_hit"), bank.Clip("hit")};
-  // The HUD is shared: only the selected car is ever switched on.
-  car.HpSlider = b.hpSlider;
-  car.FuelSlider = b.fuelSlider;
-  car.DistanceSlider = b.distanceSlider;
-  car.HealthText = b.healthText;
-  car.FuelText = b.fuelText;
-  car.DistanceText = b.distanceText;
-  car.NoFuelObject = b.noFuel;
-  root.SetActive(false);
-  b.cars.push_back(&car);
 }
 
 // --- weapons ---
