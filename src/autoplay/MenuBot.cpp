@@ -200,7 +200,8 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         if (!hands_.Tap(BotHands::Find(scene, "HOME"))) hands_.Tap(BotHands::Find(scene, "BackButton"));
         next(10);
       } else {
-        current_ = RunEntry{.level = SaveDataManager::PlayerLevel};
+        current_ = RunEntry{};
+        current_.level = SaveDataManager::PlayerLevel;
         if (!hands_.Tap(BotHands::Find(scene, "PlayButton"))) {
           done_ = true;
           engine.RequestQuit();

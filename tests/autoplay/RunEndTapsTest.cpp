@@ -7,7 +7,7 @@
 // controller may be allocated where the last one was, so only "this run has not ended yet"
 // can tell the runs apart.
 TEST(RunEndTaps, PressesTheResultButtonOfEveryRun) {
-  RunEndTaps taps({.pressResultButton = true});
+  RunEndTaps taps({.giveUpAt = std::nullopt, .pressResultButton = true});
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     RunSceneFixture f;

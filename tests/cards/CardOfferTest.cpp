@@ -170,7 +170,9 @@ TEST(CardOffer, AfterFourWeaponsOnlyThoseFourAreDealt) {
   for (int deal = 0; deal < 200; ++deal) {
     o.Deal();
     for (Type t : o.Kinds())
-      if (IsWeapon(t)) EXPECT_TRUE(bought.count(t)) << Upgrade::TypeName(t);
+      if (IsWeapon(t)) {
+        EXPECT_TRUE(bought.count(t)) << Upgrade::TypeName(t);
+      }
   }
 }
 
@@ -229,7 +231,9 @@ TEST(CardOffer, RerollPaysDealsAndClosesBelowAHundredFifty) {
     EXPECT_EQ(dh::Audio::Recorder().Count(paid ? "coin" : "refuse"),
               (paid ? coins : refusals) + 1);
     EXPECT_EQ(o.gc().offersClosed, closed + (closes ? 1 : 0)) << balls << "/" << price;
-    if (paid) EXPECT_EQ(o.gc().BallsText->GetText(), std::to_string(balls - price));
+    if (paid) {
+      EXPECT_EQ(o.gc().BallsText->GetText(), std::to_string(balls - price));
+    }
   }
 }
 

@@ -127,5 +127,7 @@ TEST(RunEndCli, TheBotPlaysALevelOneRunToItsEndAndTheSaveAgreesWithTheReport) {
   EXPECT_EQ(saved["GasTanks"], rep["gasTanksAfter"]);
   EXPECT_EQ(saved["PlayerLevel"], rep["playerLevelAfter"]);
   EXPECT_GT(rep["rewardCoins"].get<int>(), 0);
-  if (rep["result"] == "win") EXPECT_EQ(saved["PlayerLevel"], 2);
+  if (rep["result"] == "win") {
+    EXPECT_EQ(saved["PlayerLevel"], 2);
+  }
 }

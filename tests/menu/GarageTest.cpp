@@ -78,7 +78,9 @@ TEST(Garage, PriceTextsAreWholeNumbersOnceSpacesAreGone) {
                  Case{"1.5", false, 0}, Case{"99999999999", false, 0}}) {
     int price = -1;
     EXPECT_EQ(GarageBrowser::ParsePrice(c.text, price), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(price, c.price) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(price, c.price) << c.text;
+    }
   }
 }
 

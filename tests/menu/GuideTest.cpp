@@ -110,7 +110,9 @@ TEST(Guide, AnimationCyclesItsFramesEveryThreeHundredthsAndStopsWhenAsked) {
   EXPECT_LE(shown.size(), 34u);
   for (std::size_t i = 1; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i], dh::PictureId(1 + (i - 1) % 3)) << "change " << i;
-    if (i >= 2) EXPECT_NEAR(at[i] - at[i - 1], 0.03, dt + 1e-4) << "change " << i;
+    if (i >= 2) {
+      EXPECT_NEAR(at[i] - at[i - 1], 0.03, dt + 1e-4) << "change " << i;
+    }
   }
 
   bar.guide->StopUIAnim();

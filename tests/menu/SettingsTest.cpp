@@ -28,7 +28,9 @@ TEST(Settings, QualityLevelsDivideTheNativeSize) {
                  Case{5, true, 1080, 2400}, Case{3, false, 0, 0}, Case{-1, false, 0, 0}}) {
     int w = 0, h = 0;
     EXPECT_EQ(SettingsManager::ResolutionFor(c.id, 1080, 2400, w, h), c.level) << c.id;
-    if (c.level) EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(c.w, c.h)) << c.id;
+    if (c.level) {
+      EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(c.w, c.h)) << c.id;
+    }
   }
   EXPECT_EQ(SettingsManager::FrameRateFor(1), 60);
   EXPECT_EQ(SettingsManager::FrameRateFor(4), 0);

@@ -512,7 +512,7 @@ TEST(RunEnd, AWeakCarLosesAndTheSaveToolReadsTheRewardBack) {
             }});
   f.Car().DealDamageToCar(5);  // a zombie's hit
   EXPECT_TRUE(f.Car().carIsDestroyed);
-  RunEndTaps bot({.pressResultButton = true});
+  RunEndTaps bot({.giveUpAt = std::nullopt, .pressResultButton = true});
   for (int i = 0; i < 1000 && !f.InMenu(); ++i) {
     bot.Step(*f.engine);
     f.Frames(1);
