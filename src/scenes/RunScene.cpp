@@ -39,6 +39,7 @@
 #include "scenes/ContentError.h"
 #include "scenes/BuildCards.h"
 #include "scenes/BuildCar.h"
+#include "scenes/BuildCore.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/BuildHud.h"
 #include "scenes/BuildPuzzle.h"
@@ -68,135 +69,6 @@ namespace {
 
 constexpr int kZombiesPerSlice = 8;
 constexpr int kBallsPerSlice = 125;
-
-// --- slice 1: the run's singletons, camera, sound, ground and spawn anchor ---
-
-void BuildCore(Scene& s, RunBuild& b) {
-  const RunContent& c = *b.content;
-  if (b.bootedDirectly) s.CreateObject("SaveManager").Add<SaveManager>();
-
-  // Every zombie may run three routines at once (haptics, run delay, fall); the tables are
-  // filled up front so that a frame never grows them.
-  const RunContent& pools = c;
-  int zombies = pools.ordinary.count + pools.boss.count + pools.miniBoss.count + pools.chubby.count;
-  s.Routines().Reserve(static_cast<std::size_t>(zombies * 3 + pools.bombs.count + 64));
-  dh::TweenManager::Get().Reserve(256);
-
-  dh::PhysicsWorld& physics = s.System<dh::PhysicsWorld>();
-  // The car passes through what has exploded or fallen.
-  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kFallen);
-  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kLyingZombie);
-  // Falling bodies and ragdolls look the same with six solver passes, and the step is the
-  // scene's biggest cost.
-  physics.SetSolverIterations(6);
-
-  SceneObject& gcObj = s.CreateObject("GameController");
-  b.gc = &gcObj.Add<GameController>();
-  GameController& gc = *b.gc;
-  gc.WinWave = c.WinWave;
-  gc.maxWaveCount = c.maxWaveCount;
-  gc.ballsCount = c.ballsCount;
-  gc.zombieSpawnCount = c.zombieSpawnCount;
-  gc.SpawnerOffsetPosition = c.SpawnerOffsetPosition;
-  gc.YPosPuzzleGame = c.YPosPuzzleGame;
-  gc.EmmisionMaterial.color = glm::vec4(1.0f);
-  gc.EmmisionMaterial.emission = true;
-  gc.EmmisionMaterial.emissionColor = {0.9f, 0.15f, 0.05f, 1.0f};
-
-  SceneObject& zmObj = s.CreateObject("ZombieManager");
-  b.zm = &zmObj.Add<ZombieManager>();
-  b.zm->zombieHpScale = c.zombieHpScale;
-  b.zm->BossHpScale = c.BossHpScale;
-  b.zm->MiniBossHpScale = c.MiniBossHpScale;
-  b.zm->ChubbyHpScale = c.ChubbyHpScale;
-  b.zm->zombieMeshes = c.bodies;
-
-  SceneObject& camObj = s.CreateObject("Main Camera");
-  camObj.SetTag("MainCamera");
-  camObj.GetTransform().SetPositionAndRotation(c.cameraPosition, dh::Euler(c.cameraEuler));
-  b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{
-      .fieldOfView = c.cameraFov, .farClip = 400.0f, .clearColor = {0.55f, 0.7f, 0.85f, 1.0f}});
-  gc.Cam3D = b.cam;
-
-  SceneObject& sun = s.CreateObject("Sun");
-  sun.GetTransform().SetRotation(dh::Euler(50.0f, 60.0f, 0.0f));
-  sun.Add<dh::Light>(dh::LightDef{.intensity = 1.0f});
-
-  const dh::SoundBank& bank = GameSounds::Bank();
-  SceneObject& audio = s.CreateObject("RunAudio");
-  gc.MetalAS = &MakeEmpty(s, "MetalAS", &audio, {})
-                    .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("metal"),
-                                                             .volume = 0.2f,
-                                                             .loop = true,
-                                                             .playOnEnable = true,
-                                                             .music = true});
-  gc.EngineAS = &MakeEmpty(s, "EngineAS", &audio, {})
-                     .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("engine"),
-                                                              .volume = 0.2f,
-                                                              .loop = true,
-                                                              .playOnEnable = true,
-                                                              .music = true});
-  gc.AsClick = &MakeEmpty(s, "AsClick", &audio, {}).Add<dh::AudioSource>();
-  gc.ClickClip = bank.Clip("click");
-  gc.CoinClip = bank.Clip("coin");
-  gc.NegativeClip = bank.Clip("refuse");
-
-  // What shows at the car travels with the camera, which follows the car along X.
-  const glm::vec3 carSpot = glm::vec3(0.0f, 1.5f, 0.0f);
-  SceneObject& gasCan = s.CreateObject("GasCan");
-  gasCan.GetTransform().SetPosition(carSpot + glm::vec3(2.0f, 2.5f, 2.5f));
-  gasCan.SetParent(&camObj, true);
-  gasCan.Add<dh::MeshRenderer>(
-      dh::MeshRendererDef{.material = Mat({0.85f, 0.1f, 0.08f}), .size = {0.5f, 0.7f, 0.3f}});
-  gc.GasCan = &gasCan.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gascan")});
-  gasCan.SetActive(false);
-
-  SceneObject& explosion = s.CreateObject("CarExplosion");
-  explosion.GetTransform().SetPosition(carSpot);
-  explosion.SetParent(&camObj, true);
-  gc.AsExplosion = &explosion.Add<dh::AudioSource>(
-      dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
-  explosion.Add<dh::ParticleEffect>(c.effects.carExplosion);
-  explosion.SetActive(false);
-
-  SceneObject& blast = s.CreateObject("CarBlast");
-  blast.GetTransform().SetPosition(carSpot);
-  blast.SetParent(&camObj, true);
-  ObstacleHolder& carBlast = blast.Add<ObstacleHolder>();
-  carBlast.isExplosive = true;
-  carBlast.explosionRadius = c.bombs.explosionRadius * 2.0f;
-  carBlast.explosionForce = c.bombs.explosionForce;
-  gc.BarrelCarExplosionPhysics = &carBlast;
-
-  // The ground: the zombies' walkable rectangle, moved under the car at every stop.
-  SceneObject& ground = s.CreateObject("PlaneGround");
-  b.ground = &ground;
-  gc.PlaneGround = &ground;
-  ground.Add<dh::NavSurface>(dh::NavSurfaceDef{.size = c.groundSize, .maxAgents = 128});
-  ground.Add<dh::PlaneCollider>();
-  ground.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Plane,
-                                                   .material = Mat(c.groundColor),
-                                                   .size = {c.groundSize.x / 10.0f, 1.0f, 8.0f},
-                                                   .offset = {0.0f, -0.03f, 0.0f}});
-  SceneObject& barrier = MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, 1.5f, 0.0f});
-  barrier.Add<dh::BoxCollider>(
-      dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}, .isTrigger = true});
-  barrier.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}});
-  barrier.Add<TurnOffZombies>();
-
-  // Spawn points of the ride zombies: a grid centred on the anchor.
-  SceneObject& anchor = s.CreateObject("ZombiesPositionsObject");
-  anchor.GetTransform().SetPosition(c.SpawnerOffsetPosition);
-  b.spawnAnchor = &anchor;
-  gc.ZombiesPositionsObject = &anchor;
-  for (int i = 0; i < c.spawnAlongRoad; ++i)
-    for (int j = 0; j < c.spawnAcrossRoad; ++j) {
-      glm::vec3 p((i - (c.spawnAlongRoad - 1) * 0.5f) * c.spawnSpacing.x, 0.0f,
-                  (j - (c.spawnAcrossRoad - 1) * 0.5f) * c.spawnSpacing.y);
-      b.spawnPoints.push_back(&MakeEmpty(s, "SpawnPoint", &anchor, p));
-    }
-  b.zm->ZombiePositionsAlternatives = b.spawnPoints;
-}
 
 // --- slice per map: the segments of one road ring ---
 

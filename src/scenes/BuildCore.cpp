@@ -1,0 +1,184 @@
+#include "scenes/BuildCore.h"
+
+#include "game/GameLayers.h"
+#include "game/GameSounds.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/NavSurface.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/tween/TweenManager.h"
+#include "progress/SaveManager.h"
+#include "run/GameController.h"
+#include "scenes/BuildHelpers.h"
+#include "scenes/RunBuild.h"
+#include "weapons/ObstacleHolder.h"
+#include "zombies/TurnOffZombies.h"
+#include "zombies/ZombieManager.h"
+
+using dh::Scene;
+using dh::SceneObject;
+using namespace scenebuild;
+
+namespace {
+
+// Every zombie may run three routines at once (haptics, run delay, fall); the tables are
+// filled up front so that a frame never grows them.
+void ReserveRunTables(Scene& s, const RunContent& c) {
+  int zombies = c.ordinary.count + c.boss.count + c.miniBoss.count + c.chubby.count;
+  s.Routines().Reserve(static_cast<std::size_t>(zombies * 3 + c.bombs.count + 64));
+  dh::TweenManager::Get().Reserve(256);
+}
+
+void SetUpPhysics(Scene& s) {
+  dh::PhysicsWorld& physics = s.System<dh::PhysicsWorld>();
+  // The car passes through what has exploded or fallen.
+  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kFallen);
+  physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kLyingZombie);
+  // Falling bodies and ragdolls look the same with six solver passes, and the step is the
+  // scene's biggest cost.
+  physics.SetSolverIterations(6);
+}
+
+void BuildGameController(Scene& s, RunBuild& b, const RunContent& c) {
+  SceneObject& gcObj = s.CreateObject("GameController");
+  b.gc = &gcObj.Add<GameController>();
+  GameController& gc = *b.gc;
+  gc.WinWave = c.WinWave;
+  gc.maxWaveCount = c.maxWaveCount;
+  gc.ballsCount = c.ballsCount;
+  gc.zombieSpawnCount = c.zombieSpawnCount;
+  gc.SpawnerOffsetPosition = c.SpawnerOffsetPosition;
+  gc.YPosPuzzleGame = c.YPosPuzzleGame;
+  gc.EmmisionMaterial.color = glm::vec4(1.0f);
+  gc.EmmisionMaterial.emission = true;
+  gc.EmmisionMaterial.emissionColor = {0.9f, 0.15f, 0.05f, 1.0f};
+}
+
+void BuildZombieManager(Scene& s, RunBuild& b, const RunContent& c) {
+  SceneObject& zmObj = s.CreateObject("ZombieManager");
+  b.zm = &zmObj.Add<ZombieManager>();
+  b.zm->zombieHpScale = c.zombieHpScale;
+  b.zm->BossHpScale = c.BossHpScale;
+  b.zm->MiniBossHpScale = c.MiniBossHpScale;
+  b.zm->ChubbyHpScale = c.ChubbyHpScale;
+  b.zm->zombieMeshes = c.bodies;
+}
+
+SceneObject& BuildCameraAndSun(Scene& s, RunBuild& b, const RunContent& c) {
+  SceneObject& camObj = s.CreateObject("Main Camera");
+  camObj.SetTag("MainCamera");
+  camObj.GetTransform().SetPositionAndRotation(c.cameraPosition, dh::Euler(c.cameraEuler));
+  b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{
+      .fieldOfView = c.cameraFov, .farClip = 400.0f, .clearColor = {0.55f, 0.7f, 0.85f, 1.0f}});
+  b.gc->Cam3D = b.cam;
+
+  SceneObject& sun = s.CreateObject("Sun");
+  sun.GetTransform().SetRotation(dh::Euler(50.0f, 60.0f, 0.0f));
+  sun.Add<dh::Light>(dh::LightDef{.intensity = 1.0f});
+  return camObj;
+}
+
+dh::AudioSource& MakeLoop(Scene& s, SceneObject& parent, const char* name, const char* clip) {
+  return MakeEmpty(s, name, &parent, {})
+      .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip(clip),
+                                               .volume = 0.2f,
+                                               .loop = true,
+                                               .playOnEnable = true,
+                                               .music = true});
+}
+
+void BuildRunAudio(Scene& s, GameController& gc) {
+  const dh::SoundBank& bank = GameSounds::Bank();
+  SceneObject& audio = s.CreateObject("RunAudio");
+  gc.MetalAS = &MakeLoop(s, audio, "MetalAS", "metal");
+  gc.EngineAS = &MakeLoop(s, audio, "EngineAS", "engine");
+  gc.AsClick = &MakeEmpty(s, "AsClick", &audio, {}).Add<dh::AudioSource>();
+  gc.ClickClip = bank.Clip("click");
+  gc.CoinClip = bank.Clip("coin");
+  gc.NegativeClip = bank.Clip("refuse");
+}
+
+// What shows at the car travels with the camera, which follows the car along X.
+void BuildAtTheCar(Scene& s, GameController& gc, SceneObject& camObj, const RunContent& c) {
+  const dh::SoundBank& bank = GameSounds::Bank();
+  const glm::vec3 carSpot = glm::vec3(0.0f, 1.5f, 0.0f);
+  SceneObject& gasCan = s.CreateObject("GasCan");
+  gasCan.GetTransform().SetPosition(carSpot + glm::vec3(2.0f, 2.5f, 2.5f));
+  gasCan.SetParent(&camObj, true);
+  gasCan.Add<dh::MeshRenderer>(
+      dh::MeshRendererDef{.material = Mat({0.85f, 0.1f, 0.08f}), .size = {0.5f, 0.7f, 0.3f}});
+  gc.GasCan = &gasCan.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gascan")});
+  gasCan.SetActive(false);
+
+  SceneObject& explosion = s.CreateObject("CarExplosion");
+  explosion.GetTransform().SetPosition(carSpot);
+  explosion.SetParent(&camObj, true);
+  gc.AsExplosion = &explosion.Add<dh::AudioSource>(
+      dh::AudioSourceDef{.clip = bank.Clip("explosion"), .playOnEnable = true});
+  explosion.Add<dh::ParticleEffect>(c.effects.carExplosion);
+  explosion.SetActive(false);
+
+  SceneObject& blast = s.CreateObject("CarBlast");
+  blast.GetTransform().SetPosition(carSpot);
+  blast.SetParent(&camObj, true);
+  ObstacleHolder& carBlast = blast.Add<ObstacleHolder>();
+  carBlast.isExplosive = true;
+  carBlast.explosionRadius = c.bombs.explosionRadius * 2.0f;
+  carBlast.explosionForce = c.bombs.explosionForce;
+  gc.BarrelCarExplosionPhysics = &carBlast;
+}
+
+// The ground: the zombies' walkable rectangle, moved under the car at every stop.
+void BuildGround(Scene& s, RunBuild& b, const RunContent& c) {
+  SceneObject& ground = s.CreateObject("PlaneGround");
+  b.ground = &ground;
+  b.gc->PlaneGround = &ground;
+  ground.Add<dh::NavSurface>(dh::NavSurfaceDef{.size = c.groundSize, .maxAgents = 128});
+  ground.Add<dh::PlaneCollider>();
+  ground.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Plane,
+                                                   .material = Mat(c.groundColor),
+                                                   .size = {c.groundSize.x / 10.0f, 1.0f, 8.0f},
+                                                   .offset = {0.0f, -0.03f, 0.0f}});
+  SceneObject& barrier = MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, 1.5f, 0.0f});
+  barrier.Add<dh::BoxCollider>(
+      dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}, .isTrigger = true});
+  barrier.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}});
+  barrier.Add<TurnOffZombies>();
+}
+
+// Spawn points of the ride zombies: a grid centred on the anchor.
+void BuildSpawnPoints(Scene& s, RunBuild& b, const RunContent& c) {
+  SceneObject& anchor = s.CreateObject("ZombiesPositionsObject");
+  anchor.GetTransform().SetPosition(c.SpawnerOffsetPosition);
+  b.spawnAnchor = &anchor;
+  b.gc->ZombiesPositionsObject = &anchor;
+  for (int i = 0; i < c.spawnAlongRoad; ++i)
+    for (int j = 0; j < c.spawnAcrossRoad; ++j) {
+      glm::vec3 p((i - (c.spawnAlongRoad - 1) * 0.5f) * c.spawnSpacing.x, 0.0f,
+                  (j - (c.spawnAcrossRoad - 1) * 0.5f) * c.spawnSpacing.y);
+      b.spawnPoints.push_back(&MakeEmpty(s, "SpawnPoint", &anchor, p));
+    }
+  b.zm->ZombiePositionsAlternatives = b.spawnPoints;
+}
+
+}  // namespace
+
+void BuildCore(Scene& s, RunBuild& b) {
+  const RunContent& c = *b.content;
+  if (b.bootedDirectly) s.CreateObject("SaveManager").Add<SaveManager>();
+  ReserveRunTables(s, c);
+  SetUpPhysics(s);
+  BuildGameController(s, b, c);
+  BuildZombieManager(s, b, c);
+  SceneObject& camObj = BuildCameraAndSun(s, b, c);
+  BuildRunAudio(s, *b.gc);
+  BuildAtTheCar(s, *b.gc, camObj, c);
+  BuildGround(s, b, c);
+  BuildSpawnPoints(s, b, c);
+}
