@@ -10,24 +10,16 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/ProgramRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
+using programrun::Result;
 
 Result Deadhaul(const std::string& args) {
-  Result r{-1, {}};
-  FILE* p = popen((std::string("'") + DEADHAUL_BINARY + "' " + args + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return programrun::Shell(std::string("'") + DEADHAUL_BINARY + "' " + args);
 }
 
 }  // namespace

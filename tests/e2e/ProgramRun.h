@@ -19,9 +19,10 @@ struct Result {
   std::string out;
 };
 
-inline Result Shell(const std::string& command) {
+// Standard error joins the output unless `withStderr` is false (output that must parse).
+inline Result Shell(const std::string& command, bool withStderr = true) {
   Result r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  FILE* p = popen((command + (withStderr ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
   while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);

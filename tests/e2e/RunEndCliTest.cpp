@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/ProgramRun.h"
 #include "scenes/RunContentLoader.h"
 
 namespace fs = std::filesystem;
@@ -21,32 +22,9 @@ using nlohmann::json;
 
 namespace {
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result Shell(const std::string& command) {
-  Result r{-1, {}};
-  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-struct TempDir {
-  fs::path path;
-  explicit TempDir(const char* what) {
-    path = fs::temp_directory_path() /
-           ("deadhaul-runend-" + std::string(what) + "-" + std::to_string(::getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using programrun::Result;
+using programrun::TempDir;
+Result Shell(const std::string& command) { return programrun::Shell(command, false); }
 
 std::string Game(const fs::path& data, const std::string& args, const fs::path& content = {}) {
   std::string env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "' ";

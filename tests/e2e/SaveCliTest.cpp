@@ -11,38 +11,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "e2e/ProgramRun.h"
+
 namespace fs = std::filesystem;
+using programrun::Result;
+using programrun::Shell;
+using programrun::TempDir;
 
 namespace {
 
 const char* kPassword = "Q7tCorvid-Hatch42";  // 17 characters, only for this test
 
-struct Result {
-  int code;
-  std::string out;
-};
-
-Result Shell(const std::string& command) {
-  Result r{-1, {}};
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("deadhaul-e2e-" + std::to_string(::getpid()) + "-" +
-                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 std::string Game(const TempDir& d, const std::string& args) {
   return std::string("DEADHAUL_SAVE_PASSWORD='") + kPassword + "' '" + DEADHAUL_BINARY + "' " + args +
