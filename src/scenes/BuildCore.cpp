@@ -57,7 +57,7 @@ void BuildGameController(Scene& s, RunBuild& b, const RunContent& c) {
   gc.YPosPuzzleGame = c.YPosPuzzleGame;
   gc.EmmisionMaterial.color = glm::vec4(1.0f);
   gc.EmmisionMaterial.emission = true;
-  gc.EmmisionMaterial.emissionColor = {0.9f, 0.15f, 0.05f, 1.0f};
+  gc.EmmisionMaterial.emissionColor = glm::vec4(c.hitGlowColor, 1.0f);
 }
 
 void BuildZombieManager(Scene& s, RunBuild& b, const RunContent& c) {
@@ -75,29 +75,32 @@ SceneObject& BuildCameraAndSun(Scene& s, RunBuild& b, const RunContent& c) {
   camObj.SetTag("MainCamera");
   camObj.GetTransform().SetPositionAndRotation(c.cameraPosition, dh::Euler(c.cameraEuler));
   b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{
-      .fieldOfView = c.cameraFov, .farClip = 400.0f, .clearColor = {0.55f, 0.7f, 0.85f, 1.0f}});
+      .fieldOfView = c.cameraFov,
+                     .farClip = c.cameraFarClip,
+                     .clearColor = glm::vec4(c.skyColor, 1.0f)});
   b.gc->Cam3D = b.cam;
 
   SceneObject& sun = s.CreateObject("Sun");
-  sun.GetTransform().SetRotation(dh::Euler(50.0f, 60.0f, 0.0f));
-  sun.Add<dh::Light>(dh::LightDef{.intensity = 1.0f});
+  sun.GetTransform().SetRotation(dh::Euler(c.sunEuler));
+  sun.Add<dh::Light>(dh::LightDef{.intensity = c.sunIntensity});
   return camObj;
 }
 
-dh::AudioSource& MakeLoop(Scene& s, SceneObject& parent, const char* name, const char* clip) {
+dh::AudioSource& MakeLoop(Scene& s, SceneObject& parent, const char* name, const char* clip,
+                          float volume) {
   return MakeEmpty(s, name, &parent, {})
       .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip(clip),
-                                               .volume = 0.2f,
+                                               .volume = volume,
                                                .loop = true,
                                                .playOnEnable = true,
                                                .music = true});
 }
 
-void BuildRunAudio(Scene& s, GameController& gc) {
+void BuildRunAudio(Scene& s, GameController& gc, const RunContent& c) {
   const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& audio = s.CreateObject("RunAudio");
-  gc.MetalAS = &MakeLoop(s, audio, "MetalAS", "metal");
-  gc.EngineAS = &MakeLoop(s, audio, "EngineAS", "engine");
+  gc.MetalAS = &MakeLoop(s, audio, "MetalAS", "metal", c.loopVolume);
+  gc.EngineAS = &MakeLoop(s, audio, "EngineAS", "engine", c.loopVolume);
   gc.AsClick = &MakeEmpty(s, "AsClick", &audio, {}).Add<dh::AudioSource>();
   gc.ClickClip = bank.Clip("click");
   gc.CoinClip = bank.Clip("coin");
@@ -107,12 +110,12 @@ void BuildRunAudio(Scene& s, GameController& gc) {
 // What shows at the car travels with the camera, which follows the car along X.
 void BuildAtTheCar(Scene& s, GameController& gc, SceneObject& camObj, const RunContent& c) {
   const dh::SoundBank& bank = GameSounds::Bank();
-  const glm::vec3 carSpot = glm::vec3(0.0f, 1.5f, 0.0f);
+  const glm::vec3 carSpot = c.carSpot;
   SceneObject& gasCan = s.CreateObject("GasCan");
-  gasCan.GetTransform().SetPosition(carSpot + glm::vec3(2.0f, 2.5f, 2.5f));
+  gasCan.GetTransform().SetPosition(carSpot + c.gasCanOffset);
   gasCan.SetParent(&camObj, true);
   gasCan.Add<dh::MeshRenderer>(
-      dh::MeshRendererDef{.material = Mat({0.85f, 0.1f, 0.08f}), .size = {0.5f, 0.7f, 0.3f}});
+      dh::MeshRendererDef{.material = Mat(c.gasCanColor), .size = c.gasCanSize});
   gc.GasCan = &gasCan.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gascan")});
   gasCan.SetActive(false);
 
@@ -145,10 +148,10 @@ void BuildGround(Scene& s, RunBuild& b, const RunContent& c) {
                                                    .material = Mat(c.groundColor),
                                                    .size = {c.groundSize.x / 10.0f, 1.0f, 8.0f},
                                                    .offset = {0.0f, -0.03f, 0.0f}});
-  SceneObject& barrier = MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, 1.5f, 0.0f});
+  SceneObject& barrier = MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, c.barrierHeight * 0.5f, 0.0f});
   barrier.Add<dh::BoxCollider>(
-      dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}, .isTrigger = true});
-  barrier.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {1.0f, 3.0f, c.barrierWidth}});
+      dh::BoxColliderDef{.size = {1.0f, c.barrierHeight, c.barrierWidth}, .isTrigger = true});
+  barrier.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {1.0f, c.barrierHeight, c.barrierWidth}});
   barrier.Add<TurnOffZombies>();
 }
 
@@ -177,7 +180,7 @@ void BuildCore(Scene& s, RunBuild& b) {
   BuildGameController(s, b, c);
   BuildZombieManager(s, b, c);
   SceneObject& camObj = BuildCameraAndSun(s, b, c);
-  BuildRunAudio(s, *b.gc);
+  BuildRunAudio(s, *b.gc, c);
   BuildAtTheCar(s, *b.gc, camObj, c);
   BuildGround(s, b, c);
   BuildSpawnPoints(s, b, c);

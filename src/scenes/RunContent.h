@@ -159,10 +159,21 @@ struct RunContent {
   glm::vec3 cameraPosition{-12.0f, 14.0f, 0.0f};  // the car's start is the origin
   glm::vec3 cameraEuler{30.0f, 90.0f, 0.0f};
   float cameraFov = 60.0f;
+  float cameraFarClip = 400.0f;
+  glm::vec3 skyColor{0.55f, 0.7f, 0.85f};
+  glm::vec3 sunEuler{50.0f, 60.0f, 0.0f};
+  float sunIntensity = 1.0f;
+  glm::vec3 carSpot{0.0f, 1.5f, 0.0f};  // where the car's explosion shows, by the camera
+  glm::vec3 gasCanOffset{2.0f, 2.5f, 2.5f};  // from carSpot
+  glm::vec3 gasCanSize{0.5f, 0.7f, 0.3f};
+  glm::vec3 gasCanColor{0.85f, 0.1f, 0.08f};
+  glm::vec3 hitGlowColor{0.9f, 0.15f, 0.05f};
+  float loopVolume = 0.2f;
   glm::vec2 groundSize{500.0f, 30.0f};  // walkable rectangle along X and across Z
   glm::vec3 groundColor{0.3f, 0.4f, 0.25f};
   float barrierAhead = 245.0f;  // the barrier wall's distance ahead of the ground's centre
   float barrierWidth = 40.0f;   // across the road
+  float barrierHeight = 3.0f;
   int healthBars = 10;
   int spawnAlongRoad = 8;
   int spawnAcrossRoad = 4;

@@ -169,6 +169,8 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "pools.Boss.count"},
       {"too few bombs", "zombies.json", [](Json& j) { j["bombs"]["count"] = 4; }, "bombs.count"},
       {"no bodies", "zombies.json", [](Json& j) { j["bodies"] = Json::array(); }, "bodies"},
+      {"loops louder than full volume", "run.json",
+       [](Json& j) { j["sound"]["loopVolume"] = 2; }, "sound.loopVolume"},
       {"too few spawn points", "run.json", [](Json& j) { j["spawnPoints"]["alongRoad"] = 7; },
        "spawnPoints"},
       {"unknown upgrade kind", "upgrades.json",
