@@ -17,6 +17,7 @@
 #include "run/GameController.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
+#include "vehicle/CarRules.h"
 #include "weapons/ObstacleHolder.h"
 #include "zombies/TurnOffZombies.h"
 #include "zombies/ZombieManager.h"
@@ -132,7 +133,7 @@ void BuildAtTheCar(Scene& s, GameController& gc, SceneObject& camObj, const RunC
   blast.SetParent(&camObj, true);
   ObstacleHolder& carBlast = blast.Add<ObstacleHolder>();
   carBlast.isExplosive = true;
-  carBlast.explosionRadius = c.bombs.explosionRadius * 2.0f;
+  carBlast.explosionRadius = c.bombs.explosionRadius * CarRules::kBlastRadiusOverBomb;
   carBlast.explosionForce = c.bombs.explosionForce;
   gc.BarrelCarExplosionPhysics = &carBlast;
 }

@@ -6,6 +6,8 @@ namespace CarRules {
 
 // At or below this the car burns, and on the first level it never drops lower.
 inline constexpr int kFirstLevelFloorHp = 70;
+// The burning car's own blast reaches this many times a bomb's radius, with a bomb's force.
+inline constexpr float kBlastRadiusOverBomb = 2.0f;
 
 // Heal of a direct hit: percentage x damage / 100, but 1 whenever the product is 99 or less.
 int LifeStealHeal(int percentage, int damageValue);
