@@ -139,6 +139,7 @@ struct RunContent {
     float mass = 20.0f;
     float radius = 0.5f;
     float height = 1.2f;
+    glm::vec3 color{0.75f, 0.12f, 0.08f};
   };
 
   // A catalogue entry as upgrades.json gives it: the icon is registered by name when the

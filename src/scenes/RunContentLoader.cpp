@@ -269,6 +269,7 @@ void ReadZombies(const Json& json, RunContent& c) {
   c.bombs.mass = bombs.FloatIn("mass", 0.01f, 100000.0f);
   c.bombs.radius = bombs.FloatIn("radius", kMinSize, 100.0f);
   c.bombs.height = bombs.FloatIn("height", kMinSize, 100.0f);
+  c.bombs.color = bombs.Vec3In("color", 0.0f, 1.0f);
   c.animator = root.Object("animator").Raw();
 }
 

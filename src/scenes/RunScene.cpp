@@ -148,7 +148,7 @@ void BuildBombs(Scene& s, RunBuild& b) {
     holder.explosionForce = c.explosionForce;
     holder.myMesh = &bomb.Add<dh::MeshRenderer>(
         dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
-                            .material = Mat({0.75f, 0.12f, 0.08f}),
+                            .material = Mat(c.color),
                             .size = {c.radius * 2.0f, c.height * 0.5f, c.radius * 2.0f},
                             .offset = {0.0f, c.height * 0.5f, 0.0f}});
     holder.MyAs = &bomb.Add<dh::AudioSource>();
