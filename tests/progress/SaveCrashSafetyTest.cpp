@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -54,8 +56,15 @@ TEST_F(SaveCrashSafety, SigkillMidCommitNeverLeavesABrokenSave) {
   StartGame();
   SDM::GasTanks = 0;
   ASSERT_TRUE(SaveManager::SaveSpendables());
+  // The kills must land anywhere in a commit whatever the build's speed (a sanitizer build
+  // commits several times slower): the delays span two commits as this build makes them.
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(SaveManager::SaveSpendables());
+  const double commitUs =
+      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+          .count() / 5.0;
   std::mt19937 rng(20261224);
-  std::uniform_int_distribution<int> delayUs(0, 4000);
+  std::uniform_int_distribution<int> delayUs(0, std::max(400, static_cast<int>(2.0 * commitUs)));
   int lastCoins = 0;
   for (int round = 0; round < 200; ++round) {
     int ready[2];
