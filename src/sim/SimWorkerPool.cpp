@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,11 @@ double Since(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
+double CpuSeconds(const rusage& u) {
+  auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return secs(u.ru_utime) + secs(u.ru_stime);
+}
+
 }  // namespace
 
 std::vector<SimJobResult> SimWorkerPool::Run(const std::string& program,
@@ -74,15 +80,17 @@ std::vector<SimJobResult> SimWorkerPool::Run(const std::string& program,
     for (std::size_t i = 0; i < running.size();) {
       Running& r = running[i];
       int status = 0;
-      pid_t got = waitpid(r.pid, &status, WNOHANG);
+      rusage usage{};
+      pid_t got = wait4(r.pid, &status, WNOHANG, &usage);
       if (got == 0 && Since(r.started) > timeoutSec) {
         kill(r.pid, SIGKILL);
-        waitpid(r.pid, &status, 0);
-        results[r.job] = {SimJobResult::Kind::TimedOut, 0, Since(r.started)};
+        wait4(r.pid, &status, 0, &usage);
+        results[r.job] = {SimJobResult::Kind::TimedOut, 0, Since(r.started), CpuSeconds(usage)};
         got = r.pid;
       } else if (got == r.pid) {
         SimJobResult& res = results[r.job];
         res.wallSeconds = Since(r.started);
+        res.cpuSeconds = CpuSeconds(usage);
         if (WIFEXITED(status)) {
           res.kind = SimJobResult::Kind::Finished;
           res.exitCode = WEXITSTATUS(status);

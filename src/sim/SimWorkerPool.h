@@ -14,6 +14,7 @@ struct SimJobResult {
   Kind kind = Kind::NotStarted;
   int exitCode = 0;  // Finished: the exit status; Crashed: the signal
   double wallSeconds = 0.0;
+  double cpuSeconds = 0.0;  // user and system time of the child, once reaped
 };
 
 // Runs jobs as child processes of `program`, at most `workers` at a time, each killed once it

@@ -80,6 +80,35 @@ json TheRun(const json& report) {
   return run;
 }
 
+// How fast the games ran: simulated game seconds (menu and loading included) against the
+// wall time of the whole simulation and the CPU time of its workers.
+struct Speed {
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  double gameSeconds = 0.0, cpuSeconds = 0.0;
+  int games = 0;
+
+  void Add(const SimJobResult& r, const json& report) {
+    ++games;
+    cpuSeconds += r.cpuSeconds;
+    if (report.contains("gameSeconds") && report["gameSeconds"].is_number())
+      gameSeconds += report["gameSeconds"].get<double>();
+  }
+  ordered_json Json(int workers) const {
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ordered_json j;
+    j["games"] = games;
+    j["workers"] = workers;
+    j["wallSeconds"] = wall;
+    j["workerCpuSeconds"] = cpuSeconds;
+    j["simulatedSeconds"] = gameSeconds;
+    j["runsPerMinute"] = wall > 0 ? games * 60.0 / wall : 0.0;
+    j["simulatedPerWallSecond"] = wall > 0 ? gameSeconds / wall : 0.0;
+    j["simulatedPerCpuSecond"] = cpuSeconds > 0 ? gameSeconds / cpuSeconds : 0.0;
+    return j;
+  }
+};
+
 bool WriteText(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -136,6 +165,7 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     }
 
   std::vector<ordered_json> records;
+  Speed speed;
   ProgressBar bar(static_cast<int>(games.size()));
   const int workers = o.jobs > 0 ? o.jobs : std::max(1u, std::thread::hardware_concurrency());
   if (progression) {
@@ -145,6 +175,7 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       SimJob job{WorkerArgs(o, g.seed, g.folder), g.folder};
       auto r = SimWorkerPool::Run(program, {job}, 1, o.timeoutSec, nullptr);
       json report = ReadReport(g.folder + "/report.json");
+      speed.Add(r[0], report);
       fs::remove(g.folder + "/report.json", ec);
       const json run = TheRun(report);
       const int level = run.is_object() && run.contains("level") && run["level"].is_number_integer()
@@ -168,6 +199,7 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
                                       [&](int done, int) { bar.Show(done); });
     for (const Game& g : games) {
       json report = ReadReport(g.folder + "/report.json");
+      speed.Add(results[g.index], report);
       records.push_back(SimSummary::RunRecord(g.index, g.seed, g.level, TheRun(report),
                                               Failure(results[g.index], report)));
     }
@@ -179,12 +211,21 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
   summary["mode"] = progression ? "progression" : "levels";
   summary["seed"] = o.seed;
   summary["policy"] = o.policy;
+  // The speed depends on the machine and the number of workers, so it has a file of its own
+  // and the summary stays the same whatever ran it.
+  const ordered_json pace = speed.Json(progression ? 1 : workers);
   if (!WriteText(out / "runs.jsonl", lines) ||
-      !WriteText(out / "summary.json", summary.dump(2) + "\n")) {
+      !WriteText(out / "summary.json", summary.dump(2) + "\n") ||
+      !WriteText(out / "speed.json", pace.dump(2) + "\n")) {
     std::fprintf(stderr, "deadhaul sim: cannot write into %s\n", out.c_str());
     return 1;
   }
   std::fprintf(stderr, "deadhaul sim: %zu games; %s/runs.jsonl and %s/summary.json written\n",
                records.size(), out.c_str(), out.c_str());
+  std::fprintf(stderr,
+               "deadhaul sim: %.0f runs/min, %.0f simulated s per wall s, %.0f per CPU s of "
+               "the %d workers\n",
+               pace["runsPerMinute"].get<double>(), pace["simulatedPerWallSecond"].get<double>(),
+               pace["simulatedPerCpuSecond"].get<double>(), pace["workers"].get<int>());
   return o.plots ? Plot(out) : 0;
 }

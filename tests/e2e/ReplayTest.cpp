@@ -5,6 +5,8 @@
 
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "e2e/ProgramRun.h"
 
 using namespace programrun;
@@ -106,4 +108,11 @@ TEST(Simulation, TheResultsDoNotDependOnTheNumberOfWorkers) {
   EXPECT_EQ(runs.find("failure"), std::string::npos) << runs;
   EXPECT_EQ(runs, ReadFile(d / "many/runs.jsonl"));
   EXPECT_EQ(ReadFile(d / "one/summary.json"), ReadFile(d / "many/summary.json"));
+  // The pace is the one figure that depends on how it ran; it has its own file.
+  const auto pace = nlohmann::json::parse(ReadFile(d / "many/speed.json"));
+  EXPECT_EQ(pace["games"], 6);
+  EXPECT_EQ(pace["workers"], 6);
+  EXPECT_GT(pace["simulatedSeconds"].get<double>(), 6 * 20.0);
+  EXPECT_GT(pace["workerCpuSeconds"].get<double>(), 0.0);
+  EXPECT_GT(pace["simulatedPerCpuSecond"].get<double>(), 0.0);
 }
