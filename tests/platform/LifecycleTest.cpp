@@ -76,3 +76,53 @@ TEST(Lifecycle, ComponentsWithoutFrameHooksLeaveTheWalkWithoutDisturbingItsOrder
     EXPECT_EQ(log, (std::vector<std::string>{"a:physics", "b:physics", "a:frame", "b:frame"})) << i;
   }
 }
+
+// The walk visits only what is on, yet a hook that switches others on or off mid-walk sees
+// the same order as a walk over everything: off before its turn is skipped, on ahead of the
+// cursor is visited, on behind it waits for the next frame, and what the hook creates starts
+// in the next frame.
+TEST(Lifecycle, AHookSwitchingOthersOnAndOffMidWalkKeepsTheCreationOrder) {
+  struct Switcher : Component {
+    std::vector<std::string>* log;
+    std::vector<SceneObject*> on, off;
+    bool spawn = false;
+    explicit Switcher(std::vector<std::string>* l) : log(l) {}
+    void OnFrame() override {
+      log->push_back("s:frame");
+      for (SceneObject* o : off) o->SetActive(false);
+      for (SceneObject* o : on) o->SetActive(true);
+      if (spawn) GetScene().CreateObject("late").Add<Recorder>(log, "late");
+      spawn = false;
+      on.clear();
+      off.clear();
+    }
+  };
+  Engine engine;
+  std::vector<std::string> log;
+  Switcher* sw = nullptr;
+  engine.Scenes().Register(0, "walk", [&](SceneBuild& b) {
+    b.AddSlice([&](Scene& s) {
+      s.CreateObject("behind").Add<Recorder>(&log, "behind");
+      sw = &s.CreateObject("switch").Add<Switcher>(&log);
+      s.CreateObject("doomed").Add<Recorder>(&log, "doomed");
+      s.CreateObject("ahead").Add<Recorder>(&log, "ahead");
+    });
+  });
+  engine.Scenes().LoadScene(0);
+  Scene& s = *engine.ActiveScene();
+  engine.Frame(0.001f);  // everything starts; frames this short run no fixed step
+  s.Find("behind")->SetActive(false);
+  s.Find("ahead")->SetActive(false);
+  sw->off = {s.Find("doomed")};
+  sw->on = {s.Find("behind"), s.Find("ahead")};
+  sw->spawn = true;
+  log.clear();
+  engine.Frame(0.001f);
+  EXPECT_EQ(log, (std::vector<std::string>{"s:frame", "doomed:disable", "behind:enable",
+                                           "ahead:enable", "late:create", "late:enable",
+                                           "ahead:frame"}));
+  log.clear();
+  engine.Frame(0.001f);
+  EXPECT_EQ(log, (std::vector<std::string>{"late:start", "behind:frame", "s:frame", "ahead:frame",
+                                           "late:frame"}));
+}

@@ -25,6 +25,7 @@ void Component::RefreshLive() {
               !GetScene().shuttingDown_;
   if (want == live_) return;
   live_ = want;
+  GetScene().LiveChanged(*this);
   if (live_) {
     if (!started_) GetScene().QueueStart(*this);
     OnEnable();

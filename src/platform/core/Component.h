@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -99,6 +100,7 @@ class Component {
   bool destroyed_ = false;
   bool noFrameHook_ = false;
   bool noPhysicsHook_ = false;
+  std::uint64_t order_ = 0;  // place in the scene's creation order
 };
 
 }  // namespace dh

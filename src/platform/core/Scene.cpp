@@ -11,8 +11,8 @@ Scene::~Scene() {
   if (!shuttingDown_) Shutdown();
   routines_.Clear();
   components_.clear();
-  frameWalk_.clear();
-  physicsWalk_.clear();
+  frameWalk_.Clear();
+  physicsWalk_.Clear();
   objects_.clear();
   systems_.clear();
 }
@@ -33,11 +33,12 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 
 void Scene::Register(Component& c) {
   components_.push_back(&c);
+  c.order_ = nextOrder_++;
   const std::type_index type = typeid(c);
   if (std::find(hooklessFrame_.begin(), hooklessFrame_.end(), type) == hooklessFrame_.end())
-    frameWalk_.push_back(&c);
+    frameWalk_.Add(c, c.order_);
   if (std::find(hooklessPhysics_.begin(), hooklessPhysics_.end(), type) == hooklessPhysics_.end())
-    physicsWalk_.push_back(&c);
+    physicsWalk_.Add(c, c.order_);
   if (!live_) return;
   if (batchDepth_ > 0)
     batchCreated_.push_back(&c);
@@ -50,6 +51,11 @@ void Scene::Create(Component& c) {
   c.created_ = true;
   c.OnCreate();
   c.RefreshLive();
+}
+
+void Scene::LiveChanged(Component& c) {
+  frameWalk_.LiveChanged(c, c.order_, c.live_);
+  physicsWalk_.LiveChanged(c, c.order_, c.live_);
 }
 
 void Scene::QueueStart(Component& c) {
@@ -83,37 +89,33 @@ void Scene::RunPendingStarts() {
 // Every component of a class whose hook turned out to be the empty default leaves the walk,
 // started or not: one class, one overrider.
 template <class Hookless>
-static void Drop(std::vector<Component*>& walk, std::vector<std::type_index>& types, Hookless hookless) {
-  for (Component* c : walk)
-    if (hookless(c) && std::find(types.begin(), types.end(), std::type_index(typeid(*c))) == types.end())
-      types.push_back(typeid(*c));
-  std::erase_if(walk, [&](Component* c) {
-    return std::find(types.begin(), types.end(), std::type_index(typeid(*c))) != types.end();
+static void Drop(ComponentWalk& walk, std::vector<std::type_index>& types, Hookless hookless) {
+  auto known = [&](const Component& c) {
+    return std::find(types.begin(), types.end(), std::type_index(typeid(c))) != types.end();
+  };
+  walk.ForEachListed([&](Component& c) {
+    if (hookless(c) && !known(c)) types.push_back(typeid(c));
   });
+  walk.Unlist(known);
 }
 
 void Scene::RunFrame() {
-  const std::size_t n = frameWalk_.size();
-  bool dropped = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = frameWalk_[i];
-    if (!c->live_ || !c->started_) continue;
-    c->OnFrame();
-    dropped |= c->noFrameHook_;
-  }
-  if (dropped) Drop(frameWalk_, hooklessFrame_, [](Component* c) { return c->noFrameHook_; });
+  const bool dropped = frameWalk_.Run([](Component& c) {
+    if (!c.started_) return false;
+    c.OnFrame();
+    return c.noFrameHook_;
+  });
+  if (dropped) Drop(frameWalk_, hooklessFrame_, [](Component& c) { return c.noFrameHook_; });
 }
 
 void Scene::RunPhysicsStep(float dt) {
-  const std::size_t n = physicsWalk_.size();
-  bool dropped = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = physicsWalk_[i];
-    if (!c->live_ || !c->started_) continue;
-    c->OnPhysicsStep();
-    dropped |= c->noPhysicsHook_;
-  }
-  if (dropped) Drop(physicsWalk_, hooklessPhysics_, [](Component* c) { return c->noPhysicsHook_; });
+  const bool dropped = physicsWalk_.Run([](Component& c) {
+    if (!c.started_) return false;
+    c.OnPhysicsStep();
+    return c.noPhysicsHook_;
+  });
+  if (dropped)
+    Drop(physicsWalk_, hooklessPhysics_, [](Component& c) { return c.noPhysicsHook_; });
   // A system may be created from inside another's callback (and re-sorts the list), so each
   // phase walks a snapshot.
   for (SceneSystem* s : SnapshotSystems()) s->FixedStep(dt);
@@ -189,8 +191,8 @@ void Scene::FlushDestroyed() {
   }
   auto isDoomed = [&](Component* c) { return c && doomed.count(c); };
   std::erase_if(components_, isDoomed);
-  std::erase_if(frameWalk_, isDoomed);
-  std::erase_if(physicsWalk_, isDoomed);
+  frameWalk_.Unlist([&](Component& c) { return doomed.count(&c) > 0; });
+  physicsWalk_.Unlist([&](Component& c) { return doomed.count(&c) > 0; });
   std::erase_if(pendingStarts_, isDoomed);
   std::erase_if(batchCreated_, isDoomed);
   for (Component* c : pendingComponentDestroy_) {
@@ -211,6 +213,7 @@ void Scene::Shutdown() {
     Component* c = components_[i];
     if (c && c->live_) {
       c->live_ = false;
+      LiveChanged(*c);
       c->OnDisable();
     }
   }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/ComponentWalk.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SceneSystem.h"
@@ -98,6 +99,7 @@ class Scene {
   void AddSystem(std::type_index type, std::unique_ptr<SceneSystem> system);
   const std::vector<SceneSystem*>& SnapshotSystems();
   void Create(Component& c);
+  void LiveChanged(Component& c);
   void CollectSubtree(SceneObject& o, std::vector<SceneObject*>& out);
 
   int buildIndex_;
@@ -111,10 +113,11 @@ class Scene {
   std::vector<SceneSystem*> systemWalk_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
-  // The components whose OnFrame / OnPhysicsStep may do something, in creation order; one
-  // whose default hook ran once is dropped from its walk.
-  std::vector<Component*> frameWalk_;
-  std::vector<Component*> physicsWalk_;
+  // The components whose OnFrame / OnPhysicsStep may do something, in creation order; a
+  // class whose default hook ran once is dropped from its walk.
+  ComponentWalk frameWalk_;
+  ComponentWalk physicsWalk_;
+  std::uint64_t nextOrder_ = 0;
   std::vector<std::type_index> hooklessFrame_, hooklessPhysics_;
   std::vector<Component*> pendingStarts_;
   std::vector<Component*> startBatch_;
