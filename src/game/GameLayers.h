@@ -7,4 +7,8 @@ struct GameLayers {
   static constexpr int kCar = 8;
   static constexpr int kLyingZombie = 9;
   static constexpr int kUntargetable = 10;  // also dropped from weapon target lists
+  // The bones of a zombie that went down, while they tumble: they touch what the zombie
+  // touched, but no weapon's range, which looks for standing zombies only.
+  static constexpr int kRagdoll = 11;
+  static constexpr int kWeaponRange = 12;
 };

@@ -41,6 +41,9 @@ void SetUpPhysics(Scene& s) {
   // The car passes through what has exploded or fallen.
   physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kFallen);
   physics.IgnoreLayerCollision(GameLayers::kCar, GameLayers::kLyingZombie);
+  // Weapons take standing zombies and crates for targets; a range overlapping a heap of
+  // tumbling bones cost the step a pair per bone and weapon.
+  physics.IgnoreLayerCollision(GameLayers::kWeaponRange, GameLayers::kRagdoll);
   // Falling bodies and ragdolls look the same with six solver passes, and the step is the
   // scene's biggest cost.
   physics.SetSolverIterations(6);

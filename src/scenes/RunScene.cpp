@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -91,6 +93,7 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   // body lying inside it.
   root.Add<dh::RigidBody>(dh::RigidBodyDef{.isKinematic = true, .useGravity = false});
   root.Add<dh::SphereCollider>(dh::SphereColliderDef{.radius = w.range, .isTrigger = true});
+  root.SetLayer(GameLayers::kWeaponRange);
   WeaponController& weapon = root.Add<WeaponController>();
   weapon.myDamage = w.myDamage;
   weapon.totalCritChance = w.totalCritChance;

@@ -1,5 +1,7 @@
 #include "zombies/ZombieController.h"
 
+#include "game/GameLayers.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/haptics/Haptics.h"
@@ -285,6 +287,7 @@ void ZombieController::EnableRagdoll() {
   GetObject().SetLayer(7);
   if (myAnimator) myAnimator->SetEnabled(false);
   SetRagdollState(false);
+  for (dh::RigidBody* body : ragdollRigidbodies) body->GetObject().SetLayer(GameLayers::kRagdoll);
   ++timesKnockedDown;
   StartRoutine(FallDownAnimation());
 }
