@@ -321,6 +321,16 @@ TEST(AnimatorControllerJson, ErrorsNameTheField) {
               R"({"states": [{"name": "A"}], "events": [{"state": "A", "time": 1.5, "handler": "H"}]})",
               "events[0].time"},
           Case{R"({"states": {}})", "states"},
+          Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+                 "exitTime": 1e39}]})",
+               "transitions[0].exitTime"},
+          Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+                 "exitTime": 1, "duration": 1e39}]})",
+               "transitions[0].duration"},
+          Case{R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
+                 "exitTime": 1, "offset": 1.5}]})",
+               "transitions[0].offset"},
+          Case{R"({"states": [{"name": "A", "speed": -1e39}]})", "states[0].speed"},
       }) {
     std::string error;
     auto c = AnimatorController::FromJson(nlohmann::ordered_json::parse(text), &error);

@@ -129,9 +129,13 @@ bool AnimatorController::Compile(std::string* error) {
       return Fail(error, at + ": needs a condition or an exit time");
     t.hasExitTime = d.exitTime.has_value();
     t.exitTime = d.exitTime.value_or(0.0f);
-    if (t.hasExitTime && !(t.exitTime >= 0.0f))
-      return Fail(error, at + ".exitTime: must be 0 or more");
-    if (!(d.duration >= 0.0f)) return Fail(error, at + ".duration: must be 0 or more");
+    // Numbers past a float's range arrive as infinities: a blend or an exit that never comes.
+    if (t.hasExitTime && !(t.exitTime >= 0.0f && std::isfinite(t.exitTime)))
+      return Fail(error, at + ".exitTime: must be a number, 0 or more");
+    if (!(d.duration >= 0.0f && std::isfinite(d.duration)))
+      return Fail(error, at + ".duration: must be a number, 0 or more");
+    if (!(d.offset >= 0.0f && d.offset <= 1.0f))
+      return Fail(error, at + ".offset: must be in [0, 1]");
     t.duration = d.duration;
     t.offset = d.offset;
     t.canTransitionToSelf = d.canTransitionToSelf;
