@@ -44,6 +44,9 @@ void SetUpPhysics(Scene& s) {
   // Weapons take standing zombies and crates for targets; a range overlapping a heap of
   // tumbling bones cost the step a pair per bone and weapon.
   physics.IgnoreLayerCollision(GameLayers::kWeaponRange, GameLayers::kRagdoll);
+  // The ranges ride on the car, always overlapping it and each other: pairs nobody reads.
+  physics.IgnoreLayerCollision(GameLayers::kWeaponRange, GameLayers::kCar);
+  physics.IgnoreLayerCollision(GameLayers::kWeaponRange, GameLayers::kWeaponRange);
   // Falling bodies and ragdolls look the same with six solver passes, and the step is the
   // scene's biggest cost.
   physics.SetSolverIterations(6);
