@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 namespace dh {
@@ -90,12 +91,24 @@ void Scene::RunPendingStarts() {
 // started or not: one class, one overrider.
 template <class Hookless>
 static void Drop(ComponentWalk& walk, std::vector<std::type_index>& types, Hookless hookless) {
+  // Pools list long runs of one class: the last class's answer spares most of the lookups.
+  const std::type_info* last = nullptr;
+  bool lastKnown = false;
   auto known = [&](const Component& c) {
-    return std::find(types.begin(), types.end(), std::type_index(typeid(c))) != types.end();
+    const std::type_info& type = typeid(c);
+    if (&type != last) {
+      last = &type;
+      lastKnown = std::find(types.begin(), types.end(), std::type_index(type)) != types.end();
+    }
+    return lastKnown;
   };
   walk.ForEachListed([&](Component& c) {
-    if (hookless(c) && !known(c)) types.push_back(typeid(c));
+    if (hookless(c) && !known(c)) {
+      types.push_back(typeid(c));
+      last = nullptr;
+    }
   });
+  last = nullptr;
   walk.Unlist(known);
 }
 
