@@ -1,44 +1,30 @@
 #include "platform/core/ComponentWalk.h"
 
-namespace dh {
+#include <algorithm>
 
-namespace {
-template <class Entries>
-auto LowerBound(Entries& entries, std::uint64_t order) {
-  return std::lower_bound(entries.begin(), entries.end(), order,
-                          [](const auto& e, std::uint64_t o) { return e.order < o; });
-}
-}  // namespace
+namespace dh {
 
 void ComponentWalk::Add(Component& c, std::uint64_t order) {
   listed_.push_back({order, &c});
-  nextOrder_ = order + 1;
+  if (live_.size() * 64 < listed_.size()) live_.push_back(0);
 }
 
 void ComponentWalk::LiveChanged(Component& c, std::uint64_t order, bool live) {
-  auto l = LowerBound(listed_, order);
-  if (l == listed_.end() || l->c != &c) return;  // not in this walk (or no longer)
-  auto it = LowerBound(live_, order);
-  const bool present = it != live_.end() && it->c == &c;
-  if (live == present) return;
-  if (live)
-    live_.insert(it, {order, &c});
-  else
-    live_.erase(it);
-  ++changes_;
+  auto it = std::lower_bound(listed_.begin(), listed_.end(), order,
+                             [](const Entry& e, std::uint64_t o) { return e.order < o; });
+  if (it == listed_.end() || it->c != &c) return;  // not in this walk (or no longer)
+  SetLive(static_cast<std::size_t>(it - listed_.begin()), live);
 }
 
-std::size_t ComponentWalk::After(std::uint64_t order) const {
-  return static_cast<std::size_t>(
-      std::upper_bound(live_.begin(), live_.end(), order,
-                       [](std::uint64_t o, const Entry& e) { return o < e.order; }) -
-      live_.begin());
+std::size_t ComponentWalk::LiveCount() const {
+  std::size_t n = 0;
+  for (std::uint64_t w : live_) n += static_cast<std::size_t>(std::popcount(w));
+  return n;
 }
 
 void ComponentWalk::Clear() {
   listed_.clear();
   live_.clear();
-  ++changes_;
 }
 
 }  // namespace dh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace dh {
@@ -91,25 +92,23 @@ void Scene::RunPendingStarts() {
 // started or not: one class, one overrider.
 template <class Hookless>
 static void Drop(ComponentWalk& walk, std::vector<std::type_index>& types, Hookless hookless) {
-  // Pools list long runs of one class: the last class's answer spares most of the lookups.
-  const std::type_info* last = nullptr;
-  bool lastKnown = false;
-  auto known = [&](const Component& c) {
+  // Thousands of listed components, a few dozen classes: each class is looked up once.
+  std::unordered_map<const std::type_info*, bool> known;
+  auto isKnown = [&](const Component& c) {
     const std::type_info& type = typeid(c);
-    if (&type != last) {
-      last = &type;
-      lastKnown = std::find(types.begin(), types.end(), std::type_index(type)) != types.end();
-    }
-    return lastKnown;
+    auto [it, fresh] = known.try_emplace(&type, false);
+    if (fresh)
+      it->second = std::find(types.begin(), types.end(), std::type_index(type)) != types.end();
+    return it->second;
   };
   walk.ForEachListed([&](Component& c) {
-    if (hookless(c) && !known(c)) {
+    if (hookless(c) && !isKnown(c)) {
       types.push_back(typeid(c));
-      last = nullptr;
+      known.clear();
     }
   });
-  last = nullptr;
-  walk.Unlist(known);
+  known.clear();
+  walk.Unlist(isKnown);
 }
 
 void Scene::RunFrame() {
