@@ -109,11 +109,21 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
     Event e;
     e.frame = frame;
     const std::string kind = j.value("e", "");
-    e.kind = kind == "down" ? 0 : kind == "move" ? 1 : kind == "up" ? 2 : -1;
+    e.kind = kind == "down"    ? 0
+             : kind == "move"  ? 1
+             : kind == "up"    ? 2
+             : kind == "wheel" ? kWheel
+                               : -1;
     if (e.kind < 0) return fail("unknown event '" + kind + "'");
-    if (!j.contains("x") || !j.contains("y") || !ReadShare(j["x"], e.share.x) ||
-        !ReadShare(j["y"], e.share.y))
+    if (e.kind == kWheel) {
+      if (!j.contains("n") || !j["n"].is_number()) return fail("bad wheel turn");
+      const double n = j["n"].get<double>();
+      if (!(std::abs(n) <= kMaxNotches)) return fail("bad wheel turn");
+      e.notches = static_cast<float>(n);
+    } else if (!j.contains("x") || !j.contains("y") || !ReadShare(j["x"], e.share.x) ||
+               !ReadShare(j["y"], e.share.y)) {
       return fail("bad position");
+    }
     out.events.push_back(e);
     } catch (const json::exception&) {
       return fail("a value of the wrong type");

@@ -6,9 +6,9 @@
 #include "platform/core/MathUtil.h"
 
 // What a recording holds: the run's seed, frame step and first scene, the program version that
-// made it, every pointer event with the frame count it was queued at (positions as shares of
-// the game area, so a recording replays at any window size), and state hashes at checkpoint
-// frames. Stored as JSON lines: a header, then one line per event or checkpoint.
+// made it, every pointer and wheel event with the frame count it was queued at (positions as
+// shares of the game area, so a recording replays at any window size), and state hashes at
+// checkpoint frames. Stored as JSON lines: a header, then one line per event or checkpoint.
 struct ReplayFile {
   static constexpr const char* kFormat = "deadhaul-replay";
   static constexpr const char* kProgramVersion = "deadhaul 0.1";
@@ -17,10 +17,16 @@ struct ReplayFile {
   // Longest line a replay file may have; a real one is under 200 bytes.
   static constexpr std::size_t kMaxLine = 4096;
 
+  // Event kinds: pointer down, move and up, and the mouse wheel.
+  static constexpr int kWheel = 3;
+  // Most wheel notches one event may carry; a real one turns a few.
+  static constexpr float kMaxNotches = 1000.0f;
+
   struct Event {
     long long frame = 0;
-    int kind = 0;  // 0 down, 1 move, 2 up
-    glm::vec2 share{0.0f};
+    int kind = 0;  // 0 down, 1 move, 2 up, kWheel
+    glm::vec2 share{0.0f};  // pointer events
+    float notches = 0.0f;   // wheel events
   };
   struct Checkpoint {
     long long frame = 0;

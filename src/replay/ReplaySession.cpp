@@ -43,13 +43,19 @@ bool ReplaySession::Done() const {
   return replaying_ && dh::Time::frameCount >= file_.endFrame;
 }
 
-void ReplaySession::Tap(void* user, int kind, glm::vec2 pos) {
+void ReplaySession::Tap(void* user, int kind, glm::vec2 pos, float notches) {
   auto* self = static_cast<ReplaySession*>(user);
-  if (kind < 0 || kind > 2) return;
-  const float w = float(dh::Screen::width), h = float(dh::Screen::height);
-  if (std::fprintf(self->out_, "{\"f\":%lld,\"e\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n",
-                   dh::Time::frameCount, kKinds[kind], double(pos.x / w), double(pos.y / h)) < 0)
-    self->writeFailed_ = true;
+  int written = 0;
+  if (kind == ReplayFile::kWheel) {
+    written = std::fprintf(self->out_, "{\"f\":%lld,\"e\":\"wheel\",\"n\":%.9g}\n",
+                           dh::Time::frameCount, double(notches));
+  } else if (kind >= 0 && kind <= 2) {
+    const float w = float(dh::Screen::width), h = float(dh::Screen::height);
+    written = std::fprintf(self->out_, "{\"f\":%lld,\"e\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n",
+                           dh::Time::frameCount, kKinds[kind], double(pos.x / w),
+                           double(pos.y / h));
+  }
+  if (written < 0) self->writeFailed_ = true;
 }
 
 void ReplaySession::BeforeFrame() {
@@ -61,7 +67,8 @@ void ReplaySession::BeforeFrame() {
     const glm::vec2 pos{e.share.x * w, e.share.y * h};
     if (e.kind == 0) dh::Input::PointerDown(pos);
     else if (e.kind == 1) dh::Input::PointerMove(pos);
-    else dh::Input::PointerUp(pos);
+    else if (e.kind == 2) dh::Input::PointerUp(pos);
+    else dh::Input::Wheel(e.notches);
   }
 }
 

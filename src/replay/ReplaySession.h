@@ -36,7 +36,7 @@ class ReplaySession {
   bool Finish(const dh::Scene* scene, std::string& error);
 
  private:
-  static void Tap(void* user, int kind, glm::vec2 pos);
+  static void Tap(void* user, int kind, glm::vec2 pos, float notches);
   bool Check(long long frame, const dh::Scene* scene, std::string& error);
 
   std::FILE* out_ = nullptr;

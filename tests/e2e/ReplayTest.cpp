@@ -81,6 +81,8 @@ TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
       {"backwards", header + "{\"f\":9,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n{\"f\":3,\"hash\":\"0000000000000000\"}\n",
        "frames go backwards"},
       {"bad position", header + "{\"f\":1,\"e\":\"down\",\"x\":1e999,\"y\":0.5}\n", "line 2"},
+      {"wheel without turn", header + "{\"f\":1,\"e\":\"wheel\"}\n", "bad wheel turn"},
+      {"wheel spun wild", header + "{\"f\":1,\"e\":\"wheel\",\"n\":1e9}\n", "bad wheel turn"},
       {"no such file", "", "cannot open"},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,7 @@
 namespace dh {
 
 void Input::Queue(EventKind kind, glm::vec2 pos) {
-  if (tap_) tap_(tapUser_, static_cast<int>(kind), pos);
+  if (tap_) tap_(tapUser_, static_cast<int>(kind), pos, 0.0f);
   queue_.push_back({kind, pos});
 }
 
@@ -11,7 +11,10 @@ void Input::PointerDown(glm::vec2 p) { Queue(EventKind::Down, p); }
 void Input::PointerMove(glm::vec2 p) { Queue(EventKind::Move, p); }
 void Input::PointerUp(glm::vec2 p) { Queue(EventKind::Up, p); }
 
-void Input::Wheel(float notches) { wheelQueued_ += notches; }
+void Input::Wheel(float notches) {
+  if (tap_) tap_(tapUser_, 3, pointer_, notches);
+  wheelQueued_ += notches;
+}
 
 void Input::BeginFrame() {
   pressedThisFrame_ = releasedThisFrame_ = false;

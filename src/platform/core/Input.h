@@ -33,9 +33,10 @@ class Input {
   static void PointerMove(glm::vec2 screenPos);
   static void PointerUp(glm::vec2 screenPos);
   static void Wheel(float notches);
-  // Sees every pointer event as it is queued, before the frame that takes it (input
-  // recording). `kind`: 0 down, 1 move, 2 up. Null stops it.
-  using EventTap = void (*)(void* user, int kind, glm::vec2 screenPos);
+  // Sees every pointer and wheel event as it is queued, before the frame that takes it (input
+  // recording). `kind`: 0 down, 1 move, 2 up, 3 wheel (`notches`; 0 for the others). Null
+  // stops it.
+  using EventTap = void (*)(void* user, int kind, glm::vec2 screenPos, float notches);
   static void SetEventTap(EventTap tap, void* user) {
     tap_ = tap;
     tapUser_ = user;

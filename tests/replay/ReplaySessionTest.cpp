@@ -1,0 +1,53 @@
+// A recording keeps the mouse wheel with the pointer, so a window session that scrolled a list
+// replays the same scroll on the same frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/Input.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplaySession.h"
+
+TEST(ReplaySession, WheelTurnsAreRecordedAndPlayedBackOnTheirFrame) {
+  dh::ResetProcessState();
+  dh::Screen::width = 540;
+  dh::Screen::height = 960;
+  const std::string path = ::testing::TempDir() + "/wheel.jsonl";
+  {
+    ReplaySession rec;
+    std::string error;
+    ASSERT_TRUE(rec.StartRecording(path, 7, 1.0f / 60.0f, "menu", error)) << error;
+    dh::Time::frameCount = 4;
+    dh::Input::PointerMove({270.0f, 480.0f});
+    dh::Input::Wheel(-2.5f);
+    dh::Time::frameCount = 9;
+    ASSERT_TRUE(rec.Finish(nullptr, error)) << error;
+  }
+  dh::Input::Reset();
+
+  ReplayFile file;
+  std::string error;
+  ASSERT_TRUE(ReplayFile::Load(path, file, error)) << error;
+  ASSERT_EQ(file.events.size(), 2u);
+  EXPECT_EQ(file.events[1].kind, ReplayFile::kWheel);
+  EXPECT_EQ(file.events[1].frame, 4);
+  EXPECT_FLOAT_EQ(file.events[1].notches, -2.5f);
+
+  ReplaySession play;
+  play.StartReplay(file);
+  dh::Time::frameCount = 3;
+  play.BeforeFrame();
+  dh::Input::BeginFrame();
+  EXPECT_EQ(dh::Input::ScrollWheel(), 0.0f);
+  dh::Time::frameCount = 4;
+  play.BeforeFrame();
+  dh::Input::BeginFrame();
+  EXPECT_FLOAT_EQ(dh::Input::ScrollWheel(), -2.5f);
+  EXPECT_EQ(dh::Input::MousePosition(), glm::vec2(270.0f, 480.0f));
+  std::filesystem::remove(path);
+  dh::ResetProcessState();
+}
