@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Layers.h"
 
 // The game's own layers, by what it puts on them; the engine's Layers gives the masks and
 // the collision matrix works on these numbers.
@@ -7,8 +8,26 @@ struct GameLayers {
   static constexpr int kCar = 8;
   static constexpr int kLyingZombie = 9;
   static constexpr int kUntargetable = 10;  // also dropped from weapon target lists
+  // The puzzle board, its balls and the camera that draws them (the run's camera does not).
+  static constexpr int kPuzzleBoard = 11;
   // The bones of a zombie that went down, while they tumble: they touch what the zombie
   // touched, but no weapon's range, which looks for standing zombies only.
-  static constexpr int kRagdoll = 11;
-  static constexpr int kWeaponRange = 12;
+  static constexpr int kRagdoll = 12;
+  static constexpr int kWeaponRange = 13;
 };
+
+// Each layer means one thing: a ragdoll on the board's layer would be drawn by the wrong camera.
+static_assert([] {
+  constexpr int layers[] = {dh::Layers::kDefault,     dh::Layers::kUI,
+                            GameLayers::kFallen,      GameLayers::kCar,
+                            GameLayers::kLyingZombie, GameLayers::kUntargetable,
+                            GameLayers::kPuzzleBoard, GameLayers::kRagdoll,
+                            GameLayers::kWeaponRange};
+  for (int a : layers) {
+    if (a < 0 || a >= dh::Layers::kCount) return false;
+    int same = 0;
+    for (int b : layers) same += a == b;
+    if (same != 1) return false;
+  }
+  return true;
+}());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameLayers.h"
 #include "platform/core/Component.h"
 
 namespace dh {
@@ -22,7 +23,7 @@ class GameManager : public dh::Component {
   // Balls the pool holds; it never grows.
   static constexpr int kPoolSize = 1000;
   // The layer the board, its balls and the puzzle camera live on.
-  static constexpr int kBoardLayer = 11;
+  static constexpr int kBoardLayer = GameLayers::kPuzzleBoard;
 
   ~GameManager() override;
 

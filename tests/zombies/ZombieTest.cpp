@@ -234,6 +234,15 @@ TEST(ZombieDown, RunOverByTheCarAndBackInThePoolAfterSevenPointTwoSeconds) {
   bool fell = false;
   for (dh::RigidBody* bone : z.ragdollRigidbodies) fell |= glm::length(bone->Velocity()) > 0.1f;
   EXPECT_TRUE(fell) << "a real fall under physics";
+  // The falling body stays in the run's picture, and out of the puzzle board's.
+  dh::Camera* board = f.Scene().Find("CameraObject2D")->Get<dh::Camera>();
+  ASSERT_NE(f.Gc().Cam3D, nullptr);
+  ASSERT_NE(board, nullptr);
+  for (dh::RigidBody* bone : z.ragdollRigidbodies) {
+    const int layer = bone->GetObject().Layer();
+    EXPECT_TRUE(f.Gc().Cam3D->DrawsLayer(layer)) << bone->GetObject().Name();
+    EXPECT_FALSE(board->DrawsLayer(layer)) << bone->GetObject().Name();
+  }
   f.Seconds(5.0f);
   EXPECT_EQ(z.RootParent->Layer(), 9);
   f.Seconds(static_cast<float>(downAt + 7.1 - dh::Time::time));
