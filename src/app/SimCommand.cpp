@@ -26,7 +26,8 @@ int RunSimCommand(int argc, char** argv) {
   SimOptions o;
   CLI::App app{
       "deadhaul sim: plays many whole games headless with the bot, in parallel, and writes\n"
-      "DIR/runs.jsonl (one line per game), DIR/summary.json (per level) and PNG plots.\n"
+      "DIR/runs.jsonl (one line per game), DIR/summary.json (per level), PNG plots and\n"
+      "DIR/speed.json (runs per minute, simulated seconds per wall and per CPU second).\n"
       "Without --levels: one fresh save played run after run. Every game's seed comes from\n"
       "--seed and its position, so the results do not depend on --jobs."};
   app.name("deadhaul sim");
