@@ -97,8 +97,8 @@ TEST(Lifecycle, AHookSwitchingOthersOnAndOffMidWalkKeepsTheCreationOrder) {
       off.clear();
     }
   };
+  std::vector<std::string> log;  // outlives the engine, whose end switches everything off
   Engine engine;
-  std::vector<std::string> log;
   Switcher* sw = nullptr;
   engine.Scenes().Register(0, "walk", [&](SceneBuild& b) {
     b.AddSlice([&](Scene& s) {
