@@ -1,4 +1,5 @@
 #include "Physics3DFixture.h"
+#include "platform/core/Log.h"
 
 using namespace dh;
 
@@ -206,4 +207,29 @@ TEST_F(Physics3D, ContinuousDetectionStopsFastBodiesAtThinWalls) {
     else
       EXPECT_GT(rb.Position().x, 10.0f);
   }
+}
+
+// A world that is full leaves the next object out with an error instead of overrunning its
+// broadphase; once there is room again, the object takes part when it is next switched on.
+TEST_F(Physics3D, AFullWorldLeavesTheNextObjectOutUntilThereIsRoom) {
+  Ground();
+  std::vector<SceneObject*> markers;
+  for (unsigned i = 1; i < PhysicsWorld::kMaxObjects; ++i) {
+    SceneObject& m = Make("marker", {static_cast<float>(i % 128) * 3.0f, 50.0f,
+                                     static_cast<float>(i / 128) * 3.0f});
+    m.Add<BoxCollider>();
+    markers.push_back(&m);
+  }
+  Step();
+  LogCapture log;
+  SceneObject& ball = Ball("late ball", {-5, 1, -5});
+  Run(1.0f);
+  EXPECT_TRUE(log.Contains("late ball")) << "the error names what was left out";
+  EXPECT_NEAR(ball.GetTransform().Position().y, 1.0f, 1e-4f) << "not simulated";
+
+  markers.back()->SetActive(false);
+  ball.SetActive(false);
+  ball.SetActive(true);
+  Run(1.5f);
+  EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f) << "fell onto the ground";
 }

@@ -306,9 +306,6 @@ PhysicsWorld::Impl::Impl() {
   dispatcher.setNearCallback(&Impl::NearCallback);
   // What sleeps or stands still keeps its box; statics that move update theirs themselves.
   world.setForceUpdateAllAabbs(false);
-  // New pairs are found in one pass over the tree per step instead of one search per moved
-  // box: a chasing crowd moves most of its boxes every step.
-  broadphase.m_deferedcollide = true;
   probe.setCollisionShape(&probeShape);
   std::fill(std::begin(layerMasks), std::end(layerMasks), ~0u);
   // Pools switch their members on for the first time mid-run; the tables have room for a
@@ -523,7 +520,21 @@ int PhysicsWorld::Impl::MaskFor(int layer, bool detect) const {
   return detect ? static_cast<int>(layerMasks[layer]) : 0;
 }
 
+// The broadphase has room for kMaxObjects; past that an object stays out of the world (it
+// is tried again when it next changes) rather than overrunning it.
+bool PhysicsWorld::Impl::HasRoom(const SceneObject& o) {
+  if (static_cast<unsigned>(world.getNumCollisionObjects()) < PhysicsWorld::kMaxObjects)
+    return true;
+  if (!fullReported)
+    Log::Error("physics", "the world holds at most " + std::to_string(PhysicsWorld::kMaxObjects) +
+                              " colliders and bodies at once; '" + o.Name() +
+                              "' and any more are left out");
+  fullReported = true;
+  return false;
+}
+
 void PhysicsWorld::Impl::AddBody(RigidBody& b) {
+  if (!HasRoom(b.GetObject())) return;
   const Transform& t = b.GetTransform();
   b.rec_->body.setWorldTransform(ToBt(t.Position(), t.Rotation()));
   b.rec_->body.setInterpolationWorldTransform(b.rec_->body.getWorldTransform());
@@ -668,6 +679,7 @@ int PhysicsWorld::Impl::KinematicState(const RigidBody& b) {
 void PhysicsWorld::Impl::AddTriggerVolumes(RigidBody& b) {
   const btTransform& x = b.rec_->body.getWorldTransform();
   for (Collider* c : b.rec_->triggers) {
+    if (!HasRoom(c->GetObject())) return;
     auto& cr = *c->rec_;
     cr.object.setCollisionShape(cr.shape.get());
     cr.object.setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -713,6 +725,7 @@ bool PhysicsWorld::Impl::PlaceInBody(Collider& c, const glm::vec3& bodyPos,
 }
 
 void PhysicsWorld::Impl::AddStatic(Collider& c) {
+  if (!HasRoom(c.GetObject())) return;
   auto& cr = *c.rec_;
   const Transform& t = c.GetTransform();
   c.seenVersion_ = t.WorldVersion();
@@ -871,13 +884,13 @@ void PhysicsWorld::Impl::PrepareStatic(Collider& c) {
     cr.scale = scale;
     cr.shape->setLocalScaling(ToBt(c.ScalingFor(scale)));
   }
-  const btTransform before = cr.object.getWorldTransform();
-  cr.object.setWorldTransform(ToBt(t.TransformPoint(c.center_), t.Rotation()));
-  world.updateSingleAabb(&cr.object);
+  const btTransform to = ToBt(t.TransformPoint(c.center_), t.Rotation());
   // Bodies asleep on it would otherwise hang in the air; a plane slid along itself (a
-  // ground that follows a moving object) is the same plane.
-  if (!c.isTrigger_ && !SamePlane(c, before, cr.object.getWorldTransform()))
-    WakeTouching(cr.object);
+  // ground that follows a moving object) is the same plane. Woken before its box moves,
+  // which drops the pairs that tell who rests on it.
+  if (!c.isTrigger_ && !SamePlane(c, cr.object.getWorldTransform(), to)) WakeTouching(cr.object);
+  cr.object.setWorldTransform(to);
+  world.updateSingleAabb(&cr.object);
 }
 
 // The library puts a body to sleep after gDeactivationTime of slow motion, one delay for

@@ -35,6 +35,10 @@ class PhysicsWorld : public SceneSystem {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+  // Solid and trigger colliders of static objects, bodies and the trigger volumes on bodies
+  // that a world takes part at once; past that, more are left out with an error.
+  static constexpr unsigned kMaxObjects = 16384;
+
   int Order() const override { return 10; }
   void FixedStep(float dt) override;
   void DispatchEvents() override;

@@ -124,6 +124,7 @@ struct PhysicsWorld::Impl {
   void AddTriggerVolumes(RigidBody& b);
   void RemoveTriggerVolumes(RigidBody& b);
   void AddStatic(Collider& c);
+  bool HasRoom(const SceneObject& o);
   void RemoveStatic(Collider& c);
   void RefilterStatic(Collider& c);
   bool PlaceInBody(Collider& c, const glm::vec3& bodyPos, const glm::quat& bodyRot);
@@ -148,7 +149,15 @@ struct PhysicsWorld::Impl {
   PairFilter filter;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  // Sweep and prune: the boxes move a little each step and stay nearly sorted, so pairs are
+  // kept up as they move instead of searched for in a tree every step; its own tree answers
+  // rays and overlap queries. It holds a fixed number of objects, and a box beyond the
+  // bounds is clamped to them (still correct, only slower).
+  static constexpr float kWorldHalfSize = 100000.0f;  // metres
+  bt32BitAxisSweep3 broadphase{btVector3(-kWorldHalfSize, -kWorldHalfSize, -kWorldHalfSize),
+                               btVector3(kWorldHalfSize, kWorldHalfSize, kWorldHalfSize),
+                               PhysicsWorld::kMaxObjects};
+  bool fullReported = false;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   btSphereShape probeShape{1.0f};
