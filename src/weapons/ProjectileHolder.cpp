@@ -28,11 +28,13 @@ namespace {
 // projectile between two steps is still met (a ray starting inside a volume misses it).
 constexpr float kRayBackoff = 0.3f;
 
-// The car carries the weapons: their shots start inside its volumes and never meet it. A
+// The car carries the weapons: their shots start inside its volumes and its weapons'
+// ranges, and never meet them (the ranges are triggers a shot would fly through anyway). A
 // zombie that has lain down stands up unseen for a moment on its way back to its pool, with
 // its hit volumes on: shots pass it by.
 constexpr std::uint32_t kPathMask =
-    ~(dh::Layers::Bit(GameLayers::kCar) | dh::Layers::Bit(GameLayers::kLyingZombie));
+    ~(dh::Layers::Bit(GameLayers::kCar) | dh::Layers::Bit(GameLayers::kWeaponRange) |
+      dh::Layers::Bit(GameLayers::kLyingZombie));
 
 ObstacleHolder* ExplosiveBarrel(dh::SceneObject& o) {
   if (!o.CompareTag("Crate")) return nullptr;
