@@ -25,4 +25,5 @@ struct AppOptions {
   std::string botPolicy = "weapons-first";  // how the bot picks cards
   std::string record;  // write every touch and state checkpoints to this file
   std::string replay;  // play a recording back instead of taking touches
+  bool ragdolls = true;  // off (headless only): a fallen zombie's bones stay where they are
 };

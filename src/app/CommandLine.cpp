@@ -82,6 +82,12 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->excludes("--seed")
       ->excludes("--dt")
       ->excludes("--scene");
+  app.add_option_function<std::string>(
+         "--ragdolls", [&o](const std::string& v) { o.ragdolls = v == "on"; },
+         "on (default) or off: with off a fallen zombie lies still instead of tumbling, which "
+         "nothing in the rules reads; headless only, for faster simulations (not with --record "
+         "or --replay)")
+      ->check(CLI::IsMember({"on", "off"}));
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   // main() hands `deadhaul sim ...` to the simulator before this parser; listed for --help.

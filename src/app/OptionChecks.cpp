@@ -83,6 +83,12 @@ CLI::Validator NotEmpty() {
 
 std::string CheckTogether(const AppOptions& o, bool windowGiven, const std::string& window) {
   if (windowGiven && window.empty()) return "--window needs WxH, for example 540x960, not ''";
+  if (!o.ragdolls && !o.headless)
+    return "--ragdolls off is for headless runs: in the window fallen zombies would stand "
+           "frozen; add --headless";
+  if (!o.ragdolls && (!o.record.empty() || !o.replay.empty()))
+    return "--ragdolls off does not go with --record or --replay, which replay the game as "
+           "played";
   if (o.headless && !o.screenshot.empty())
     return "--screenshot needs the renderer: leave out --headless (it also works without a "
            "display)";

@@ -50,6 +50,11 @@ int RunSimCommand(int argc, char** argv) {
                  "Game seconds after which a game is stopped (default 3600; 1 to 86400)")
       ->check(CLI::Range(1.0, 86400.0));
   app.add_flag("!--no-plots", o.plots, "Write the JSON only");
+  app.add_option_function<std::string>(
+         "--ragdolls", [&o](const std::string& v) { o.ragdolls = v == "on"; },
+         "off (default): fallen zombies lie still instead of tumbling, which no rule reads and "
+         "which is over half of a fight's cost; on: they tumble as in the window")
+      ->check(CLI::IsMember({"on", "off"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

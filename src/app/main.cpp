@@ -96,7 +96,8 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   if (!windowed || !options.record.empty() || !options.replay.empty())
     engine.Scenes().SetFixedSlicesPerFrame(4);
   const int first = FirstScene(options);
-  RegisterGameScenes(engine.Scenes(), first, GameSceneOptions{.menuTab = options.menuTab});
+  RegisterGameScenes(engine.Scenes(), first,
+                     GameSceneOptions{.menuTab = options.menuTab, .ragdolls = options.ragdolls});
 
   dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
   // Sound opens before the first scene, so what it starts while loading is heard.

@@ -161,6 +161,7 @@ ZombieController& Wire(RunBuild& b, const RunContent::ZombieKind& kind, ZombieTy
   z.boxCol1 = m.bodyVolume;
   z.boxCol2 = m.headVolume;
   z.RestoreT = &restore;
+  z.simulateRagdoll = b.ragdolls;
   z.ragdollRigidbodies.reserve(8);  // found again at its first activation, without growing
   // The body's first look until the zombie takes a random one before its first frame.
   if (!b.zm->zombieMeshes.empty()) m.body->SetMesh(b.zm->zombieMeshes.front());

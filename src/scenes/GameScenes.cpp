@@ -16,7 +16,8 @@ void RegisterGameScenes(dh::SceneManager& scenes, int firstScene, const GameScen
     BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = first, .startTab = first ? tab : "home"});
   });
   const bool runFirst = firstScene == kRunSceneIndex;
-  scenes.Register(kRunSceneIndex, "Run", [runFirst](dh::SceneBuild& b) {
-    BuildRunScene(b, RunSceneOptions{.bootedDirectly = runFirst});
+  const bool ragdolls = options.ragdolls;
+  scenes.Register(kRunSceneIndex, "Run", [runFirst, ragdolls](dh::SceneBuild& b) {
+    BuildRunScene(b, RunSceneOptions{.bootedDirectly = runFirst, .ragdolls = ragdolls});
   });
 }

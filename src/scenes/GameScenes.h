@@ -12,6 +12,9 @@ inline constexpr int kRunSceneIndex = 1;
 struct GameSceneOptions {
   // The menu tab opened at the process' first menu (--menu-tab): home, garage, tree, settings.
   std::string menuTab = "home";
+  // Fallen zombies tumble under physics; false leaves their bones still (headless runs, where
+  // nothing shows them and no rule reads them).
+  bool ragdolls = true;
 };
 
 // Registers every scene of the game with its index. `firstScene` is the scene the process

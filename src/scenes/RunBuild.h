@@ -30,6 +30,7 @@ struct RunBuild {
   std::shared_ptr<const RunContent> content;
   RunAssets* assets = nullptr;
   bool bootedDirectly = false;
+  bool ragdolls = true;
 
   GameController* gc = nullptr;
   ZombieManager* zm = nullptr;

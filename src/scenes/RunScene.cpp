@@ -198,6 +198,7 @@ void BuildRunScene(dh::SceneBuild& build, const RunSceneOptions& options) {
     b->content = std::make_shared<const RunContent>(RunContentLoader::Load(dir));
   }
   b->bootedDirectly = options.bootedDirectly;
+  b->ragdolls = options.ragdolls;
 
   Scene& scene = build.GetScene();
   b->assets = &scene.System<RunAssets>();

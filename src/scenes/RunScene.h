@@ -17,6 +17,8 @@ struct RunSceneOptions {
   std::shared_ptr<const RunContent> content = nullptr;
   // Empty: RunContentLoader::DefaultDirectory().
   std::string contentDir = {};
+  // False: a fallen zombie's bones stay still (see ZombieController::simulateRagdoll).
+  bool ragdolls = true;
 };
 
 // Builds scene 1, the run, from content/*.json, in slices (so a background load shows real

@@ -14,4 +14,7 @@ struct SimOptions {
   double timeoutSec = 120.0;     // wall time allowed to one game
   double gameSecondsCap = 3600.0;  // game time after which a game is stopped
   bool plots = true;
+  // Fallen zombies tumble under physics, as in the window. Off by default: no rule reads
+  // where their bones lie, and the tumbling is over half of a fight's cost.
+  bool ragdolls = false;
 };

@@ -140,7 +140,7 @@ std::vector<std::string> Simulation::WorkerArgs(const SimOptions& o, std::uint64
   return {"--headless", "--autoplay", "--scene", "menu", "--runs", "1", "--seed",
           std::to_string(seed), "--data-dir", folder, "--report", folder + "/report.json",
           "--sdk", "none", "--seconds", std::to_string(o.gameSecondsCap), "--bot-policy",
-          o.policy};
+          o.policy, "--ragdolls", o.ragdolls ? "on" : "off"};
 }
 
 int Simulation::Run(const SimOptions& o, const std::string& program) {
@@ -211,9 +211,11 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
   summary["mode"] = progression ? "progression" : "levels";
   summary["seed"] = o.seed;
   summary["policy"] = o.policy;
+  summary["ragdolls"] = o.ragdolls;
   // The speed depends on the machine and the number of workers, so it has a file of its own
   // and the summary stays the same whatever ran it.
-  const ordered_json pace = speed.Json(progression ? 1 : workers);
+  ordered_json pace = speed.Json(progression ? 1 : workers);
+  pace["ragdolls"] = o.ragdolls;
   if (!WriteText(out / "runs.jsonl", lines) ||
       !WriteText(out / "summary.json", summary.dump(2) + "\n") ||
       !WriteText(out / "speed.json", pace.dump(2) + "\n")) {

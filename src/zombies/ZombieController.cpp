@@ -286,7 +286,7 @@ void ZombieController::EnableRagdoll() {
   PlayHaptic();
   GetObject().SetLayer(7);
   if (myAnimator) myAnimator->SetEnabled(false);
-  SetRagdollState(false);
+  if (simulateRagdoll) SetRagdollState(false);
   for (dh::RigidBody* body : ragdollRigidbodies) body->GetObject().SetLayer(GameLayers::kRagdoll);
   ++timesKnockedDown;
   StartRoutine(FallDownAnimation());

@@ -26,6 +26,10 @@ class ZombieBody;
 class ZombieController : public dh::Component {
  public:
   bool dontEnableRagdoll = false;
+  // Going down lets the bones fall under physics. Off, they stay where the body stood, out of
+  // the world: the rest of going down is the same, and no rule reads where bones lie, so a
+  // headless simulation skips the costliest physics of a fight.
+  bool simulateRagdoll = true;
   bool dontDisableMeAtStart = false;
   int myDamage = 5;
   int myLevel = 1;

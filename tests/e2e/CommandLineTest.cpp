@@ -52,6 +52,9 @@ TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
       {"--headless --screenshot shot.png", "leave out --headless"},
       {"--screenshot /no/such/folder/shot.png", "the folder /no/such/folder does not exist"},
       {"--headless --data-dir ''", "--data-dir: needs a value"},
+      {"--ragdolls off", "--ragdolls off is for headless runs"},
+      {"--headless --ragdolls sometimes", "not in {on,off}"},
+      {"--headless --ragdolls off --record rec.jsonl", "does not go with --record or --replay"},
   };
   for (const Case& c : cases) {
     Result r = Deadhaul(std::string(c.args) +

@@ -34,6 +34,7 @@ struct RunSceneFixture {
     std::function<void()> record =
         nullptr;  // changes to the progress record before the scene loads
     bool bootedDirectly = false;
+    bool ragdolls = true;
   };
 
   std::filesystem::path dataDir;
@@ -57,8 +58,10 @@ struct RunSceneFixture {
     engine = std::make_unique<dh::Engine>();
     auto shared = std::shared_ptr<const RunContent>(content);
     bool booted = setup.bootedDirectly;
-    engine->Scenes().Register(1, "run", [shared, booted](dh::SceneBuild& b) {
-      BuildRunScene(b, RunSceneOptions{.bootedDirectly = booted, .content = shared});
+    bool ragdolls = setup.ragdolls;
+    engine->Scenes().Register(1, "run", [shared, booted, ragdolls](dh::SceneBuild& b) {
+      BuildRunScene(b, RunSceneOptions{
+                           .bootedDirectly = booted, .content = shared, .ragdolls = ragdolls});
     });
     engine->Scenes().LoadScene(1);
   }

@@ -265,6 +265,49 @@ TEST(ZombieDown, RunOverByTheCarAndBackInThePoolAfterSevenPointTwoSeconds) {
   EXPECT_EQ(standing.timesKnockedDown, downs);
 }
 
+// With the ragdolls off (fast headless simulations) going down is the same in everything the
+// rules read, down to the random draw of the knock-back; only the bones stay where they were.
+TEST(ZombieDown, WithRagdollsOffTheBonesStayStillAndAllElseIsTheSame) {
+  struct Seen {
+    int layer;
+    bool activated, agentOn, freeAfter;
+    float nextDraw;
+    float boneTravel;
+  };
+  auto goDown = [](bool ragdolls) {
+    RunSceneFixture f(RunSceneFixture::Setup{.ragdolls = ragdolls});
+    f.Frames(1);
+    ZombieController& z = PlaceOrdinary(f, {40.0f, 0.0f, 0.0f});
+    f.Frames(1);
+    z.ActivatePlayerFollow();
+    std::vector<glm::vec3> before;
+    for (dh::RigidBody* bone : z.ragdollRigidbodies)
+      before.push_back(bone->GetTransform().Position());
+    z.EnableRagdoll();
+    z.AddKnockbackForce(f.Car().GetObject());
+    Seen seen{z.GetObject().Layer(), z.isActivated, z.Agent->Enabled(), false,
+              dh::Random::Range(0.0f, 1.0f), 0.0f};
+    f.Seconds(1.0f);
+    for (std::size_t i = 0; i < before.size(); ++i)
+      seen.boneTravel = std::max(
+          seen.boneTravel,
+          glm::distance(before[i], z.ragdollRigidbodies[i]->GetTransform().Position()));
+    f.Seconds(6.4f);
+    seen.freeAfter = !z.GetObject().ActiveSelf();
+    return seen;
+  };
+  const Seen on = goDown(true), off = goDown(false);
+  EXPECT_GT(on.boneTravel, 0.3f) << "thrown and fallen";
+  EXPECT_LT(off.boneTravel, 1e-4f) << "left where it stood";
+  for (const Seen& s : {on, off}) {
+    EXPECT_EQ(s.layer, 7);
+    EXPECT_FALSE(s.activated);
+    EXPECT_FALSE(s.agentOn);
+    EXPECT_TRUE(s.freeAfter) << "back in its pool 7.2 s after going down";
+  }
+  EXPECT_EQ(on.nextDraw, off.nextDraw) << "the knock-back draws its bone either way";
+}
+
 TEST(ZombieDown, KnockBackOnlyOncePerLife) {
   auto momentum = [](int calls) {
     RunSceneFixture f;
