@@ -13,6 +13,7 @@
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/internal/StepWorld.h"
 
 namespace dh {
 namespace detail {
@@ -159,7 +160,7 @@ struct PhysicsWorld::Impl {
                                PhysicsWorld::kMaxObjects};
   bool fullReported = false;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
   btSphereShape probeShape{1.0f};
   btCollisionObject probe;  // sphere queries; never in the world
 
