@@ -515,3 +515,38 @@ TEST_F(Physics2D, PuzzleBallsMultiplyInGatesAndVanishInBucket) {
 }
 
 }  // namespace
+
+// A body switched off for a while (its library body given back meanwhile) comes back with the
+// motion and mass it had, set before or after it comes back, and simulates as before.
+TEST_F(Physics2D, ABodySwitchedOffForAWhileComesBackWithItsMotion) {
+  Build([](Scene& s) {
+    s.System<Physics2DWorld>().SetGravity({0.0f, 0.0f});
+    auto& o = s.CreateObject("ball");
+    o.Add<RigidBody2D>(RigidBody2DDef{.mass = 2.0f});
+    o.Add<CircleCollider2D>(CircleCollider2DDef{.radius = 0.5f});
+  });
+  RigidBody2D& rb = Body("ball");
+  rb.SetVelocity({3.0f, 0.0f});
+  rb.SetAngularVelocity(90.0f);
+  Step();
+  Obj("ball").SetActive(false);
+  Step(5);
+  EXPECT_NEAR(rb.Velocity().x, 3.0f, 1e-4f) << "kept while off";
+  EXPECT_NEAR(rb.AngularVelocity(), 90.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(rb.Mass(), 2.0f);
+  const float x = Obj("ball").GetTransform().Position().x;
+  Obj("ball").SetActive(true);
+  Step(10);
+  EXPECT_NEAR(Obj("ball").GetTransform().Position().x, x + 3.0f * 0.2f, 1e-3f) << "moves on";
+  EXPECT_FLOAT_EQ(rb.Mass(), 2.0f);
+
+  // Set while off: a pooled ball given its throw before it is switched on.
+  Obj("ball").SetActive(false);
+  Step(2);
+  rb.SetVelocity({0.0f, -4.0f});
+  Step(2);
+  Obj("ball").SetActive(true);
+  Step();
+  EXPECT_NEAR(rb.Velocity().y, -4.0f, 1e-4f);
+  EXPECT_NEAR(rb.Velocity().x, 0.0f, 1e-4f);
+}

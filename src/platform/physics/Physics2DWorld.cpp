@@ -65,7 +65,10 @@ void Impl::Record(b2Contact& contact, bool begin) {
   events.push_back({a, b, a->generation_, b->generation_, kind});
 }
 
-void Impl::NoteBodyCreated() { GrowFor(bodies, ++bodiesCreated); }
+void Impl::NoteBodyCreated() {
+  GrowFor(bodies, ++bodiesCreated);
+  GrowFor(retiring, bodiesCreated);
+}
 void Impl::NoteColliderCreated() { GrowFor(statics, ++collidersCreated); }
 
 void Impl::AddBody(RigidBody2D& rb) {
@@ -112,6 +115,8 @@ std::size_t Physics2DWorld::StaticCollidersTakingPart() const { return impl_->st
 void Physics2DWorld::FixedStep(float dt) {
   Impl& w = *impl_;
   w.events.clear();
+  for (RigidBody2D* rb : w.retiring) rb->Retire();
+  w.retiring.clear();
   // Catch up with game code first: moved transforms, queued moves, moved static colliders.
   for (RigidBody2D* rb : w.bodies) rb->BeforeStep(dt);
   for (Collider2D* c : w.statics) c->SyncStatic();

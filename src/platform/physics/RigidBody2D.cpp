@@ -41,6 +41,7 @@ b2BodyType LibraryType(BodyType2D type) {
 RigidBody2D::RigidBody2D(RigidBody2DDef def) : def_(def) {}
 
 RigidBody2D::~RigidBody2D() {
+  if (retirePending_) std::erase(world_->GetImpl().retiring, this);
   if (!body_) return;
   Physics2DWorld::Impl& w = world_->GetImpl();
   w.RemoveBody(*this);
@@ -68,6 +69,7 @@ RigidBody2D::~RigidBody2D() {
 
 void RigidBody2D::EnsureBody() {
   if (body_) return;
+  const bool first = !world_;
   world_ = &GetScene().System<Physics2DWorld>();
   Physics2DWorld::Impl& w = world_->GetImpl();
   Frame2D f = FrameOf(GetTransform().LocalToWorld());
@@ -84,8 +86,33 @@ void RigidBody2D::EnsureBody() {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
   body_ = Opaque(w.world.CreateBody(&def));
   syncedScale_ = f.scale;
-  w.NoteBodyCreated();
+  if (first) w.NoteBodyCreated();
   ApplyMass();
+  if (retired_) {
+    B2(body_)->SetLinearVelocity(ToB2(retiredVelocity_));
+    B2(body_)->SetAngularVelocity(retiredAngularVelocity_);
+    retired_ = false;
+  }
+  if (liveIndex_ < 0) QueueRetire();
+}
+
+void RigidBody2D::QueueRetire() {
+  if (retirePending_) return;
+  retirePending_ = true;
+  world_->GetImpl().retiring.push_back(this);
+}
+
+// At the start of the world's step: still out, and no collider on it.
+void RigidBody2D::Retire() {
+  retirePending_ = false;
+  if (!body_ || liveIndex_ >= 0 || colliders_) return;
+  b2Body& b = *B2(body_);
+  retiredVelocity_ = FromB2(b.GetLinearVelocity());
+  retiredAngularVelocity_ = b.GetAngularVelocity();
+  retiredMass_ = b.GetMass();
+  world_->GetImpl().world.DestroyBody(&b);
+  body_ = nullptr;
+  retired_ = true;
 }
 
 void RigidBody2D::OnCreate() { EnsureBody(); }
@@ -109,6 +136,7 @@ void RigidBody2D::RefreshTakingPart() {
     detail::WakeTouching(b);
     b.SetEnabled(false);
     moveQueued_ = false;
+    QueueRetire();
   }
 }
 
@@ -206,7 +234,8 @@ void RigidBody2D::SetType(BodyType2D type) {
 }
 
 glm::vec2 RigidBody2D::Velocity() const {
-  return body_ ? FromB2(B2(body_)->GetLinearVelocity()) : glm::vec2(0.0f);
+  if (!body_) return retired_ ? retiredVelocity_ : glm::vec2(0.0f);
+  return FromB2(B2(body_)->GetLinearVelocity());
 }
 
 void RigidBody2D::SetVelocity(glm::vec2 velocity) {
@@ -217,7 +246,8 @@ void RigidBody2D::SetVelocity(glm::vec2 velocity) {
 float RigidBody2D::Speed() const { return glm::length(Velocity()); }
 
 float RigidBody2D::AngularVelocity() const {
-  return body_ ? glm::degrees(B2(body_)->GetAngularVelocity()) : 0.0f;
+  if (!body_) return retired_ ? glm::degrees(retiredAngularVelocity_) : 0.0f;
+  return glm::degrees(B2(body_)->GetAngularVelocity());
 }
 
 void RigidBody2D::SetAngularVelocity(float degPerSec) {
@@ -239,7 +269,10 @@ void RigidBody2D::SetGravityScale(float scale) {
   B2(body_)->SetGravityScale(scale);
 }
 
-float RigidBody2D::Mass() const { return body_ ? B2(body_)->GetMass() : def_.mass; }
+float RigidBody2D::Mass() const {
+  if (!body_) return retired_ ? retiredMass_ : def_.mass;
+  return B2(body_)->GetMass();
+}
 
 void RigidBody2D::SetMass(float kg) {
   def_.mass = kg;

@@ -89,6 +89,8 @@ class RigidBody2D : public Component {
 
   void EnsureBody();
   void RefreshTakingPart();
+  void QueueRetire();
+  void Retire();
   void PlaceAtTransform();
   void ApplyMass();
   void BeforeStep(float dt);
@@ -108,6 +110,14 @@ class RigidBody2D : public Component {
   bool moveQueued_ = false;
   glm::vec2 moveTarget_{0.0f};
   glm::vec2 velocityBeforeMove_{0.0f};
+  // A body out of the world with no collider gives its library body back (the library walks
+  // every body it holds each step, a pool's switched-off ones included) and keeps its motion
+  // here for when it comes back.
+  bool retirePending_ = false;
+  bool retired_ = false;
+  glm::vec2 retiredVelocity_{0.0f};
+  float retiredAngularVelocity_ = 0.0f;  // radians per second
+  float retiredMass_ = 0.0f;
 };
 
 }  // namespace dh
