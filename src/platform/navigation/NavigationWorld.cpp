@@ -133,8 +133,9 @@ dtCrowdAgentParams AgentParams(const NavAgentDef& def) {
   p.collisionQueryRange = def.radius * 12.0f;
   p.pathOptimizationRange = def.radius * 30.0f;
   p.separationWeight = 2.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  // No path shortening: on a one-polygon mesh every path is already the straight line, and
+  // the shortcut's ray cost a query per agent and frame.
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
   p.obstacleAvoidanceType = 0;
   p.queryFilterType = 0;
   return p;
