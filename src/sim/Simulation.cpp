@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -185,16 +186,32 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       bar.Show(g.index + 1);
     }
   } else {
+    // A level's save is the same for all its games: written (and its key derived) once, then
+    // copied, so the workers do not wait seconds for a thousand saves written one by one.
+    std::map<int, fs::path> levelSaves;
     std::vector<SimJob> jobs;
     for (const Game& g : games) {
+      fs::path& save = levelSaves[g.level];
+      if (save.empty()) {
+        save = out / "games" / ("level-" + std::to_string(g.level) + "-save");
+        fs::remove_all(save, ec);
+        if (!LevelSave::Write(save, g.level)) {
+          std::fprintf(stderr, "deadhaul sim: cannot write the level-%d save in %s\n", g.level,
+                       save.c_str());
+          return 1;
+        }
+      }
       fs::remove_all(g.folder, ec);
-      if (!LevelSave::Write(g.folder, g.level)) {
-        std::fprintf(stderr, "deadhaul sim: cannot write the level-%d save in %s\n", g.level,
-                     g.folder.c_str());
+      fs::create_directories(g.folder, ec);
+      if (!ec) fs::copy(save, g.folder, fs::copy_options::recursive, ec);
+      if (ec) {
+        std::fprintf(stderr, "deadhaul sim: cannot copy the level-%d save into %s: %s\n",
+                     g.level, g.folder.c_str(), ec.message().c_str());
         return 1;
       }
       jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder});
     }
+    for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
     auto results = SimWorkerPool::Run(program, jobs, workers, o.timeoutSec,
                                       [&](int done, int) { bar.Show(done); });
     for (const Game& g : games) {
