@@ -660,6 +660,13 @@ void PhysicsWorld::Impl::AddToLibrary(RigidBody& b) {
   b.layer_ = LayerOf(b.GetObject());
   world.addRigidBody(&rb, GroupOf(b.layer_),
                      r.solids.empty() ? 0 : MaskFor(b.layer_, b.def_.detectCollisions));
+  // With no solid collider it meets nothing and no query can find it: it needs no box in the
+  // broadphase, where a fast one (a shot) crossed other boxes' edges every step. The step
+  // still moves it.
+  if (r.solids.empty() && rb.getBroadphaseHandle()) {
+    broadphase.destroyProxy(rb.getBroadphaseHandle(), &dispatcher);
+    rb.setBroadphaseHandle(nullptr);
+  }
   if (b.def_.isKinematic) {
     rb.forceActivationState(KinematicState(b));
   } else {

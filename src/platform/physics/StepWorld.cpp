@@ -14,7 +14,7 @@ void StepWorld::addCollisionObject(btCollisionObject* object, int group, int mas
 void StepWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* o = m_collisionObjects[i];
-    if (!o->isActive()) continue;
+    if (!o->isActive() || !o->getBroadphaseHandle()) continue;
     if (o->isStaticOrKinematicObject()) {
       if (o->getUserIndex2() == o->getUpdateRevisionInternal()) continue;
       o->setUserIndex2(o->getUpdateRevisionInternal());

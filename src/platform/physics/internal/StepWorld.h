@@ -9,6 +9,7 @@ namespace dh::detail {
 // hit volumes paid for both while standing still. An object that was not placed since its
 // last refresh keeps its box and, at rest, its zero velocity, which is what the library
 // would have computed for it. Falling bodies move by themselves and are refreshed as before.
+// A body kept out of the broadphase (no collider to meet anything with) has no box at all.
 class StepWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
