@@ -61,7 +61,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "then cars and main weapons, while the coins allow; stops early without gas")
       ->check(CLI::Range(1, 100000));
   app.add_option("--give-up-at", o.giveUpAt,
-                 "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
+                 "At SECONDS of game time, press pause and then give up (no reward; only a first run's end is saved)")
       ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
   app.add_option("--bot-policy", o.botPolicy,
                  "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "

@@ -180,7 +180,8 @@ class GameController : public dh::Component {
   void ShowYouWin();
   // The run is lost (the car destroyed, or driven into the barrier): coins and 1 gas, saved.
   void ShowYouLose();
-  // Given up from the pause panel: no reward, nothing saved; the panel shows on real time.
+  // Given up from the pause panel: no reward (only a first run's end is saved); the panel
+  // shows on real time.
   void ShowYouGiveUp();
   // The result panel's button: back to scene 0 behind the transition, once the panel is up.
   void LoadMainMenu();

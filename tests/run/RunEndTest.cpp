@@ -118,6 +118,9 @@ TEST(RunEnd, ALevelOneWinLevelsUpPaysAndSavesThenReportsTheNewLevelOnLeaving) {
     EXPECT_EQ(saved["PlayerLevel"], 2);
     EXPECT_EQ(saved["GoldCoins"], 100 + coins);
     EXPECT_EQ(saved["GasTanks"], 12);
+    // A won first run ends the first run as a lost one does (the menu's tab locks).
+    EXPECT_TRUE(SaveDataManager::TutorialCompleted);
+    EXPECT_EQ(saved["TutorialCompleted"], true);
     EXPECT_FALSE(f.Gc().CG_CanvasHolder->GetObject().ActiveSelf());
     EXPECT_EQ(f.Panel().LevelText->GetText(), "2");
     EXPECT_EQ(f.Panel().Item01_Value->GetText(), std::to_string(coins));
@@ -196,7 +199,10 @@ TEST(RunEnd, ALossPaysCoinsAndOneGasKeepsTheLevelAndCompletesTheTutorial) {
 TEST(RunEnd, GivingUpWhilePausedGrantsNothingAndShowsThePanelOnRealTime) {
   RunEnd f;
   f.StartOfRecord();
-  const json before = f.Saved();
+  // Only the end of the first run is saved (the menu's tab locks).
+  json before = f.Saved();
+  ASSERT_EQ(before["TutorialCompleted"], false);
+  before["TutorialCompleted"] = true;
   f.Tsm().PauseGame();
   f.Tsm().GoToMenu();
   EXPECT_EQ(dh::Time::timeScale, 0.0f);
@@ -212,7 +218,7 @@ TEST(RunEnd, GivingUpWhilePausedGrantsNothingAndShowsThePanelOnRealTime) {
   EXPECT_FALSE(f.Panel().Item01->GetObject().ActiveSelf());
   EXPECT_EQ(SaveDataManager::GoldCoins, 0);
   EXPECT_EQ(SaveDataManager::GasTanks, 2);
-  EXPECT_FALSE(SaveDataManager::TutorialCompleted);
+  EXPECT_TRUE(SaveDataManager::TutorialCompleted);
   EXPECT_EQ(f.Saved(), before);
 
   // Leaving from the pause still plays the transition and the loading bar.
