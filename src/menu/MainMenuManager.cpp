@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "menu/RefusalNotice.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instance.h"
@@ -81,7 +83,7 @@ void MainMenuManager::LoadMapImage() {
 
 bool MainMenuManager::PlayButton() {
   if (SaveDataManager::GasTanks < kPlayGasCost) {
-    PlayNegativeClickSFX();
+    Refuse(PlayButtonObject, GasText, NotEnoughGasText);
     return false;
   }
   if (SettingsManager::IsMorvaneInitialized)
@@ -128,6 +130,12 @@ void MainMenuManager::PlayNegativeClickSFX() {
   if (!As) return;
   As->SetPitch(dh::Random::Range(0.8f, 1.2f));
   As->PlayOneShot(NegativeClick);
+}
+
+void MainMenuManager::Refuse(dh::SceneObject* tapped, dh::Text* shortBalance,
+                             std::string_view message) {
+  PlayNegativeClickSFX();
+  if (Notice) Notice->Show(message, tapped, shortBalance);
 }
 
 void MainMenuManager::PlayChaching() {

@@ -97,5 +97,8 @@ MenuContent MenuContentLoader::Load(const std::string& directory) {
     c.descriptions[i] = texts.Raw()[std::size_t(i)].get<std::string>();
   }
   c.previousNote = tree.String("previousNote");
+  ContentNode notices = root.Object("notices");
+  c.notEnoughGas = notices.String("notEnoughGas");
+  c.notEnoughCoins = notices.String("notEnoughCoins");
   return c;
 }

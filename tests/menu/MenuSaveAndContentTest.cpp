@@ -102,6 +102,8 @@ TEST(MenuContent, BrokenContentNamesFileAndField) {
       {"menu.json", [](Json& j) { j["garage"]["cars"][2]["price"] = "-100"; }, "garage.cars[2].price"},
       {"menu.json", [](Json& j) { j["maps"].erase(0); }, "maps"},
       {"menu.json", [](Json& j) { j["tree"].erase("descriptions"); }, "tree.descriptions"},
+      {"menu.json", [](Json& j) { j["notices"]["notEnoughCoins"] = 5; }, "notices.notEnoughCoins"},
+      {"menu.json", [](Json& j) { j.erase("notices"); }, "notices"},
       {"cars.json", [](Json& j) { j["cars"].erase(2); }, "garage.cars"},
   };
   for (const Case& c : cases) {
