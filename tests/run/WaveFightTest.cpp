@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -164,6 +165,56 @@ TEST(WaveSpawn, CompositionLevelsAndPlacementByWave) {
     EXPECT_LE(p.maxLevel, c.maxLevel) << c.what;
     EXPECT_TRUE(p.inSquare) << c.what;
     EXPECT_TRUE(p.distinctAndActive) << c.what;
+  }
+}
+
+// The last wave's extra: always one boss on level 1; from level 2 on, a coin toss between one
+// boss and three to five mini-bosses, on top of zombieSpawnCount + wave ordinary zombies.
+TEST(WaveSpawn, TheLastWaveIsABossOnLevelOneAndABossOrMiniBossesLater) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 1, .seed = seed});
+    f.Frames(2);
+    const Placed p = SpawnWave(f, 5);
+    EXPECT_EQ(p.ordinary, 10) << seed;
+    EXPECT_EQ(p.bosses, 1) << seed;
+    EXPECT_EQ(p.minis, 0) << seed;
+  }
+  int bossWaves = 0;
+  std::set<int> miniCounts;
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2, .seed = seed});
+    f.Frames(2);
+    ASSERT_EQ(f.Gc().WinWave, 15);
+    const Placed p = SpawnWave(f, 15);
+    EXPECT_EQ(p.ordinary, 20) << seed;
+    EXPECT_EQ(f.Gc().zombiesToKill, p.ordinary + p.bosses + p.minis) << seed;
+    if (p.bosses == 1) {
+      EXPECT_EQ(p.minis, 0) << seed;
+      ++bossWaves;
+    } else {
+      EXPECT_EQ(p.bosses, 0) << seed;
+      miniCounts.insert(p.minis);
+    }
+  }
+  EXPECT_GT(bossWaves, 0);
+  EXPECT_LT(bossWaves, 24);
+  EXPECT_EQ(miniCounts, (std::set<int>{3, 4, 5}));
+}
+
+// Every sixth wave that is not the last adds one or two mini-bosses; the waves between none.
+TEST(WaveSpawn, EverySixthWaveAddsOneOrTwoMiniBosses) {
+  struct Case { int wave; std::set<int> minis; };
+  for (const Case& c : {Case{5, {0}}, Case{6, {1, 2}}, Case{7, {0}}, Case{12, {1, 2}}}) {
+    std::set<int> seen;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+      RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2, .seed = seed});
+      f.Frames(2);
+      const Placed p = SpawnWave(f, c.wave);
+      EXPECT_EQ(p.ordinary, 5 + c.wave) << c.wave;
+      EXPECT_EQ(p.bosses, 0) << c.wave;
+      seen.insert(p.minis);
+    }
+    EXPECT_EQ(seen, c.minis) << "wave " << c.wave;
   }
 }
 
