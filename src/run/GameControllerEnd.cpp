@@ -52,6 +52,8 @@ bool GameController::BeginRunEnd(const char* result) {
   RunOutcome::result = result;
   RunOutcome::rewardCoins = RunOutcome::rewardGas = 0;
   RunOutcome::rewardSaved = false;
+  RunOutcome::waveAtEnd = waveValue;
+  RunOutcome::fightAtEnd = waveOn_;
   if (Car) Car->DisableAllWeapons(false);
   return true;
 }

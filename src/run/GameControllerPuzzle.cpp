@@ -53,6 +53,8 @@ dh::Tween AnchorX(dh::RectTransform* rect, float x, float durationSec) {
 }  // namespace
 
 void GameController::AnimateGasCan() {
+  // A run that has ended has no refuel, puzzle or offer behind its panel.
+  if (runEnded_) return;
   ++gasCanHandovers;
   if (CG_TOP_UI) CG_TOP_UI->SetInteractable(false);
   if (GasCan) {
@@ -79,6 +81,7 @@ void GameController::AnimateGasCan() {
 }
 
 void GameController::AnimateInPuzzleGame() {
+  if (runEnded_) return;
   isAnimatedOut = false;
   ++puzzlesPlayed;
   puzzleStartedAt = dh::Time::time;
@@ -95,6 +98,7 @@ void GameController::AnimateInPuzzleGame() {
 dh::Routine GameController::DelayAnimationHUD() {
   co_await dh::Wait{1.0f};
   if (Car) Car->DisableAllWeapons(false);
+  if (runEnded_) co_return;
   if (MapObject2D)
     dh::Tweens::LocalMoveY(MapObject2D->GetTransform(), YPosPuzzleGame, 1.0f)
         .SetEase(dh::Ease::Linear)
@@ -118,6 +122,7 @@ dh::Routine GameController::DelayAnimationHUD() {
 }
 
 void GameController::AnimateOutPuzzleGame() {
+  if (runEnded_) return;
   isAnimatedOut = true;
   puzzleSeconds.push_back(static_cast<float>(dh::Time::time - puzzleStartedAt));
   if (BucketHolder) {
@@ -138,7 +143,8 @@ void GameController::AnimateOutPuzzleGame() {
       CG_TOP_UI->SetInteractable(true);
       Fade(CG_TOP_UI, 1.0f, 0.3f);
     }
-    if (Car) Car->DisableAllWeapons(true);
+    // The weapons stay off for good once the run has ended.
+    if (Car && !runEnded_) Car->DisableAllWeapons(true);
   };
   if (MapObject2D)
     dh::Tweens::LocalMoveY(MapObject2D->GetTransform(), -50.0f, 0.8f)

@@ -47,8 +47,8 @@ void GameController::ReserveWaveLists() {
 void GameController::TurnOffUpgradesPanel() {
   if (CG_Upgrades_Panels) CG_Upgrades_Panels->GetObject().SetActive(false);
   // A second close while the wave is on would place a second wave over the first and lose
-  // the first one's count.
-  if (waveOn_) return;
+  // the first one's count; and once the run has ended no wave starts behind its panel.
+  if (waveOn_ || runEnded_) return;
   AnimateAllHUDSBack();
 }
 
@@ -155,6 +155,8 @@ dh::Routine GameController::WatchWaveZombies() {
   watched_.assign(waveZombies_.begin(), waveZombies_.end());
   while (!watched_.empty() && zombiesToKill > 0) {
     co_await dh::NextFrame{};
+    // The car's own blast throws the zombies around it down: that ends no lost wave.
+    if (runEnded_) break;
     for (std::size_t i = 0; i < watched_.size();) {
       ZombieController* z = watched_[i];
       const dh::SceneObject& o = z->GetObject();
@@ -176,14 +178,17 @@ dh::Routine GameController::WatchWaveZombies() {
 }
 
 void GameController::CheckIfAllZombiesAreKilled() {
-  // Kills outside a fight (a stray zombie after the wave's last one) end nothing.
-  if (zombiesToKill <= 0) return;
+  // Kills outside a fight (a stray zombie after the wave's last one, a shot still flying when
+  // the run ended) end nothing.
+  if (zombiesToKill <= 0 || runEnded_) return;
   ++kills;
   ++WaveFightTotals::kills;
   CountWaveZombieOff();
 }
 
 void GameController::CountWaveZombieOff() {
+  // Nothing clears a wave once the run has ended, nor sends the wreck on to the next one.
+  if (runEnded_) return;
   --zombiesToKill;
   WaveFightTotals::zombiesToKill = zombiesToKill;
   if (zombiesToKill > 0) return;

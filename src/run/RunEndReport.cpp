@@ -10,6 +10,8 @@ void AddRunEndReport(nlohmann::ordered_json& r, const dh::Scene* activeScene) {
   r["rewardCoins"] = RunOutcome::rewardCoins;
   r["rewardGas"] = RunOutcome::rewardGas;
   r["rewardSaved"] = RunOutcome::rewardSaved;
+  r["waveAtEnd"] = RunOutcome::waveAtEnd;
+  r["fightAtEnd"] = RunOutcome::fightAtEnd;
   r["playerLevelAfter"] = SaveDataManager::PlayerLevel;
   r["goldCoinsAfter"] = SaveDataManager::GoldCoins;
   r["gasTanksAfter"] = SaveDataManager::GasTanks;

@@ -17,6 +17,7 @@
 #include "run/GameController.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
+#include "settings/SettingsManager.h"
 #include "vehicle/CarRules.h"
 #include "weapons/ObstacleHolder.h"
 #include "zombies/TurnOffZombies.h"
@@ -181,7 +182,12 @@ void BuildSpawnPoints(Scene& s, RunBuild& b, const RunContent& c) {
 
 void BuildCore(Scene& s, RunBuild& b) {
   const RunContent& c = *b.content;
-  if (b.bootedDirectly) s.CreateObject("SaveManager").Add<SaveManager>();
+  if (b.bootedDirectly) {
+    s.CreateObject("SaveManager").Add<SaveManager>();
+    // No menu came first to apply the saved quality and frame rate, nor to hear the SDK's
+    // start-up: the settings component does both here too, with no screen of its own.
+    s.CreateObject("SettingsManager").Add<SettingsManager>();
+  }
   ReserveRunTables(s, c);
   SetUpPhysics(s);
   BuildGameController(s, b, c);

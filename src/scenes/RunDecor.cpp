@@ -12,6 +12,7 @@
 #include "presentation/PulsingGlowEffect.h"
 #include "presentation/Rotator.h"
 #include "presentation/SimpleRotateWasteland.h"
+#include "run/GameController.h"
 #include "run/MapOffsetHolder.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/DecorContent.h"
@@ -62,9 +63,11 @@ void BuildLamp(Scene& s, SceneObject& segment, const DecorContent::Lamp& l) {
                                                           .range = l.range});
 }
 
-void BuildCircle(Scene& s, SceneObject& segment, const DecorContent::Circle& c) {
+void BuildCircle(Scene& s, SceneObject& segment, const DecorContent::Circle& c,
+                 dh::Component* host) {
   SceneObject& root = MakeEmpty(s, "CircleArrange", &segment, c.center);
   auto& arrange = root.Add<CircleArrange>();
+  arrange.routineHost = host;
   arrange.radius = c.radius;
   arrange.spacing = c.spacing;
   // Every point starts at the centre; the first one's place is the rings' centre.
@@ -103,7 +106,9 @@ void BuildRunDecor(Scene& s, RunBuild& b) {
       auto segment = [&](std::size_t i) -> SceneObject& { return segments[i]->GetObject(); };
       for (const DecorContent::Turning& t : m.turning) BuildTurning(s, segment(t.segment), t);
       for (const DecorContent::Lamp& l : m.lamps) BuildLamp(s, segment(l.segment), l);
-      for (const DecorContent::Circle& c : m.circles) BuildCircle(s, segment(c.segment), c);
+      // The run controller outlives every segment: the rings' timers run on it.
+      for (const DecorContent::Circle& c : m.circles)
+        BuildCircle(s, segment(c.segment), c, b.gc);
     }
     const DecorContent::Pulse& p = decor->lowFuelPulse;
     if (p.on && b.noFuel) {

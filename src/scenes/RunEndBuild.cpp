@@ -7,7 +7,6 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/sdk/Morvane.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -21,7 +20,6 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
 #include "scenes/TransitionBuild.h"
-#include "settings/SettingsManager.h"
 
 using dh::Scene;
 using dh::SceneObject;
@@ -206,11 +204,4 @@ void BuildRunEnd(Scene& s, RunBuild& b) {
   tsm.PauseObject = &BuildPausePanel(s, tsm);
   BuildResultPanel(s, gc);
   gc.TM = &BuildTransition(s);
-
-  // Started straight into a run there is no settings screen to hear the SDK's start-up, and
-  // leaving the run tells the SDK only once it has answered.
-  if (b.bootedDirectly)
-    dh::Morvane::SetInitializationFinishedHandler([](bool isInitialized, bool) {
-      if (isInitialized) SettingsManager::IsMorvaneInitialized = true;
-    });
 }

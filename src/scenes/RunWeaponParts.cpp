@@ -14,7 +14,6 @@
 #include "weapons/HitEffect.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/ProjectileHolder.h"
-#include "weapons/RoadObstacles.h"
 
 namespace scenebuild {
 
@@ -148,9 +147,6 @@ void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent:
         .material = Mat({0.6f, 0.42f, 0.22f}), .size = glm::vec3(1.0f), .offset = {0.0f, 0.5f, 0.0f}});
     holder.Clips = {bank.Clip("hit"), bank.Clip("metal_hit")};
   }
-  RoadObstacles* road = segment.Get<RoadObstacles>();
-  if (!road) road = &segment.Add<RoadObstacles>();
-  road->Add(holder);
 }
 
 }  // namespace scenebuild

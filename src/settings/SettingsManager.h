@@ -14,7 +14,8 @@ class Image;
 // The settings screen: graphics quality (a lower rendering resolution), a frame-rate cap, and
 // music, sound and vibration toggles, applied at start and applied and saved on every change.
 // Also keeps the class-wide flag of the publisher SDK's start-up. Its object must be active
-// when the menu loads, since only its start step applies the saved quality and frame rate.
+// when the menu loads, since only its start step applies the saved quality and frame rate; a
+// run started directly holds one too, without the screen.
 class SettingsManager : public dh::Component {
  public:
   // The publisher's SDK reported a successful start-up; never set back.

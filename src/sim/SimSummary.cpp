@@ -57,12 +57,15 @@ ordered_json SimSummary::RunRecord(int index, std::uint64_t seed, int level, con
   const json& car = report.contains("car") ? report["car"] : empty;
   r["result"] = report.contains("result") ? report["result"] : json(nullptr);
   r["wavesCleared"] = Get(report, "wavesCleared", 0);
+  r["waveAtEnd"] = Get(report, "waveAtEnd", 0);
+  r["fightAtEnd"] = Get(report, "fightAtEnd", false);
   r["gameSeconds"] = Get(report, "runSeconds", Get(report, "gameSeconds", 0.0));
   r["ballsPerPuzzle"] = Get(report, "ballsPerPuzzle", json::array());
   r["cardsBought"] = Get(report, "cardsBought", json::array());
   r["rewardCoins"] = Get(report, "rewardCoins", 0);
   r["rewardGas"] = Get(report, "rewardGas", 0);
   r["carHp"] = Get(car, "hp", 0);
+  r["carSpeed"] = Get(car, "speed", 0.0);
   r["playerLevelAfter"] = Get(report, "playerLevelAfter", level);
   r["goldCoinsAfter"] = Get(report, "goldCoinsAfter", 0);
   r["gasTanksAfter"] = Get(report, "gasTanksAfter", 0);

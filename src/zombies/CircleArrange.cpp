@@ -9,7 +9,7 @@
 
 void CircleArrange::OnStart() {
   ArrangePointsInCircle(points);
-  StartRoutine(SpawnWaves());
+  (routineHost ? routineHost : this)->StartRoutine(SpawnWaves());
 }
 
 void CircleArrange::ArrangePointsInCircle(const std::vector<dh::SceneObject*>& list) {

@@ -22,6 +22,9 @@ class CircleArrange : public dh::Component {
   float spacing = 1.0f;  // between rings, and about between neighbours on a ring
   std::vector<dh::SceneObject*> points;
   std::vector<dh::SceneObject*> Wave1, Wave2, Wave3, Wave4;
+  // What runs the groups' timer: the ring stands on a road segment that is switched off and
+  // on each time it is re-laid, which would end a routine of its own. Null: the ring itself.
+  dh::Component* routineHost = nullptr;
 
   void ArrangePointsInCircle(const std::vector<dh::SceneObject*>& list);
 

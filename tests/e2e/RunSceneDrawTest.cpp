@@ -138,20 +138,23 @@ TEST(RunSceneDrawing, ProgramScreenshotShowsTheRoadUnderTheHud) {
   Picture p{width, height,
             std::vector<std::uint8_t>(data, data + std::size_t(width) * std::size_t(height) * 3)};
   stbi_image_free(data);
-  ASSERT_EQ(width, 540);
-  ASSERT_EQ(height, 960);
+  // A fresh save holds medium quality, which draws the 540x960 window at 1/1.4 of its size
+  // (rounded half to even), as it does from the menu.
+  ASSERT_EQ(width, 386);
+  ASSERT_EQ(height, 686);
+  const float k = 386.0f / 540.0f;
 
   // Screen rows count from the bottom: the HUD's bars and texts stand in the top quarter, the
   // road runs up the middle of the lower half.
-  const glm::vec2 hudMin{0.0f, 720.0f}, hudMax{540.0f, 960.0f};
-  const glm::vec2 roadMin{200.0f, 250.0f}, roadMax{340.0f, 450.0f};
+  const glm::vec2 hudMin = glm::vec2{0.0f, 720.0f} * k, hudMax = glm::vec2{540.0f, 960.0f} * k;
+  const glm::vec2 roadMin = glm::vec2{200.0f, 250.0f} * k, roadMax = glm::vec2{340.0f, 450.0f} * k;
   EXPECT_GT(p.DistinctColours(hudMin, hudMax), 50) << "the HUD region is drawn";
-  EXPECT_GT(p.Count(hudMin, hudMax, Whitish), 100) << "its texts";
+  EXPECT_GT(p.Count(hudMin, hudMax, Whitish), 50) << "its texts";
   const int road = p.Count(roadMin, roadMax, Greyish);
   EXPECT_GT(road, int((roadMax.x - roadMin.x) * (roadMax.y - roadMin.y)) / 2)
       << "the road region is asphalt";
   EXPECT_GT(p.DistinctColours(roadMin, roadMax), 20) << "lit and shaded, not one flat colour";
-  EXPECT_GT(p.DistinctColours({0, 0}, {540, 960}), 300);
+  EXPECT_GT(p.DistinctColours({0, 0}, {386, 686}), 300);
 }
 
 // Without --screenshot the window plays on real time (at the frame-rate cap) and the program

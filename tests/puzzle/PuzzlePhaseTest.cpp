@@ -9,6 +9,7 @@
 #include "puzzle/MapMultipliersHolder.h"
 #include "puzzle/RoboArmController.h"
 #include "run/RunSceneFixture.h"
+#include "weapons/WeaponController.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
@@ -66,6 +67,18 @@ TEST(PuzzlePhase, RefuelBringsTheBoardInAndTheBucketSendsItAway) {
   EXPECT_TRUE(gc.CameraObject2D->ActiveSelf());
   EXPECT_EQ(ActiveLayouts(), 1);
   EXPECT_NEAR(gc.MapObject2D->GetTransform().LocalPosition().y, -50.0f, 1e-3f);
+  // The weapons shoot on through the refuel and stop 1 second into the puzzle.
+  auto weaponsOn = [&] {
+    const CarMovement& car = f.Car();
+    bool on = car.MainWeapon->Enabled();
+    for (const WeaponController* w : car.AssignedWeapons) on = on && w->Enabled();
+    return on;
+  };
+  EXPECT_TRUE(weaponsOn());
+  f.Seconds(0.95f);
+  EXPECT_TRUE(weaponsOn()) << "0.95 s into the puzzle";
+  f.Seconds(0.1f);
+  EXPECT_FALSE(f.Car().MainWeapon->Enabled()) << "1.05 s into the puzzle";
 
   RoboArmController& arm = *gc.RoboArm;
   ASSERT_TRUE(RunUntil(f, [&] { return arm.isActive; }));
@@ -94,7 +107,12 @@ TEST(PuzzlePhase, RefuelBringsTheBoardInAndTheBucketSendsItAway) {
 
   Tap(f);
   EXPECT_TRUE(arm.alreadyStopped);
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.isAnimatedOut; }));
+  bool onWhileBallsFell = false;
+  ASSERT_TRUE(RunUntil(f, [&] {
+    onWhileBallsFell |= f.Car().MainWeapon->Enabled();
+    return gc.isAnimatedOut;
+  }));
+  EXPECT_FALSE(onWhileBallsFell);
   const GameManager& gm = *GameManager::Instance;
   EXPECT_EQ(gm.ballsDropped, gc.waveValue + 5);
   EXPECT_EQ(gc.ballsCount, gc.BucketHolder->ballsInBucket);
@@ -102,7 +120,10 @@ TEST(PuzzlePhase, RefuelBringsTheBoardInAndTheBucketSendsItAway) {
   EXPECT_TRUE(gc.Cam3D->Enabled());
   ASSERT_EQ(gc.puzzleSeconds.size(), 1u);
 
-  f.Seconds(0.85f);
+  f.Seconds(0.75f);
+  EXPECT_FALSE(f.Car().MainWeapon->Enabled()) << "off until the board has left";
+  f.Seconds(0.1f);
+  EXPECT_TRUE(weaponsOn()) << "on again with the card offer";
   EXPECT_FALSE(gc.CameraObject2D->ActiveSelf());
   EXPECT_FALSE(arm.GetObject().ActiveSelf());
   EXPECT_EQ(gc.BucketHolder->count, 0);

@@ -62,6 +62,25 @@ TEST(RunDecor, TheLevelsMapTurnsFlickersAndFillsItsCircleInTurn) {
     // The points ride with their road segment: the members stand where the points are.
     EXPECT_EQ(circles[0]->Wave1[0]->GetTransform().Position(),
               circles[0]->points[0]->GetTransform().Position());
+
+    // The ring's segment is re-laid (switched off and on) on the way; the later groups come
+    // all the same, one every 3 s.
+    CircleArrange& ring = *circles[0];
+    dh::SceneObject& segment = *ring.GetObject().Parent();
+    const float segmentX = segment.GetTransform().LocalPosition().x;
+    const std::vector<dh::SceneObject*>* groups[] = {&ring.Wave1, &ring.Wave2, &ring.Wave3,
+                                                     &ring.Wave4};
+    for (int g = 1; g < 4; ++g) {
+      f.Seconds(3.0f);
+      for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(ShownMembers(*groups[k]), k <= g ? int(groups[k]->size()) : 0)
+            << "level " << level << ", group " << k + 1 << " at " << dh::Time::time << " s";
+    }
+    if (level > 1)
+      EXPECT_NE(segment.GetTransform().LocalPosition().x, segmentX) << "level " << level;
+    ASSERT_FALSE(ring.Wave4.empty());
+    EXPECT_EQ(ring.Wave4.back()->GetTransform().Position(),
+              ring.points[ring.Wave4.size() - 1]->GetTransform().Position());
   }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/ui/PictureLibrary.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/Text.h"
 #include "progress/SaveManager.h"
 #include "run/MapOffsetHolder.h"
@@ -173,6 +175,38 @@ TEST(RunScene, BootedDirectlyTheSaveStoreComesFirst) {
   ASSERT_FALSE(objects.empty());
   EXPECT_NE(objects.front()->Get<SaveManager>(), nullptr);
   EXPECT_TRUE(std::filesystem::exists(f.dataDir)) << "the record was saved as the initial data";
+}
+
+// Started straight into a run (`--scene run`), the saved quality and frame rate apply as they
+// do from the menu: the rendering size is the native one over the level's divisor.
+TEST(RunScene, BootedDirectlyTheSavedQualityAndFrameRateApply) {
+  struct Case {
+    int quality, fps;
+    int width, height;
+    bool shadows, smoothEdges;
+    int frameRate;
+  };
+  for (const Case& c : {Case{0, 0, 675, 1200, false, false, 30},
+                        Case{1, 1, 771, 1371, false, false, 60},
+                        Case{2, 2, 900, 1600, true, false, 90},
+                        Case{5, 3, 1080, 1920, true, true, 120}}) {
+    RunSceneFixture f(RunSceneFixture::Setup{.record = [c] {
+                                               SaveDataManager::Quality_ID = c.quality;
+                                               SaveDataManager::FPS_ID = c.fps;
+                                               SaveManager::SavePrefs();
+                                               // What applies is what the scene loads.
+                                               SaveDataManager::Quality_ID = 5;
+                                               SaveDataManager::FPS_ID = 3;
+                                             },
+                                             .bootedDirectly = true});
+    f.Seconds(0.1f);
+    EXPECT_EQ(SaveDataManager::Quality_ID, c.quality);
+    EXPECT_EQ(dh::Screen::width, c.width) << c.quality;
+    EXPECT_EQ(dh::Screen::height, c.height) << c.quality;
+    EXPECT_EQ(dh::RenderQuality::shadows, c.shadows) << c.quality;
+    EXPECT_EQ(dh::RenderQuality::smoothEdges, c.smoothEdges) << c.quality;
+    EXPECT_EQ(dh::Screen::targetFrameRate, c.frameRate) << c.fps;
+  }
 }
 
 TEST(RunScene, TheHudShowsTheSelectedCarsHitPointsFromTheStart) {

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
+#include "run/RunEndReport.h"
+#include "run/RunOutcome.h"
 #include "run/RunReport.h"
 #include "puzzle/RoboArmController.h"
 #include "run/RunSceneFixture.h"
@@ -37,6 +41,26 @@ bool ReachCardOffer(RunSceneFixture& f) {
   f.Frames(1);
   dh::Input::PointerUp({540.0f, 960.0f});
   return RunUntil(f, 30.0f, [&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); });
+}
+
+// A press and release at `at`, screen pixels.
+void Tap(RunSceneFixture& f, glm::vec2 at) {
+  dh::Input::PointerDown(at);
+  f.Frames(1);
+  dh::Input::PointerUp(at);
+  f.Frames(1);
+}
+
+void TapButton(RunSceneFixture& f, const char* name) {
+  dh::SceneObject* button = f.Scene().Find(name);
+  ASSERT_NE(button, nullptr) << name;
+  Tap(f, button->Get<dh::RectTransform>()->ScreenRect().Center());
+}
+
+bool AnyWeaponOn(CarMovement& car) {
+  bool on = car.MainWeapon && car.MainWeapon->Enabled();
+  for (const WeaponController* w : car.AssignedWeapons) on |= w->Enabled();
+  return on;
 }
 
 }  // namespace
@@ -144,6 +168,56 @@ TEST(WaveSpawn, CompositionLevelsAndPlacementByWave) {
   }
 }
 
+// The last wave's extra: always one boss on level 1; from level 2 on, a coin toss between one
+// boss and three to five mini-bosses, on top of zombieSpawnCount + wave ordinary zombies.
+TEST(WaveSpawn, TheLastWaveIsABossOnLevelOneAndABossOrMiniBossesLater) {
+  for (unsigned seed = 1; seed <= 8; ++seed) {
+    RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 1, .seed = seed});
+    f.Frames(2);
+    const Placed p = SpawnWave(f, 5);
+    EXPECT_EQ(p.ordinary, 10) << seed;
+    EXPECT_EQ(p.bosses, 1) << seed;
+    EXPECT_EQ(p.minis, 0) << seed;
+  }
+  int bossWaves = 0;
+  std::set<int> miniCounts;
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2, .seed = seed});
+    f.Frames(2);
+    ASSERT_EQ(f.Gc().WinWave, 15);
+    const Placed p = SpawnWave(f, 15);
+    EXPECT_EQ(p.ordinary, 20) << seed;
+    EXPECT_EQ(f.Gc().zombiesToKill, p.ordinary + p.bosses + p.minis) << seed;
+    if (p.bosses == 1) {
+      EXPECT_EQ(p.minis, 0) << seed;
+      ++bossWaves;
+    } else {
+      EXPECT_EQ(p.bosses, 0) << seed;
+      miniCounts.insert(p.minis);
+    }
+  }
+  EXPECT_GT(bossWaves, 0);
+  EXPECT_LT(bossWaves, 24);
+  EXPECT_EQ(miniCounts, (std::set<int>{3, 4, 5}));
+}
+
+// Every sixth wave that is not the last adds one or two mini-bosses; the waves between none.
+TEST(WaveSpawn, EverySixthWaveAddsOneOrTwoMiniBosses) {
+  struct Case { int wave; std::set<int> minis; };
+  for (const Case& c : {Case{5, {0}}, Case{6, {1, 2}}, Case{7, {0}}, Case{12, {1, 2}}}) {
+    std::set<int> seen;
+    for (unsigned seed = 1; seed <= 10; ++seed) {
+      RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2, .seed = seed});
+      f.Frames(2);
+      const Placed p = SpawnWave(f, c.wave);
+      EXPECT_EQ(p.ordinary, 5 + c.wave) << c.wave;
+      EXPECT_EQ(p.bosses, 0) << c.wave;
+      seen.insert(p.minis);
+    }
+    EXPECT_EQ(seen, c.minis) << "wave " << c.wave;
+  }
+}
+
 TEST(WaveSpawn, HitPointsGrowFromTheSecondWaveOn) {
   for (int wave : {1, 2}) {
     RunSceneFixture f;
@@ -206,4 +280,81 @@ TEST(WaveSpawn, ClosingTheOfferTwiceStartsOneWave) {
   int active = 0;
   for (ZombieController* z : f.Zm().PooledZombies) active += z->GetObject().ActiveSelf() ? 1 : 0;
   EXPECT_EQ(active, 6);
+}
+
+// The car dies among the wave's zombies and its own blast throws them down. That is no kill and
+// clears nothing: the wreck stands, the wave number stays, and no refuel, puzzle or weapon comes
+// back behind the defeat panel, however the player taps.
+TEST(WaveFight, ALostWaveStaysLostBehindTheDefeatPanel) {
+  dh::Input::Reset();
+  RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2, .edit = [](RunContent& c) {
+    // Harmless guns: every zombie of the wave reaches the car.
+    for (auto& w : c.mainWeapons) w.myDamage = 0;
+    for (auto& car : c.cars) car.CarHP = 400;
+  }});
+  GameController& gc = f.Gc();
+  ASSERT_TRUE(ReachCardOffer(f));
+  f.Seconds(0.5f);
+  TapButton(f, "SkipButton");
+  ASSERT_FALSE(gc.CG_Upgrades_Panels->GetObject().ActiveSelf());
+  ASSERT_TRUE(RunUntil(f, 60.0f, [&] { return f.Car().carIsDestroyed; }));
+  const int toKill = gc.zombiesToKill;
+  EXPECT_EQ(toKill, 6) << "no zombie was killed";
+  const float carX = f.Car().GetTransform().Position().x;
+  const std::string title = gc.WaveTitleText->GetText();
+  f.Frames(3);
+  int down = 0;
+  for (const ZombieController* z : gc.WaveZombies()) down += z->GetObject().Layer() == 7;
+  EXPECT_EQ(down, 6) << "the blast threw the whole wave down";
+
+  bool weaponOn = false, moved = false;
+  for (int i = 0; i < 60 * 45; ++i) {
+    // A player hammering the screen, above the result panel's button.
+    if (i % 30 == 0) Tap(f, {540.0f, 120.0f});
+    f.Frames(1);
+    weaponOn |= AnyWeaponOn(f.Car());
+    moved |= f.Car().speed != 0.0f || f.Car().GetTransform().Position().x != carX;
+  }
+  EXPECT_EQ(std::string(RunOutcome::result), "loss");
+  EXPECT_FALSE(weaponOn);
+  EXPECT_FALSE(moved);
+  EXPECT_FALSE(gc.isDrive);
+  EXPECT_EQ(gc.zombiesToKill, 6);
+  EXPECT_EQ(gc.wavesCleared, 0);
+  EXPECT_EQ(gc.waveValue, 1);
+  EXPECT_EQ(gc.WaveTitleText->GetText(), title);
+  EXPECT_EQ(gc.gasCanHandovers, 1);
+  EXPECT_EQ(gc.puzzlesPlayed, 1);
+  EXPECT_FALSE(gc.RoboArm->isActive);
+  nlohmann::ordered_json r = RunReport(f.Scene(), 0);
+  AddRunEndReport(r, &f.Scene());
+  EXPECT_EQ(r["wavesCleared"], 0);
+  EXPECT_EQ(r["zombiesLost"], 0);
+  EXPECT_EQ(r["waveAtEnd"], 1);
+  EXPECT_EQ(r["fightAtEnd"], true);
+  EXPECT_EQ(r["car"]["speed"], 0.0);
+}
+
+// Driven into the barrier mid-drive: the tank still runs dry, but no refuel or puzzle follows.
+TEST(WaveFight, ABarrierLossEndsTheDriveForGood) {
+  dh::Input::Reset();
+  RunSceneFixture f(RunSceneFixture::Setup{
+      .playerLevel = 2, .edit = [](RunContent& c) { c.barrierAhead = 40.0f; }});
+  GameController& gc = f.Gc();
+  ASSERT_TRUE(RunUntil(f, 10.0f, [&] { return RunOutcome::result != nullptr; }));
+  EXPECT_EQ(std::string(RunOutcome::result), "loss");
+  EXPECT_FALSE(f.Car().carIsDestroyed) << "the barrier, not the zombies";
+  bool weaponOn = false, moving = false;
+  for (int i = 0; i < 60 * 30; ++i) {
+    if (i % 30 == 0) Tap(f, {540.0f, 120.0f});
+    f.Frames(1);
+    weaponOn |= AnyWeaponOn(f.Car());
+    moving |= f.Car().speed != 0.0f;
+  }
+  EXPECT_FALSE(weaponOn);
+  EXPECT_FALSE(moving);
+  EXPECT_EQ(gc.gasCanHandovers, 0);
+  EXPECT_EQ(gc.puzzlesPlayed, 0);
+  EXPECT_FALSE(gc.RoboArm->isActive);
+  EXPECT_FALSE(gc.CG_Upgrades_Panels->GetObject().ActiveSelf());
 }

@@ -25,11 +25,18 @@ TEST(SimSummary, FailedGamesAreListedWithTheirSeedAndLeftOutOfTheRates) {
               {"rewardCoins", 1500}, {"rewardGas", 10}, {"car", {{"hp", 70}}}};
   json loss = {{"result", "loss"}, {"wavesCleared", 2}, {"gameSeconds", 100.0},
                {"ballsPerPuzzle", {30}}, {"cardsBought", {"Shotgun"}},
-               {"rewardCoins", 600}, {"rewardGas", 1}};
+               {"rewardCoins", 600}, {"rewardGas", 1}, {"waveAtEnd", 3}, {"fightAtEnd", true},
+               {"car", {{"hp", -4}, {"speed", 2.5}}}};
   std::vector<ordered_json> runs = {
       SimSummary::RunRecord(0, 11, 1, win, ""), SimSummary::RunRecord(1, 12, 1, loss, ""),
       SimSummary::RunRecord(2, 13, 1, json::object(), "timedOut"),
       SimSummary::RunRecord(3, 14, 2, win, "")};
+  // Where a run ended, to tell a loss in a fight from one after it.
+  EXPECT_EQ(runs[1]["waveAtEnd"], 3);
+  EXPECT_EQ(runs[1]["fightAtEnd"], true);
+  EXPECT_EQ(runs[1]["carSpeed"], 2.5);
+  EXPECT_EQ(runs[1]["carHp"], -4);
+  EXPECT_EQ(runs[0]["fightAtEnd"], false);
   ordered_json s = SimSummary::Summarize(runs);
   ASSERT_EQ(s["levels"].size(), 2u);
   const ordered_json& l1 = s["levels"][0];

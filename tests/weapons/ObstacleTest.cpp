@@ -4,7 +4,11 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "weapons/ObstacleHolder.h"
-#include "weapons/RoadObstacles.h"
+#include "autoplay/AutoPlayer.h"
+#include "platform/core/Input.h"
+#include "run/MapOffsetHolder.h"
+#include "run/RunOutcome.h"
+#include "run/WaveFightTotals.h"
 #include "zombies/ZombieManager.h"
 
 namespace {
@@ -83,33 +87,56 @@ TEST(Obstacles, ABlastPutsAStandingZombieDownWithoutDamage) {
   EXPECT_GT(moved, 0.5f) << "its bones are thrown";
 }
 
-// The road is a ring: a segment that comes back ahead has its crates and barrels in place again.
-TEST(Obstacles, RoadObstaclesStandOnTheMapsAndComeBackWithTheirSegment) {
+// The road is a ring of segments re-laid ahead of the car, but what happened on a segment stays:
+// over a whole bot-played run each road barrel goes off once and is gone, and a crate the car
+// knocked is where it was knocked each time its segment is laid again.
+TEST(Obstacles, RoadBarrelsGoOffOnceAndKnockedCratesStayKnockedAsTheRoadComesRound) {
+  dh::Input::Reset();
   RunSceneFixture f;
-  f.Frames(2);
-  int barrels = 0, crates = 0;
-  RoadObstacles* road = nullptr;
-  for (const auto& o : f.Scene().Objects())
-    if (auto* r = o->Get<RoadObstacles>(); r && o->ActiveSelf()) {
-      for (ObstacleHolder* h : r->Obstacles()) (h->isExplosive ? barrels : crates) += 1;
-      if (!road) road = r;
-    }
-  EXPECT_GE(barrels, 2);
-  EXPECT_GE(crates, 2);
-  ASSERT_NE(road, nullptr);
-  ObstacleHolder& first = *road->Obstacles().front();
-  const glm::vec3 at = first.GetTransform().LocalPosition();
-  if (first.isExplosive) {
-    first.DoExplosion();
-  } else {
-    first.GetTransform().SetLocalPosition(at + glm::vec3(3.0f, 0.0f, 2.0f));
+  AutoPlayer bot(3);
+  std::vector<ObstacleHolder*> barrels, crates;
+  for (const auto& o : f.Scene().Objects()) {
+    ObstacleHolder* h = o->Get<ObstacleHolder>();
+    const dh::SceneObject* segment = o->Parent();
+    if (!h || !segment || !segment->Get<MapOffsetHolder>() || !segment->ActiveSelf()) continue;
+    (h->isExplosive ? barrels : crates).push_back(h);
   }
-  f.Seconds(2.5f);
-  road->GetObject().SetActive(false);
-  road->GetObject().SetActive(true);
-  f.Frames(1);
-  EXPECT_TRUE(first.GetObject().ActiveSelf());
-  EXPECT_FALSE(first.alreadyExploded);
-  EXPECT_EQ(first.GetObject().Layer(), 0);
-  EXPECT_LT(glm::distance(first.GetTransform().LocalPosition(), at), 1e-4f);
+  ASSERT_EQ(barrels.size(), 4u);
+  ASSERT_EQ(crates.size(), 3u);
+  // Each crate's place on its segment as the map put it, and its segment's place.
+  std::vector<glm::vec3> start, last;
+  std::vector<float> segmentX;
+  for (ObstacleHolder* c : crates) {
+    start.push_back(c->GetTransform().LocalPosition());
+    segmentX.push_back(c->GetObject().Parent()->GetTransform().LocalPosition().x);
+  }
+  last = start;
+  int knockedRelays = 0;  // re-lays of a segment whose crate had been knocked away
+  for (int frame = 0; frame < 60 * 600 && !RunOutcome::result; ++frame) {
+    bot.BeforeFrame(&f.Scene());
+    f.Frames(1);
+    for (std::size_t i = 0; i < crates.size(); ++i) {
+      const glm::vec3 now = crates[i]->GetTransform().LocalPosition();
+      const float x = crates[i]->GetObject().Parent()->GetTransform().LocalPosition().x;
+      // Looked at in the frame of the re-lay, before anything on the new stretch of road
+      // (the barrier's wall, say) can push it.
+      if (x != segmentX[i]) {
+        segmentX[i] = x;
+        EXPECT_LT(glm::distance(now, last[i]), 0.05f) << "crate " << i << " at " << dh::Time::time;
+        knockedRelays += glm::distance(last[i], start[i]) > 0.5f;
+      }
+      last[i] = now;
+    }
+  }
+  ASSERT_NE(RunOutcome::result, nullptr);
+  EXPECT_STREQ(RunOutcome::result, "win");
+  EXPECT_GE(f.Gc().segmentsRelaid, 12) << "the ring came round twice";
+  EXPECT_GE(knockedRelays, 1) << "a knocked crate's segment came round";
+  int bombs = 0;
+  for (const ObstacleHolder* b : f.Zm().PooledBombObstacles) bombs += b->timesExploded;
+  for (std::size_t i = 0; i < barrels.size(); ++i) {
+    EXPECT_EQ(barrels[i]->timesExploded, 1) << "barrel " << i;
+    EXPECT_FALSE(barrels[i]->GetObject().ActiveSelf()) << "barrel " << i;
+  }
+  EXPECT_EQ(WaveFightTotals::barrelsExploded, bombs + 4);
 }
