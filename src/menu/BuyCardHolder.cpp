@@ -53,7 +53,7 @@ void BuyCardHolder::KeepInsideViewport() {
   for (int axis = 0; axis < 2; ++axis) {
     const float up = view.min[axis] + kViewportMargin - card.min[axis];
     const float down = view.Max()[axis] - kViewportMargin - card.Max()[axis];
-    // A card wider than the view (it is not) would keep its left or bottom edge in.
+    // Were the card larger than the view, its left and bottom edges would stay in.
     shift[axis] = up > 0.0f ? up : down < 0.0f ? down : 0.0f;
   }
   if (shift != glm::vec2(0.0f))

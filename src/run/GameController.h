@@ -176,7 +176,7 @@ class GameController : public dh::Component {
   // --- run end (GameControllerEnd.cpp) ---
   // Each ends the run with its result panel, once: whichever of the three comes first wins,
   // so a second call grants nothing and starts no second sequence.
-  // The last wave is cleared: level up, coins and 10 gas, saved.
+  // The last wave is cleared: level up, coins and 10 gas, and the first run's end, saved.
   void ShowYouWin();
   // The run is lost (the car destroyed, or driven into the barrier): coins and 1 gas, saved.
   void ShowYouLose();

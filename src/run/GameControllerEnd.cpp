@@ -71,7 +71,7 @@ void GameController::GiveRewardAfterWin() {
   rewardCoins = dh::Random::Range(1250, 2500);
   rewardGas = 10;
   SaveDataManager::ShowRewardAnimationAtStart = true;
-  // The first run is over, won as much as lost: the menu's tabs open (the tab locks).
+  // Won as much as lost, the first run is over: the menu's first-run tab lock lifts.
   SaveDataManager::TutorialCompleted = true;
   SaveDataManager::RaisePlayerLevel();
   SaveDataManager::AddGoldCoins(rewardCoins);
