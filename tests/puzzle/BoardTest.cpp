@@ -125,8 +125,8 @@ void ExpectSweepsAtItsPace(BoardFixture& f, Multiplier& gate, int frames, const 
     if (x == end) dir = -dir;  // it stood at the end: the next leg begins
     const float moved = (now - x) * dir;
     const bool fullStep = std::abs(moved - step) < 1e-4f;
-    const bool arrives = now == (dir > 0.0f ? gate.plusX : gate.minusX) && moved >= 0.0f &&
-                         moved <= step + 1e-4f;
+    const bool arrives =
+        now == (dir > 0.0f ? gate.plusX : gate.minusX) && moved >= 0.0f && moved <= step + 1e-4f;
     ASSERT_TRUE(fullStep || arrives)
         << what << ", frame " << i << ": " << x << " -> " << now << ", a step is " << step;
     x = now;
@@ -230,9 +230,12 @@ TEST(PuzzleArm, TapDuringEntryIgnoredThenOneSeriesForTwoQuickTaps) {
   EXPECT_FALSE(arm.alreadyStopped);
   f.Frames(60);
   ASSERT_TRUE(arm.isActive);
+  // Sweeping its first leg, away from the end it entered at, at (plusX - minusX) /
+  // moveDuration a second.
   const float x = arm.GetTransform().LocalPosition().x;
   f.Frames(10);
-  EXPECT_NE(arm.GetTransform().LocalPosition().x, x);  // sweeping
+  const float step = (arm.plusX - arm.minusX) / arm.moveDuration * BoardFixture::kDt;
+  EXPECT_NEAR((arm.GetTransform().LocalPosition().x - x) * float(arm.dir), 10.0f * step, 1e-4f);
 
   f.Tap();
   f.Tap();
