@@ -93,7 +93,8 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   // Background loads then take the same frames on every machine, whatever its load.
-  if (!windowed || !options.record.empty() || !options.replay.empty())
+  if (!windowed || !options.screenshot.empty() || !options.record.empty() ||
+      !options.replay.empty())
     engine.Scenes().SetFixedSlicesPerFrame(4);
   const int first = FirstScene(options);
   RegisterGameScenes(engine.Scenes(), first,

@@ -396,6 +396,9 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& heigh
   if (!r.ready || !r.drewFrame) return false;
   width = r.width, height = r.height;
   rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+  // Mesa's software rasterizer can still be filling the picture on its own threads, and on a
+  // busy machine the read then sees half of this frame or the last one: wait for it.
+  glFinish();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
