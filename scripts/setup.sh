@@ -11,6 +11,7 @@ PACKAGES=(
   libglm-dev libtweeny-dev libssl-dev openssl nlohmann-json3-dev libcli11-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-matplotlib
+  slurm-wlm munge
 )
 
 missing=()
