@@ -119,9 +119,9 @@ TEST(SimulationShards, AWorkerKilledFromOutsideIsReportedWithItsSeedAndTheShardG
   const std::string opts = "--runs 4 --levels 2 --seed 5 --jobs 1 --no-plots ";
   // Shard 1/2 holds games 0 and 2; the first worker is game 0's.
   const std::string binary = DEADHAUL_BINARY, out = d / "s1";
-  std::vector<std::string> args = {binary,       "sim",     "--runs", "4",      "--levels",
-                                   "2",          "--seed",  "5",      "--jobs", "1",
-                                   "--no-plots", "--shard", "1/2",    "--out",  out};
+  std::vector<std::string> args = {binary,   "sim",     "--runs", "4", "--levels",   "2",
+                                   "--seed", "5",       "--jobs", "1", "--no-plots", "--shard",
+                                   "1/2",    "--clean", "--out",  out};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -154,6 +154,9 @@ TEST(SimulationShards, AWorkerKilledFromOutsideIsReportedWithItsSeedAndTheShardG
   EXPECT_EQ(first["failure"], "crashed");
   EXPECT_EQ(second["index"], 2);
   EXPECT_TRUE(second.contains("result")) << runs;
+  // --clean took the finished game's folder away and left the dead one's, for its log.
+  EXPECT_TRUE(fs::exists(out + "/games/0/log.txt"));
+  EXPECT_FALSE(fs::exists(out + "/games/2"));
   // The shard finished, so it merges; the summary lists the game that died, with its seed.
   ASSERT_EQ(Shell(Sim(opts + "--shard 2/2 --out '" + d / "s2" + "'")).code, 0);
   Result merged = Shell(Sim("merge --no-plots '" + d / "m" + "' '" + out + "' '" + d / "s2" + "'"));

@@ -80,3 +80,44 @@ TEST(SimWorkerPool, CrashesAndHangsAreReportedInJobOrderAndTheRestRuns) {
   EXPECT_EQ(results[3].exitCode, 0);
   EXPECT_EQ(calls, 4);
 }
+
+TEST(SimSummary, QuartilesAreLinearBetweenRanks) {
+  struct Case { std::vector<double> sorted; double q1, median, q3; };
+  for (const Case& c : {Case{{7}, 7, 7, 7}, Case{{1, 2}, 1.25, 1.5, 1.75},
+                        Case{{1, 2, 3, 4}, 1.75, 2.5, 3.25}, Case{{10, 20, 30, 40, 100}, 20, 30, 40},
+                        Case{{}, 0, 0, 0}}) {
+    EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.25), c.q1) << c.sorted.size();
+    EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.5), c.median) << c.sorted.size();
+    EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.75), c.q3) << c.sorted.size();
+  }
+  EXPECT_DOUBLE_EQ(SimSummary::Quantile({3, 9}, 0.0), 3);
+  EXPECT_DOUBLE_EQ(SimSummary::Quantile({3, 9}, 1.0), 9);
+}
+
+TEST(SimSummary, EachLevelCountsItsGamesAndSpreadsRunLengthAndBallsOverAllPuzzles) {
+  auto game = [](double seconds, json balls) {
+    return json{{"result", "win"}, {"gameSeconds", seconds}, {"ballsPerPuzzle", balls}};
+  };
+  // Run lengths given out of order, and puzzles spread over games and waves.
+  std::vector<ordered_json> runs = {
+      SimSummary::RunRecord(0, 1, 3, game(400, {5, 50}), ""),
+      SimSummary::RunRecord(1, 2, 3, game(100, {10}), ""),
+      SimSummary::RunRecord(2, 3, 3, json::object(), "crashed"),
+      SimSummary::RunRecord(3, 4, 3, game(200, {20, 40, 30}), ""),
+      SimSummary::RunRecord(4, 5, 3, game(300, json::array()), "")};
+  const ordered_json l = SimSummary::Summarize(runs)["levels"][0];
+  EXPECT_EQ(l["games"], 5);
+  EXPECT_EQ(l["runs"], 4);
+  const ordered_json& secs = l["gameSeconds"];
+  EXPECT_DOUBLE_EQ(secs["q1"].get<double>(), 175.0);
+  EXPECT_DOUBLE_EQ(secs["median"].get<double>(), 250.0);
+  EXPECT_DOUBLE_EQ(secs["q3"].get<double>(), 325.0);
+  // Six puzzles: 5 10 20 30 40 50.
+  const ordered_json& balls = l["ballsPerPuzzle"];
+  EXPECT_DOUBLE_EQ(balls["min"].get<double>(), 5.0);
+  EXPECT_DOUBLE_EQ(balls["q1"].get<double>(), 12.5);
+  EXPECT_DOUBLE_EQ(balls["median"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(balls["q3"].get<double>(), 37.5);
+  EXPECT_DOUBLE_EQ(balls["max"].get<double>(), 50.0);
+  EXPECT_DOUBLE_EQ(l["ballsPerPuzzleByWave"][1]["median"].get<double>(), 45.0);
+}
