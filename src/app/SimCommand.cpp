@@ -58,7 +58,7 @@ int RunSimCommand(int argc, char** argv) {
       "Without --levels: one fresh save played run after run. Every game's seed comes from\n"
       "--seed and its position, so the results do not depend on --jobs.\n"
       "DIR/games/ keeps one folder per game (its save, log.txt, report.json) unless --clean.\n"
-      "On several machines: --shard K/N on each, then deadhaul sim merge OUT DIR...\n"};
+      "On several machines: --shard K/N on each, then deadhaul sim merge OUT DIR..."};
   app.name("deadhaul sim");
   std::string levels;
   app.add_option("--runs", o.runs, "Games per level, or the length of the progression (1 to 100000)")

@@ -186,8 +186,14 @@ SimMerge::Shards SimMerge::Collect(const std::vector<std::string>& dirs) {
   out.error = Missing(present, count);
   if (!out.error.empty()) return out;
 
-  // Then every game, in its place.
+  // Then every game, in its place, once the shards' counts add up to the whole.
   const int total = shards[0].manifest.TotalGames();
+  for (const Shard& s : shards)
+    if (s.manifest.games != s.manifest.shard.GamesOf(total)) {
+      out.error = s.name() + " has " + std::to_string(s.manifest.games) + " games, not " +
+                  std::to_string(s.manifest.shard.GamesOf(total));
+      return out;
+    }
   out.runs.assign(total, ordered_json());
   std::vector<bool> seen(total, false);
   for (const Shard& s : shards) {

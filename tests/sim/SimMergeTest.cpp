@@ -195,6 +195,12 @@ TEST(SimMerge, RefusesShardsThatDoNotMakeOneWholeSimulationAndNamesTheShard) {
          return f.All();
        },
        "has 1 games, not 2", 1},
+      {"a manifest counting a game its file lacks",
+       [](ShardFolders& f) {
+         f.Write(1, [](Lines& l) { l.pop_back(); }, [](SimShardManifest& m) { m.games = 2; });
+         return f.All();
+       },
+       "has 1 games, not 2", 1},
       {"a game of another shard",
        [](ShardFolders& f) {
          f.Write(1, [&](Lines& l) { l[1] = f.Games()[1].dump(); });
