@@ -4,7 +4,6 @@
 
 #include "replay/ReplayFile.h"
 
-using nlohmann::json;
 using nlohmann::ordered_json;
 
 SimShardManifest SimShardManifest::For(const SimOptions& o, const std::string& build) {
