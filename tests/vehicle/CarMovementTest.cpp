@@ -11,7 +11,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Slider.h"
+#include "cards/PickedItemHolder.h"
 #include "game/GameSounds.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "run/RunSceneFixture.h"
@@ -128,6 +130,14 @@ TEST(CarWeapons, AttackSpeedReachesEveryWeaponUpToTheCap) {
   EXPECT_EQ(car.attackSpeedPercentage, 70);
   for (WeaponController* w : {main, revolver, smg}) EXPECT_EQ(w->attackSpeedPercentage, 50);
   EXPECT_FLOAT_EQ(revolver->Cooldown(), 0.25f);
+  // The bar's sweep runs for the shortened cooldown too.
+  PickedItemHolder& slot = *gc.PickedItemHolders.front();
+  revolver->AssignUI_Item(&slot);
+  revolver->PlayCooldownUIAnimation();
+  f.Seconds(0.2f);
+  EXPECT_NEAR(slot.CooldownImage->FillAmount(), 0.2f, 0.05f);
+  f.Seconds(0.1f);
+  EXPECT_EQ(slot.CooldownImage->FillAmount(), 1.0f) << "over after 0.25 s";
 }
 
 TEST(CarVitals, HitSoundIsGatedForATenthOfASecond) {
