@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cards/CardText.h"
 #include "scenes/ContentError.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
@@ -115,6 +116,7 @@ void ReadCars(const Json& json, RunContent& c) {
     RunContent::Car car;
     car.name = n.String("name");
     car.CarHP = n.IntIn("CarHP", 1, 1000000000);
+    car.CarArmor = n.IntIn("armor", 0, 100);
     car.CarMaxFuel = n.IntIn("CarMaxFuel", 1, 1000000000);  // a divisor of the fuel bar
     car.CarFuel = n.IntIn("CarFuel", 0, car.CarMaxFuel);
     car.speed = n.FloatIn("speed", 0.01f, kMaxSpeed);  // startSpeed divides the wheel turn
@@ -324,10 +326,60 @@ dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
   n.Fail(key, "\"" + name + "\" is not rect, rounded, circle, ring, triangle or star");
 }
 
+// The kinds whose effect stops at a limit: their texts may show it as {cap}.
+int CapOf(Upgrade::UpgradeType type, const RunContent& c) {
+  using Type = Upgrade::UpgradeType;
+  if (type == Type::ArmorIncrease) return c.armorMaxPercent;
+  if (type == Type::AttackSpeed) return c.attackSpeedMaxPercent;
+  return -1;
+}
+
+// A card's texts state what buying it does, with the numbers the purchase uses: a weapon's are
+// templates filled from the weapon when dealt (its level-up text must show the damage and the
+// cooldown after it, and a grenade launcher's its grenades); any other card's text must show its
+// amount and is filled here.
+void ReadCardTexts(const ContentNode& n, const RunContent& c, std::size_t i, Upgrade& u) {
+  auto only = [&](const char* key, const std::string& text,
+                  std::span<const std::string_view> names) {
+    const std::string_view unknown = CardText::UnknownPlaceholder(text, names);
+    if (!unknown.empty()) n.Fail(key, "{" + std::string(unknown) + "} is not a placeholder here");
+  };
+  auto needs = [&](const char* key, const std::string& text, std::string_view name) {
+    if (!CardText::HasPlaceholder(text, name))
+      n.Fail(key, "must show {" + std::string(name) + "}, what buying the card changes");
+  };
+  u.description = n.String("description");
+  u.upgradeDescription = n.String("upgradeDescription", u.description);
+  if (u.amIWeapon) {
+    only("description", u.description, CardText::kWeaponNames);
+    only("upgradeDescription", u.upgradeDescription, CardText::kWeaponUpgradeNames);
+    needs("upgradeDescription", u.upgradeDescription, "damageAfter");
+    needs("upgradeDescription", u.upgradeDescription, "cooldownAfter");
+    if (c.cardWeapons[i].kind == RunContent::WeaponKind::Grenade)
+      needs("upgradeDescription", u.upgradeDescription, "grenadesAfter");
+    return;
+  }
+  static constexpr std::string_view kAmount[] = {"amount"};
+  static constexpr std::string_view kAmountAndCap[] = {"amount", "cap"};
+  const int cap = CapOf(u.upgradeType, c);
+  for (auto [key, text] : {std::pair{"description", &u.description},
+                           std::pair{"upgradeDescription", &u.upgradeDescription}}) {
+    only(key, *text, cap >= 0 ? std::span<const std::string_view>(kAmountAndCap)
+                              : std::span<const std::string_view>(kAmount));
+    needs(key, *text, "amount");
+    *text = CardText::Fill(*text, {{"amount", std::to_string(u.amount)},
+                                   {"cap", std::to_string(std::max(cap, 0))}});
+  }
+}
+
 // The catalogue's order carries meaning: entry i < 8 mounts card weapon i, later entries never
 // have a weapon, and the picked-items bar tells items apart by their icons.
 void ReadUpgrades(const Json& json, RunContent& c) {
   ContentNode root(json, "upgrades.json");
+  // Armor past this share and cooldowns cut further than this gain nothing more.
+  ContentNode limits = root.Object("limits");
+  c.armorMaxPercent = limits.IntIn("armorPercent", 0, 100);
+  c.attackSpeedMaxPercent = limits.IntIn("attackSpeedPercent", 0, 90);
   const std::size_t weapons = c.cardWeapons.size();
   ContentNode list = root.Array("upgrades", weapons);
   for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -349,8 +401,9 @@ void ReadUpgrades(const Json& json, RunContent& c) {
       n.Fail("upgradeType", "\"" + type + "\" is " +
                                 (u.amIWeapon ? "not a weapon kind" : "a weapon kind"));
     u.price = n.IntIn("price", 0, 1000000000);
-    u.description = n.String("description");
-    u.upgradeDescription = n.String("upgradeDescription", u.description);
+    // Weapons act through their weapon; every other kind adds its amount on each purchase.
+    if (!u.amIWeapon) u.amount = n.IntIn("amount", 1, 1000);
+    ReadCardTexts(n, c, i, u);
     ContentNode icon = n.Object("icon");
     e.iconName = icon.String("name");
     if (e.iconName.empty()) icon.Fail("name", "an icon needs a name");
