@@ -37,7 +37,10 @@
 #include "platform/ui/UIInputDispatcher.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "run/GameController.h"
+#include "run/RunOutcome.h"
 #include "run/WaveFightTotals.h"
 #include "scenes/GameScenes.h"
 
@@ -179,6 +182,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deadhaul_state() {
   s["drive"] = scene && scene->BuildIndex() == kRunSceneIndex && GameController::Instance &&
                GameController::Instance->isDrive;
   s["wave"] = WaveFightTotals::wave;
+  s["timeScale"] = dh::Time::timeScale;
+  s["result"] = RunOutcome::result ? nlohmann::ordered_json(RunOutcome::result) : nullptr;
   s["goldCoins"] = SaveDataManager::GoldCoins;
   s["gasTanks"] = SaveDataManager::GasTanks;
   s["playerLevel"] = SaveDataManager::PlayerLevel;
@@ -192,6 +197,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deadhaul_state() {
   s["drawMs"] = f.drawMs;
   s["intervalMs"] = f.intervalMs;
   const dh::Window* window = WebWindow();
+  if (window) {
+    // The game's picture in the canvas, CSS pixels from the top left.
+    const dh::Viewport& v = window->GameViewport();
+    const glm::vec2 a = window->ScreenToWindow({0.0f, float(dh::Screen::height)});
+    const glm::vec2 b = window->ScreenToWindow({float(dh::Screen::width), 0.0f});
+    s["picture"] = {{"x", a.x}, {"y", a.y}, {"width", b.x - a.x}, {"height", b.y - a.y},
+                    {"pixels", {v.width, v.height}}};
+  }
   s["buttons"] = scene && window && !loading ? Buttons(*scene, *window)
                                              : nlohmann::ordered_json::array();
   text = s.dump();

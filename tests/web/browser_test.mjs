@@ -122,10 +122,10 @@ async function frames(page, n) {
   await waitFor(page, `${n} frames`, (s) => s.frames >= start + n);
 }
 
-// Reads a PNG's pixels with the browser's own decoder, in a page of its own.
-async function pixels(browser, png) {
-  const page = await browser.newPage();
-  try {
+// Reads a PNG's pixels with the browser's own decoder, in the game's page: another page would
+// take the focus, and the game pauses on a lost focus, as a player expects.
+async function pixels(page, png) {
+  {
     return await page.evaluate(async (b64) => {
       const img = new Image();
       img.src = 'data:image/png;base64,' + b64;
@@ -137,8 +137,6 @@ async function pixels(browser, png) {
       g.drawImage(img, 0, 0);
       return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
     }, Buffer.from(png).toString('base64'));
-  } finally {
-    await page.close();
   }
 }
 
@@ -266,8 +264,52 @@ async function playerFlow(browser, url) {
   await step('the picture shows the road and the HUD', async () => {
     const png = await page.screenshot({ path: path.join(outDir, 'web-drive.png') });
     check((await state(page)).drive, 'the drive was over before the picture was taken');
-    const found = checkDrivePicture(await pixels(browser, png));
+    const found = checkDrivePicture(await pixels(page, png));
     console.log(`browser test: drive picture: ${JSON.stringify(found, (k, v) => (typeof v === 'number' ? +v.toFixed(2) : v))}`);
+  });
+
+  await step('turning the tab away pauses the run', async () => {
+    check((await state(page)).timeScale > 0, 'the run was paused already');
+    // What the browser does when its tab is turned away and back.
+    const visibility = (hidden) => page.evaluate((h) => {
+      if (h) {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      } else {
+        delete document.hidden;
+        delete document.visibilityState;
+      }
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await visibility(true);
+    await frames(page, 2);
+    await visibility(false);
+    const s = await waitFor(page, 'the pause panel', (t) => t.timeScale === 0 && button(t, 'ContinueButton'));
+    check(s.drive, 'the run left its drive');
+  });
+
+  await step('in landscape the picture keeps 9:16 between bars and takes taps', async () => {
+    await page.setViewport({ ...VIEW, width: VIEW.height, height: VIEW.width });
+    const s = await waitFor(page, 'the picture fitted to the landscape window',
+                            (t) => t.picture && Math.abs(t.picture.height - VIEW.width) < 1.5 &&
+                                   button(t, 'ContinueButton'));
+    const p = s.picture, wide = VIEW.height;
+    check(Math.abs(p.width - (VIEW.width * 9) / 16) < 2 && Math.abs(p.x - (wide - p.width) / 2) < 2 &&
+          Math.abs(p.y) < 1, `the picture is not a centred 9:16 column: ${JSON.stringify(p)}`);
+    const png = await page.screenshot({ path: path.join(outDir, 'web-landscape.png') });
+    const img = await pixels(page, png);
+    const at = (x, y) => img.data.slice((y * img.width + x) * 4, (y * img.width + x) * 4 + 3);
+    const bar = at(2, Math.floor(img.height / 2));
+    const same = (c) => (r, g, b) => Math.abs(r - c[0]) < 4 && Math.abs(g - c[1]) < 4 && Math.abs(b - c[2]) < 4;
+    const left = share(img, { x0: 0, x1: (p.x - 2) / wide, y0: 0.02, y1: 0.98 }, same(bar));
+    const right = share(img, { x0: (p.x + p.width + 2) / wide, x1: 1, y0: 0.02, y1: 0.98 }, same(bar));
+    const inside = share(img, { x0: (p.x + 4) / wide, x1: (p.x + p.width - 4) / wide, y0: 0.05, y1: 0.95 }, same(bar));
+    check(left > 0.97 && right > 0.97, `no even bars beside the picture (${left.toFixed(2)}, ${right.toFixed(2)})`);
+    check(inside < 0.5, 'the picture between the bars is empty');
+    await tap(page, s, 'ContinueButton');
+    await waitFor(page, 'the run to go on after the tap', (t) => t.timeScale > 0);
+    await page.setViewport(VIEW);
+    await waitFor(page, 'the portrait picture again', (t) => t.picture && Math.abs(t.picture.height - VIEW.height) < 1.5);
   });
 
   await step('reload and find the save kept', async () => {
@@ -430,6 +472,11 @@ async function perf(browser, base) {
                    intervalMs: (b.intervalMs - a.intervalMs) / n, frameAt: a.frames };
   console.log(`browser test: wave fight in the page: ${JSON.stringify(result)}`);
   await page.screenshot({ path: path.join(outDir, 'web-fight.png') });
+  // The bot plays the run to its end and back to the menu: a whole run in the browser.
+  const end = await waitFor(page, 'the run to end and the menu to come back',
+                            (s) => s.result && s.scene === 'menu' && !s.loading, 40 * 60000);
+  console.log(`browser test: the whole run played in the page: ${end.result}, wave ${end.wave}, ` +
+              `${end.frames} frames`);
   await page.close();
 }
 
