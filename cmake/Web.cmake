@@ -21,8 +21,7 @@ target_include_directories(deadhaul_core PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(deadhaul_core SYSTEM BEFORE PUBLIC ${CMAKE_SOURCE_DIR}/web/compat)
 target_include_directories(deadhaul_core SYSTEM PUBLIC ${WEB_LIB_INCLUDES})
 target_compile_options(deadhaul_core PRIVATE ${DEADHAUL_WARNINGS} ${WEB_COMPILE})
-target_compile_definitions(deadhaul_core PRIVATE GL_GLEXT_PROTOTYPES
-  DEADHAUL_SOURCE_DIR="/")
+target_compile_definitions(deadhaul_core PRIVATE GL_GLEXT_PROTOTYPES)
 # The page's own file system holds the content folder there (packed into index.data).
 target_compile_definitions(deadhaul_core PUBLIC DEADHAUL_CONTENT_DIR="/content")
 

@@ -12,13 +12,15 @@
 # Only what the game needs is built: no shared libraries, programs, tests or documents.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-REPO=$PWD
 
 CACHE=${DEADHAUL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/deadhaul-web}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 ((JOBS > 4)) && JOBS=4
 mkdir -p "$CACHE/sources" "$CACHE/libs" "$CACHE/tmp"
 CACHE=$(cd "$CACHE" && pwd)
+# One run at a time per cache (two work trees may share it).
+exec 9>"$CACHE/.lock"
+flock 9
 
 log() { echo "web libs: $*" >&2; }
 die() { echo "web libs: $*" >&2; exit 1; }
@@ -66,16 +68,24 @@ apt_ready() {
     rm -f "$APT_DIR/sources.list.d/deb-src.sources.tmp"
   fi
   # shellcheck disable=SC2046
-  apt-get $(apt_opts) update -qq >&2 || die "apt-get update of the source lists failed"
+  if ! apt-get $(apt_opts) update -qq >&2; then
+    # Offline, the lists of the last run still name the versions the cache was built from.
+    compgen -G "$APT_DIR/lists/*Sources*" >/dev/null ||
+      die "apt-get update of the source lists failed"
+    log "the mirrors did not answer; using the source lists of the last run"
+  fi
   APT_READY=1
 }
 
 # The newest version of a source package the mirrors offer.
 src_version() {
   apt_ready
+  local v best=""
   # shellcheck disable=SC2046
-  apt-cache $(apt_opts) showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}' |
-    sort -V | tail -1
+  for v in $(apt-cache $(apt_opts) showsrc "$1" 2>/dev/null | awk '/^Version:/ {print $2}'); do
+    if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best=$v; fi
+  done
+  echo "$best"
 }
 
 # Unpacks source package $1 (version $2, Debian's patches applied) into folder $3.
@@ -85,7 +95,7 @@ unpack_source() {
     apt_ready
     rm -rf "$dl" && mkdir -p "$dl"
     # shellcheck disable=SC2046
-    (cd "$dl" && apt-get $(apt_opts) source --download-only "$pkg=$version" >&2) ||
+    (cd "$dl" && apt-get $(apt_opts) -qq source --download-only "$pkg=$version" >/dev/null) ||
       die "cannot download the source of $pkg $version"
     touch "$dl/.complete"
   fi

@@ -390,7 +390,16 @@ void Renderer::DrawBlank() {
 }
 
 void Renderer::Finish() {
-  if (impl_->ready) glFinish();
+  if (!impl_->ready) return;
+  if constexpr (gl::kEs) {
+    // A browser's WebGL finish returns before the drawing is done; reading a pixel back waits.
+    std::uint8_t pixel[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  } else {
+    glFinish();
+  }
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
