@@ -40,6 +40,8 @@ apt_opts() {
   echo "-o Dir::Etc::sourcelist=/dev/null -o Dir::Etc::sourceparts=$APT_DIR/sources.list.d" \
        "-o Dir::State::Lists=$APT_DIR/lists -o Dir::Cache=$APT_DIR/cache" \
        "-o Debug::NoLocking=1"
+  # As root, apt would hand the download to its own user, who may not write in this cache.
+  [ "$(id -u)" -ne 0 ] || echo "-o APT::Sandbox::User=root"
 }
 
 # A deb-src twin of the machine's own Debian source list (its mirrors, read now, never copied

@@ -1,9 +1,10 @@
 // Plays the web build in Debian's headless Chromium (WebGL 2 on SwiftShader) through the
 // DevTools protocol, as a player would: waits for the menu, taps through the first-run guide
-// and Play, reaches the drive and checks the picture shows the road and the HUD, reloads and
-// finds the save kept; then the save's export and import against the desktop program, a
-// damaged stored save, a refused storage quota and a browser without WebGL 2. A failure
-// names its step. scripts/test.sh runs it:
+// and Play, reaches the drive and checks the picture shows the road and the HUD, turns the tab
+// away (the run pauses), turns to landscape (bars beside the picture; a mouse click goes on),
+// reloads and finds the save kept; then the save's export and import against the desktop
+// program, a damaged stored save, a refused storage quota and a browser without WebGL 2. A
+// failure names its step. scripts/web/browser_test.sh runs it (scripts/test.sh runs that):
 //
 //   node tests/web/browser_test.mjs PAGE_DIR DESKTOP_BINARY OUT_DIR [--perf]
 //
@@ -288,7 +289,7 @@ async function playerFlow(browser, url) {
     check(s.drive, 'the run left its drive');
   });
 
-  await step('in landscape the picture keeps 9:16 between bars and takes taps', async () => {
+  await step('in landscape the picture keeps 9:16 between bars and takes a click', async () => {
     await page.setViewport({ ...VIEW, width: VIEW.height, height: VIEW.width });
     const s = await waitFor(page, 'the picture fitted to the landscape window',
                             (t) => t.picture && Math.abs(t.picture.height - VIEW.width) < 1.5 &&
@@ -306,8 +307,10 @@ async function playerFlow(browser, url) {
     const inside = share(img, { x0: (p.x + 4) / wide, x1: (p.x + p.width - 4) / wide, y0: 0.05, y1: 0.95 }, same(bar));
     check(left > 0.97 && right > 0.97, `no even bars beside the picture (${left.toFixed(2)}, ${right.toFixed(2)})`);
     check(inside < 0.5, 'the picture between the bars is empty');
-    await tap(page, s, 'ContinueButton');
-    await waitFor(page, 'the run to go on after the tap', (t) => t.timeScale > 0);
+    // The mouse is a touch too: a click on Continue where the landscape picture shows it.
+    const go = button(s, 'ContinueButton');
+    await page.mouse.click(go.x, go.y);
+    await waitFor(page, 'the run to go on after the click', (t) => t.timeScale > 0);
     await page.setViewport(VIEW);
     await waitFor(page, 'the portrait picture again', (t) => t.picture && Math.abs(t.picture.height - VIEW.height) < 1.5);
   });
