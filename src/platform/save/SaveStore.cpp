@@ -20,6 +20,7 @@
 #include "platform/core/BoundedJson.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
+#include "platform/save/PageStorage.h"
 
 namespace dh {
 namespace {
@@ -386,7 +387,10 @@ bool SaveStore::Writer::Commit() {
                             " cannot be created: " + ec.message());
     return false;
   }
-  return ReplaceFile(folder / (s.root + ".json"), payload, s.root);
+  if (!ReplaceFile(folder / (s.root + ".json"), payload, s.root)) return false;
+  // In a browser the folder lives in memory until it is pushed to IndexedDB.
+  PageStorage::Persist();
+  return true;
 }
 
 // --- Reader -------------------------------------------------------------------------------
@@ -535,6 +539,7 @@ SaveStatus SaveStore::SetAside(std::string_view root, fs::path& movedTo) {
       return SaveStatus::IoError;
     }
     movedTo = candidate;
+    PageStorage::Persist();
     return SaveStatus::Ok;
   }
   Log::Error(kModule, "cannot move " + file.string() + " aside: too many earlier copies");
