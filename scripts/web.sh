@@ -1,30 +1,15 @@
 #!/usr/bin/env bash
 # The game in a browser: installs what is missing (Debian's Emscripten and the headers the game
-# compiles with), builds the libraries for WebAssembly into the cache (scripts/web/libs.sh),
-# builds the page into build-web/page, and serves it on http://127.0.0.1:8642/ until stopped.
+# compiles with, through scripts/setup.sh --web), builds the libraries for WebAssembly into the
+# cache (scripts/web/libs.sh), builds the page into build-web/page, and serves it on
+# http://127.0.0.1:8642/ until stopped.
 #
 #   bash scripts/web.sh            build, then serve (DEADHAUL_WEB_PORT sets the port)
 #   bash scripts/web.sh build      build only; the page is a folder of static files
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(
-  emscripten dpkg-dev cmake ninja-build fonts-dejavu-core
-  libglm-dev nlohmann-json3-dev libtweeny-dev libstb-dev libcli11-dev
-)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# Emscripten runs on Node.js; one already on the machine will do.
-command -v node >/dev/null || missing+=(nodejs)
-if ((${#missing[@]})); then
-  echo "web: installing ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/setup.sh --web --no-build
 
 [ -x /usr/bin/python3 ] && export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 # Emscripten's JavaScript tools need Debian's Node.js modules (node-acorn), which a Node.js

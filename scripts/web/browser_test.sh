@@ -7,13 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-if ! command -v chromium >/dev/null && [ -z "${DEADHAUL_CHROMIUM:-}" ]; then
-  echo "browser test: installing chromium"
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq chromium
-fi
+# Chromium from Debian unless DEADHAUL_CHROMIUM names another browser.
+if [ -z "${DEADHAUL_CHROMIUM:-}" ]; then bash scripts/setup.sh --web --browser --no-build; fi
 [ -x build/deadhaul ] || { echo "browser test: build/deadhaul is missing (run scripts/setup.sh)" >&2; exit 1; }
 
 bash scripts/web.sh build
