@@ -1,16 +1,11 @@
 #include "scenes/ContentNode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/core/BoundedJson.h"
+#include "platform/core/RegularFile.h"
 #include "scenes/ContentError.h"
 
 namespace {
@@ -27,31 +22,18 @@ std::string RangeText(double lo, double hi) { return "[" + Num(lo) + ", " + Num(
 // The file's bytes; a FIFO, folder or device in its place, or a file past the cap, is refused
 // without blocking or reading it whole.
 std::string ReadBytes(const std::string& path, const std::string& name) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) throw ContentError(name, "", "cannot open " + path + ": " + std::strerror(errno));
-  struct stat st {};
-  std::string problem;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    problem = path + " is not a regular file";
-  else if (static_cast<std::uint64_t>(st.st_size) > ContentNode::kMaxFileBytes)
-    problem = "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes";
   std::string text;
-  char buf[16384];
-  while (problem.empty()) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      problem = "cannot read " + path + ": " + std::strerror(errno);
-      break;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > ContentNode::kMaxFileBytes)
-      problem = "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes";
+  std::string error;
+  switch (dh::RegularFile::Read(path, ContentNode::kMaxFileBytes, text, &error)) {
+    case dh::FileStatus::Ok: return text;
+    case dh::FileStatus::Missing: throw ContentError(name, "", "cannot open " + path + ": not found");
+    case dh::FileStatus::NotRegular: throw ContentError(name, "", path + " is not a regular file");
+    case dh::FileStatus::TooLarge:
+    case dh::FileStatus::LineTooLong:
+      throw ContentError(name, "", "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes");
+    case dh::FileStatus::IoError: break;
   }
-  ::close(fd);
-  if (!problem.empty()) throw ContentError(name, "", problem);
-  return text;
+  throw ContentError(name, "", "cannot read " + path + ": " + error);
 }
 
 }  // namespace
