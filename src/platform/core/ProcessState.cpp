@@ -10,6 +10,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/save/DataFolderLock.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/tween/TweenManager.h"
 
@@ -25,6 +26,7 @@ void ResetProcessState(std::uint64_t seed) {
   AudioListener::SetVolume(1.0f);
   Audio::Recorder().Clear();
   Screen::Reset();
+  DataFolderLock::Release();
   DataDir::SetOverride({});
   DataDir::SetAppName({});
   Log::Reset();
