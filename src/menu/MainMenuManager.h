@@ -54,6 +54,8 @@ class MainMenuManager : public dh::Component {
 
   // Opened after the home tab by the start routine, when set (--menu-tab).
   dh::Button* StartTabButton = nullptr;
+  // Only if a tap could open it: a locked tab (first-run guide) is left shut (the bot plays).
+  bool StartTabOnlyIfOpen = false;
 
   ~MainMenuManager() override;
   void OnCreate() override;

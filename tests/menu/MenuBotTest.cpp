@@ -55,3 +55,15 @@ TEST(MenuBot, WithoutGasItStopsAtOnce) {
   EXPECT_TRUE(r["runs"].empty());
   EXPECT_EQ(r["balances"]["gasTanks"], 1);
 }
+
+// Opened at a locked tab, the bot could reach neither home nor Play, played nothing and the
+// program still exited 0.
+TEST(MenuBot, StrandedAwayFromPlayItStopsWithAFailure) {
+  MenuSceneFixture f({.menuTab = "settings"});  // a fresh save: the first-run guide locks the tabs
+  MenuBot bot({.runs = 1});
+  PlayUntilRunOrDone(f, bot);
+  EXPECT_TRUE(bot.Done());
+  EXPECT_TRUE(f.engine->QuitRequested());
+  EXPECT_EQ(f.engine->ExitCode(), 1);
+  EXPECT_TRUE(bot.Runs().empty());
+}
