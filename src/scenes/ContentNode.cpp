@@ -1,5 +1,6 @@
 #include "scenes/ContentNode.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -124,17 +125,21 @@ int ContentNode::IntIn(std::string_view key, int lo, int hi, int fallback) const
   return Has(key) ? IntIn(key, lo, hi) : fallback;
 }
 
-double ContentNode::Number(std::string_view key, double lo, double hi) const {
-  const Json& v = Need(key);
-  if (!v.is_number()) Fail(key, "expected a number in " + RangeText(lo, hi));
-  double d = v.get<double>();
+// Compared as the float the game keeps: a file's 0.001 is the float 0.001f, which its bound
+// 0.001f is, while the double 0.001 lies below that bound.
+float ContentNode::Number(std::string_view key, const Json& v, float lo, float hi) const {
+  const double d = v.get<double>();
   if (!std::isfinite(d)) Fail(key, "not a finite number");
-  if (d < lo || d > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
-  return d;
+  // Past every float a value is outside any range (and would not convert).
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+  const float f = static_cast<float>(d);
+  if (f < lo || f > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+  return f;
 }
 
 float ContentNode::Float(std::string_view key) const {
-  return static_cast<float>(Number(key, -kMaxMagnitude, kMaxMagnitude));
+  constexpr float kMax = static_cast<float>(kMaxMagnitude);
+  return FloatIn(key, -kMax, kMax);
 }
 
 float ContentNode::Float(std::string_view key, float fallback) const {
@@ -142,7 +147,9 @@ float ContentNode::Float(std::string_view key, float fallback) const {
 }
 
 float ContentNode::FloatIn(std::string_view key, float lo, float hi) const {
-  return static_cast<float>(Number(key, lo, hi));
+  const Json& v = Need(key);
+  if (!v.is_number()) Fail(key, "expected a number in " + RangeText(lo, hi));
+  return Number(key, v, lo, hi);
 }
 
 float ContentNode::FloatIn(std::string_view key, float lo, float hi, float fallback) const {
@@ -150,10 +157,10 @@ float ContentNode::FloatIn(std::string_view key, float lo, float hi, float fallb
 }
 
 float ContentNode::FloatAbove(std::string_view key, float exclusiveMin) const {
-  double v = Number(key, exclusiveMin, kMaxMagnitude);
+  const float v = FloatIn(key, exclusiveMin, static_cast<float>(kMaxMagnitude));
   if (!(v > exclusiveMin))
     Fail(key, "must be above " + Num(exclusiveMin) + " (up to " + Num(kMaxMagnitude) + ")");
-  return static_cast<float>(v);
+  return v;
 }
 
 bool ContentNode::Bool(std::string_view key) const {
@@ -176,18 +183,15 @@ std::string ContentNode::String(std::string_view key, std::string fallback) cons
   return Has(key) ? String(key) : fallback;
 }
 
-glm::vec3 ContentNode::ReadVec(std::string_view key, const Json& v, int n, double lo,
-                               double hi) const {
+glm::vec3 ContentNode::ReadVec(std::string_view key, const Json& v, int n, float lo,
+                               float hi) const {
   if (!v.is_array() || v.size() != static_cast<std::size_t>(n))
     Fail(key, "expected a list of " + std::to_string(n) + " numbers");
   glm::vec3 out{0.0f};
   for (int i = 0; i < n; ++i) {
     const Json& e = v[static_cast<std::size_t>(i)];
     if (!e.is_number()) Fail(key, "expected a list of " + std::to_string(n) + " numbers");
-    double d = e.get<double>();
-    if (!std::isfinite(d)) Fail(key, "not a finite number");
-    if (d < lo || d > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
-    out[i] = static_cast<float>(d);
+    out[i] = Number(key, e, lo, hi);
   }
   return out;
 }
@@ -202,7 +206,8 @@ glm::vec2 ContentNode::Vec2In(std::string_view key, float lo, float hi) const {
 }
 
 glm::vec3 ContentNode::Vec3(std::string_view key) const {
-  return ReadVec(key, Need(key), 3, -kMaxMagnitude, kMaxMagnitude);
+  constexpr float kMax = static_cast<float>(kMaxMagnitude);
+  return ReadVec(key, Need(key), 3, -kMax, kMax);
 }
 
 glm::vec3 ContentNode::Vec3(std::string_view key, glm::vec3 fallback) const {

@@ -155,3 +155,34 @@ TEST(HostileContent, WhatIsNotAContentFileStopsWithoutBlocking) {
     }
   }
 }
+
+// "0.001 is outside [0.001, 1000]": a float bound was compared with the value as a double,
+// which lies below the float 0.001f.
+TEST(ContentNode, FloatBoundsHoldTheValuesTheyStateAsFloats) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    float value;
+  };
+  const Case cases[] = {
+      {"0.001", true, 0.001f},  {"1000", true, 1000.0f},      {"0.5", true, 0.5f},
+      {"1e3", true, 1000.0f},   {"0.000999", false, 0.0f},    {"1000.001", false, 0.0f},
+      {"1e-50", false, 0.0f},   {"1e300", false, 0.0f},       {"-0.001", false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Json j = Json::parse(std::string("{\"v\":") + c.text + ",\"l\":[" + c.text + ",0.5,1]}");
+    const ContentNode n(j, "test.json");
+    if (c.accepted) {
+      EXPECT_EQ(n.FloatIn("v", 0.001f, 1000.0f), c.value);
+      EXPECT_EQ(n.Vec3In("l", 0.001f, 1000.0f).x, c.value);
+    } else {
+      EXPECT_THROW(n.FloatIn("v", 0.001f, 1000.0f), ContentError);
+      EXPECT_THROW(n.Vec3In("l", 0.001f, 1000.0f), ContentError);
+    }
+  }
+  // Above a bound means above it as a float: 1e-50 is the float 0.
+  const Json tiny = Json::parse(R"({"v": 1e-50, "w": 1e-30})");
+  EXPECT_THROW(ContentNode(tiny, "test.json").FloatAbove("v", 0.0f), ContentError);
+  EXPECT_EQ(ContentNode(tiny, "test.json").FloatAbove("w", 0.0f), 1e-30f);
+}
