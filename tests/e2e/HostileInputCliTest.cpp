@@ -26,12 +26,12 @@ using programrun::TempDir;
 
 namespace {
 
-// The game with its data in `data`, content from `content` when given; killed after 60 s, so
+// The game with its data in `data`, content from `content` when given; killed after 120 s, so
 // a hang fails the test instead of stalling the suite.
 std::string Game(const std::string& args, const fs::path& data, const fs::path& content = {}) {
   const std::string env =
       content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "' ";
-  return env + "timeout 60 '" + DEADHAUL_BINARY + "' " + args + " --data-dir '" + data.string() +
+  return env + "timeout 120 '" + DEADHAUL_BINARY + "' " + args + " --data-dir '" + data.string() +
          "'";
 }
 
@@ -179,4 +179,38 @@ TEST(HostileInputCli, TheBotStartedAtALockedTabStillPlaysItsRun) {
   const json rep = ReadJson(report);
   ASSERT_EQ(rep["runs"].size(), 1u) << rep.dump(2);
   EXPECT_NE(rep["runs"][0]["result"], "none");
+}
+
+// The tightened content ranges end where a run still ends: the bot's level-1 run (the car
+// cannot be destroyed, so only clearing the waves ends it) at each new edge is over long
+// before the simulator's hour.
+TEST(HostileInputCli, ARunWithContentAtTheEdgeOfItsRangesStillEnds) {
+  struct Case {
+    const char* file;
+    std::function<void(json&)> edit;
+  };
+  const Case cases[] = {
+      {"zombie_rig.json", [](json& j) { j["agent"]["acceleration"] = 1; }},
+      {"zombies.json", [](json& j) { j["pools"]["Zombie"]["myMaxHp"] = 6757; }},
+      {"cars.json", [](json& j) { j["cars"][0]["mount"] = {-7.1, 0, 0}; }},
+      {"hud.json",
+       [](json& j) {
+         j["offer"] = {{"anchor", {0, 0}}, {"position", {95.5, 336}}, {"size", {191, 672}}};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir data("edge"), content("edge-c");
+    fs::remove_all(content.path);
+    CopyContent(content.path, c.file, c.edit);
+    const fs::path report = data.path / "r.json";
+    Result r = programrun::Shell(
+        Game("--headless --autoplay --scene run --seed 1 --seconds 3600 --report '" +
+                 report.string() + "'",
+             data.path, content.path));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const json rep = ReadJson(report);
+    EXPECT_EQ(rep["result"], "win") << rep.dump(2);
+    EXPECT_LT(rep["runSeconds"].get<double>(), 1800.0);
+  }
 }
