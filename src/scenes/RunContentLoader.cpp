@@ -456,7 +456,8 @@ void RunContentLoader::CheckNeeds(const RunContent& c) {
 
 namespace {
 
-std::string Metres(float v) {
+// A number at a glance: 16.1, 1080, 190.5.
+std::string Short(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
   return buf;
@@ -469,16 +470,16 @@ void CheckOffer(const RunContent& c) {
   const glm::vec2 least = MinOfferPanelSize(c.offer.cardSlots);
   if (box.size.x < least.x || box.size.y < least.y)
     throw ContentError("hud.json", "offer.size",
-                       Metres(box.size.x) + " x " + Metres(box.size.y) + " has no room for " +
+                       Short(box.size.x) + " x " + Short(box.size.y) + " has no room for " +
                            std::to_string(c.offer.cardSlots) + " cards a finger can tap; at least " +
-                           Metres(least.x) + " x " + Metres(least.y));
+                           Short(least.x) + " x " + Short(least.y));
   const glm::vec2 lo = box.anchor * canvas + box.position - box.size * 0.5f;
   const glm::vec2 hi = lo + box.size;
   if (lo.x < 0.0f || lo.y < 0.0f || hi.x > canvas.x || hi.y > canvas.y)
     throw ContentError("hud.json", "offer",
-                       "the card panel reaches off the " + Metres(canvas.x) + " x " +
-                           Metres(canvas.y) + " canvas (" + Metres(lo.x) + ", " + Metres(lo.y) +
-                           " to " + Metres(hi.x) + ", " + Metres(hi.y) +
+                       "the card panel reaches off the " + Short(canvas.x) + " x " +
+                           Short(canvas.y) + " canvas (" + Short(lo.x) + ", " + Short(lo.y) +
+                           " to " + Short(hi.x) + ", " + Short(hi.y) +
                            "), where its cards cannot be tapped");
 }
 
@@ -491,7 +492,8 @@ void CheckWeaponReach(const RunContent& c) {
     attackFrom = std::max(attackFrom, k->distanceOffset);
   attackFrom += 1.0f;
   float slot = 0.0f;
-  for (std::size_t i = 0; i < 8; ++i) slot = std::max(slot, glm::length(CarMovement::WeaponSlotOffset(i)));
+  for (std::size_t i = 0; i < c.cardWeapons.size(); ++i)
+    slot = std::max(slot, glm::length(CarMovement::WeaponSlotOffset(i)));
   const RunContent::Weapon* shortest = nullptr;
   for (const auto* list : {&c.mainWeapons, &c.cardWeapons})
     for (const RunContent::Weapon& w : *list)
@@ -505,9 +507,9 @@ void CheckWeaponReach(const RunContent& c) {
     const bool mountOff = glm::length(car.mount) >= glm::length(car.agentPoint);
     throw ContentError("cars.json",
                        "cars[" + std::to_string(i) + "]." + (mountOff ? "mount" : "agentPoint"),
-                       "a weapon there is " + Metres(reach) +
+                       "a weapon there is " + Short(reach) +
                            " m from the zombies attacking the car, past the range of " +
-                           shortest->name + " (" + Metres(shortest->range) + " m)");
+                           shortest->name + " (" + Short(shortest->range) + " m)");
   }
 }
 
