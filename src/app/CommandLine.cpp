@@ -2,15 +2,24 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 
 #include "app/OptionChecks.h"
 
 namespace {
 
+// Digits, an x, digits and nothing else: no sign, space or tail (" 540x960", "540x960x1").
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    out = std::stoi(digits);
+    return true;
+  };
   int a = 0, b = 0;
-  char x = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+  if (!number(text.substr(0, x), a) || !number(text.substr(x + 1), b)) return false;
   if (a < 90 || b < 160 || a > 8192 || b > 8192) return false;
   w = a;
   h = b;

@@ -44,7 +44,9 @@ dh::Routine MainMenuManager::OpenMenu() {
   co_await dh::Wait{0.1f};
   // The menu opens exactly as a tap on the home button opens it, without its click.
   if (HomeButton) HomeButton->InvokeClick();
-  if (StartTabButton && StartTabButton != HomeButton) StartTabButton->InvokeClick();
+  if (StartTabButton && StartTabButton != HomeButton &&
+      (!StartTabOnlyIfOpen || StartTabButton->Interactable()))
+    StartTabButton->InvokeClick();
   co_await dh::Wait{0.1f};
   loadingHomeButton = false;
 }

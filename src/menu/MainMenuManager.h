@@ -62,6 +62,8 @@ class MainMenuManager : public dh::Component {
   dh::SceneObject* PlayButtonObject = nullptr;  // shakes when Play is refused
   std::string NotEnoughGasText = "Not enough gas";
   std::string NotEnoughCoinsText = "Not enough coins";
+  // Only if a tap could open it: a locked tab (first-run guide) is left shut (the bot plays).
+  bool StartTabOnlyIfOpen = false;
 
   ~MainMenuManager() override;
   void OnCreate() override;

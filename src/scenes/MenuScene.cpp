@@ -54,6 +54,7 @@ struct MenuBuild {
   std::shared_ptr<const MenuContent> content;
   bool bootedDirectly = false;
   std::string startTab;
+  bool startTabOnlyIfOpen = false;
 
   MainMenuManager* menu = nullptr;
   SettingsManager* settings = nullptr;
@@ -540,6 +541,7 @@ void BuildTabs(Scene& s, MenuBuild& b) {
     for (char& ch : lower) ch = char(std::tolower(ch));
     if (lower == b.startTab || (b.startTab == "tree" && lower == "upgrades")) menu.StartTabButton = &button;
   }
+  menu.StartTabOnlyIfOpen = b.startTabOnlyIfOpen;
   // Until the start routine replays the home tap, the menu shows the home panel.
   for (SceneObject* p : menu.AllTabs) p->SetActive(p == b.home);
 
@@ -564,6 +566,7 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   }
   b->bootedDirectly = options.bootedDirectly;
   b->startTab = options.startTab;
+  b->startTabOnlyIfOpen = options.startTabOnlyIfOpen;
   build.AddSlice([b](Scene& s) { BuildCore(s, *b); });
   build.AddSlice([b](Scene& s) { BuildHome(s, *b); });
   build.AddSlice([b](Scene& s) { BuildGarage(s, *b); });

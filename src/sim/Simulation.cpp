@@ -224,19 +224,12 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
           return 1;
         }
       }
-      fs::remove_all(g.folder, ec);
-      fs::create_directories(g.folder, ec);
-      if (!ec) fs::copy(save, g.folder, fs::copy_options::recursive, ec);
-      if (ec) {
-        std::fprintf(stderr, "deadhaul sim: cannot copy the level-%d save into %s: %s\n",
-                     g.level, g.folder.c_str(), ec.message().c_str());
-        return 1;
-      }
-      jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder});
+      // Copied into the game's folder as the game starts.
+      jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder, save.string()});
     }
-    for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
     auto results = SimWorkerPool::Run(program, jobs, workers, o.timeoutSec,
                                       [&](int done, int) { bar.Show(done); });
+    for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
     for (std::size_t j = 0; j < games.size(); ++j) {
       const Game& g = games[j];
       json report = ReadReport(g.folder + "/report.json");
@@ -285,10 +278,19 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
   else
     std::fprintf(stderr, "deadhaul sim: %zu games; %s/runs.jsonl and %s/summary.json written\n",
                  records.size(), out.c_str(), out.c_str());
+  const auto failed = std::count_if(records.begin(), records.end(),
+                                    [](const ordered_json& r) { return r.contains("failure"); });
   std::fprintf(stderr,
                "deadhaul sim: %.0f runs/min, %.0f simulated s per wall s, %.0f per CPU s of "
                "the %d workers\n",
                pace["runsPerMinute"].get<double>(), pace["simulatedPerWallSecond"].get<double>(),
                pace["simulatedPerCpuSecond"].get<double>(), pace["workers"].get<int>());
-  return o.plots && !sharded ? SimPlot::Draw(out.string()) : 0;
+  const int plotted = o.plots && !sharded ? SimPlot::Draw(out.string()) : 0;
+  // Failed games show only inside the files otherwise: a script must see them in the status.
+  if (failed > 0) {
+    std::fprintf(stderr, "deadhaul sim: %ld of %zu games failed (their \"failure\" in %s/runs.jsonl)\n",
+                 static_cast<long>(failed), records.size(), out.c_str());
+    return 1;
+  }
+  return plotted;
 }
