@@ -160,11 +160,14 @@ TEST(HostileInputCli, ARewardTheSaveCannotHoldIsReportedUnsavedAndTheSaveStays) 
   const json rep = ReadJson(report);
   ASSERT_TRUE(rep["result"].is_string()) << rep.dump(2);
   EXPECT_EQ(rep["rewardSaved"], false);
-  EXPECT_EQ(programrun::ReadFile((data.path / "SaveStore/GameData.json").string()), file);
-  // The next start still loads it.
+  // The end of the first run still fits (its key is there already); the reward does not.
   Result show = programrun::Shell(Game("save show", data.path), false);
   ASSERT_EQ(show.code, 0) << show.out;
-  EXPECT_EQ(json::parse(show.out)["GasTanks"], 5);
+  const json shown = json::parse(show.out);
+  EXPECT_EQ(shown.size(), dh::SaveStore::kMaxKeys);
+  EXPECT_FALSE(shown.contains("GoldCoins"));
+  EXPECT_EQ(shown["GasTanks"], 5);
+  EXPECT_EQ(shown["TutorialCompleted"], true);
 }
 
 // Opened at a locked tab (a fresh save's first-run guide), the bot played no run and the
