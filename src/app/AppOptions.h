@@ -2,11 +2,13 @@
 #include <optional>
 #include <string>
 
+#include "game/RunLimits.h"
+
 // Everything the command line can set. Defaults are what a player gets from a bare `deadhaul`.
 struct AppOptions {
   bool headless = false;
   std::optional<unsigned long long> seed;
-  float dt = 1.0f / 60.0f;
+  float dt = RunLimits::kDefaultFrameSec;
   std::optional<long long> frames;
   std::optional<float> seconds;
   std::string dataDir;
