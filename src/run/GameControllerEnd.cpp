@@ -1,5 +1,6 @@
 #include "run/GameController.h"
 
+#include "game/GameSceneIndex.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -167,7 +168,7 @@ void GameController::FadeInResultPanel(bool realtime) {
 }
 
 void GameController::FinishResultPanel() {
-  if (Cam3D) Cam3D->SetCullingMask(dh::Layers::MaskOf("UI"));
+  if (Cam3D) Cam3D->SetCullingMask(dh::Layers::Bit(dh::Layers::kUI));
   canLoadMenu = true;
 }
 
@@ -176,7 +177,7 @@ void GameController::FinishResultPanel() {
 void GameController::LoadMainMenu() {
   if (!canLoadMenu) return;
   canLoadMenu = false;
-  StartRoutine(LoadYourAsyncScene(0));
+  StartRoutine(LoadYourAsyncScene(kMenuSceneIndex));
   if (SettingsManager::IsMorvaneInitialized)
     dh::Morvane::GameFinished(true, static_cast<float>(SaveDataManager::PlayerLevel));
 }
