@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
 #include "game/RunLimits.h"
 
 // Everything the command line can set. Defaults are what a player gets from a bare `deadhaul`.
@@ -24,7 +25,7 @@ struct AppOptions {
   bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
   std::optional<int> runs;  // with --autoplay from the menu: runs to play (default 1)
   std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up
-  std::string botPolicy = "weapons-first";  // how the bot picks cards
+  std::string botPolicy = AutoPlayer::kWeaponsFirstName;  // how the bot picks cards
   std::string record;  // write every touch and state checkpoints to this file
   std::string replay;  // play a recording back instead of taking touches
   bool ragdolls = true;  // off (headless only): a fallen zombie's bones stay where they are

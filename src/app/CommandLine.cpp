@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/OptionChecks.h"
+#include "autoplay/AutoPlayer.h"
 #include "game/RunLimits.h"
 #include "platform/core/Engine.h"
 
@@ -86,7 +87,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--bot-policy", o.botPolicy,
                  "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "
                  "upgrades) or greedy (the dearest card it can afford)")
-      ->check(CLI::IsMember({"weapons-first", "greedy"}));
+      ->check(CLI::IsMember({AutoPlayer::kWeaponsFirstName, AutoPlayer::kGreedyName}));
   auto* record = app.add_option("--record", o.record,
                  "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
                  "--replay; the game then steps at the fixed --dt in the window too")

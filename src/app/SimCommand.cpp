@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "autoplay/AutoPlayer.h"
 #include "game/RunLimits.h"
 #include "sim/SimMerge.h"
 #include "sim/Simulation.h"
@@ -71,7 +72,7 @@ int RunSimCommand(int argc, char** argv) {
   app.add_option("--levels", levels, "Levels A-B (1 to " + std::to_string(RunLimits::kMaxSimLevel) + "): N games each from a save at that level");
   app.add_option("--policy", o.policy,
                  "Bot policy for the cards: weapons-first (default) or greedy (see deadhaul --help)")
-      ->check(CLI::IsMember({"greedy", "weapons-first"}));
+      ->check(CLI::IsMember({AutoPlayer::kGreedyName, AutoPlayer::kWeaponsFirstName}));
   app.add_option("--jobs", o.jobs, "Parallel games (default: the machine's cores; 1 to 256)")
       ->check(CLI::Range(1, 256));
   const std::string maxSeconds = std::to_string(static_cast<long long>(RunLimits::kMaxSeconds));

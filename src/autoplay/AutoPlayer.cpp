@@ -34,8 +34,8 @@ AutoPlayer::AutoPlayer(std::uint64_t seed, Policy policy)
     : policy_(policy), rng_(static_cast<std::uint32_t>(seed ^ (seed >> 32) ^ 0x5eedb07u)) {}
 
 bool AutoPlayer::ParsePolicy(const std::string& name, Policy& out) {
-  if (name == "weapons-first") out = Policy::WeaponsFirst;
-  else if (name == "greedy") out = Policy::Greedy;
+  if (name == kWeaponsFirstName) out = Policy::WeaponsFirst;
+  else if (name == kGreedyName) out = Policy::Greedy;
   else return false;
   return true;
 }

@@ -31,7 +31,10 @@ class GameController;
 class AutoPlayer {
  public:
   enum class Policy { WeaponsFirst, Greedy };
-  // The policy named "weapons-first" or "greedy"; false for another name.
+  // The policies' names on the command line, the simulator's included.
+  static constexpr const char* kWeaponsFirstName = "weapons-first";
+  static constexpr const char* kGreedyName = "greedy";
+  // The policy named kWeaponsFirstName or kGreedyName; false for another name.
   static bool ParsePolicy(const std::string& name, Policy& out);
 
   explicit AutoPlayer(std::uint64_t seed, Policy policy = Policy::WeaponsFirst);
