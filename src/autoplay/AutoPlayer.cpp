@@ -24,7 +24,6 @@ namespace {
 constexpr int kHoldFrames = 2;             // a tap lasts this many frames
 constexpr double kRetapSec = 1.0;
 constexpr int kMaxRerollsPerOffer = 2;
-constexpr int kKeepAfterReroll = 150;      // fewer balls left and the offer closes
 
 bool Active(const dh::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
@@ -113,7 +112,7 @@ void AutoPlayer::PlayOffer(GameController& gc, double now) {
   const dh::SceneObject* price = reroll ? reroll->FindChild("RerollPrice") : nullptr;
   const int rerollPrice = ShownNumber(price, 1 << 30);
   if (ButtonShown(reroll) && rerollsThisOffer_ < kMaxRerollsPerOffer &&
-      balls - rerollPrice >= kKeepAfterReroll) {
+      balls - rerollPrice >= GameController::kRerollCloseBelow) {
     ++rerollsThisOffer_;
     Press(reroll->Get<dh::RectTransform>()->ScreenRect().Center());
     return;

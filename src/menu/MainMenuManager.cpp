@@ -102,8 +102,8 @@ dh::Routine MainMenuManager::LoadYourAsyncScene(int sceneID) {
   load_ = engine->Scenes().LoadSceneAsync(sceneID);
   if (!load_) co_return;
   load_->allowSceneActivation = false;
-  while (load_->Progress() < 0.9f) {
-    if (TM) TM->SetSliderTo(load_->Progress() / 0.9f);
+  while (load_->Progress() < dh::AsyncOperation::kBuiltProgress) {
+    if (TM) TM->SetSliderTo(load_->Progress() / dh::AsyncOperation::kBuiltProgress);
     co_await dh::NextFrame{};
   }
   co_await dh::Wait{1.0f};

@@ -201,8 +201,8 @@ dh::Routine GameController::LoadYourAsyncScene(int sceneID) {
     co_return;
   }
   op->allowSceneActivation = false;
-  while (op->Progress() < 0.9f) {
-    if (TM) TM->SetSliderTo(op->Progress() / 0.9f);
+  while (op->Progress() < dh::AsyncOperation::kBuiltProgress) {
+    if (TM) TM->SetSliderTo(op->Progress() / dh::AsyncOperation::kBuiltProgress);
     co_await dh::NextFrame{};
   }
   co_await dh::WaitRealtime{1.0f};
