@@ -64,7 +64,8 @@ struct SaveField {
 
 // The progress record as a table: every field's key, type, default, range and save group.
 // SaveDataManager takes its defaults from it; SaveManager creates, loads and commits the save
-// from it. Changing a default or a range is one edit here.
+// from it. Changing a default or a range is one edit here; the README's copy of the table
+// is held to it by a test.
 class SaveSchema {
   using SDM = SaveDataManager;
   static constexpr SaveRange kItemIds{.lo = 0, .hi = SDM::kMaxItemId};
