@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/animation/AnimatorSystem.h"
+#include "platform/animation/internal/AnimatorSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

@@ -15,7 +15,7 @@
 #include "platform/render/internal/GlyphAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "platform/render/Palette.h"
+#include "platform/render/internal/Palette.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
