@@ -82,7 +82,7 @@ problems=$(
     grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]*/internal/' src tests bench fuzz \
       --include='*.h' --include='*.cpp' --include='*.inc' 2>/dev/null |
       grep -vE '^(src/platform|tests/platform)/' |
-      sed -E 's/$/: an engine-internal header; use the module'"'"'s public header/' || true
+      sed -E 's/^([^:]+:[0-9]+:)[[:space:]]*/\1 /; s/$/: an engine-internal header; use the module'"'"'s public header/' || true
   } || true
 )
 
