@@ -16,4 +16,3 @@ void BM_SoundBank_Synthesise(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SoundBank_Synthesise)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

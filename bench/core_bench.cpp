@@ -48,4 +48,3 @@ void BM_Frame_WaitingRoutines(benchmark::State& state) { RunFrames<Sleeper>(stat
 
 BENCHMARK(BM_Frame_EmptyOnFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Frame_WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();

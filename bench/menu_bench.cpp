@@ -84,4 +84,3 @@ void BM_IdleMenuFrame(benchmark::State& state) {
 BENCHMARK(BM_MenuSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RunSceneBuildFromMenu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK_MAIN();

@@ -366,5 +366,3 @@ void BM_RunScenePuzzle_AllocationsPerFrame(benchmark::State& state) {
 BENCHMARK(BM_RunScenePuzzle_AllocationsPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -149,4 +149,3 @@ BENCHMARK(BM_RunFrameAtQuality)->Arg(0)->Arg(1)->Arg(2)->Arg(5)->Unit(benchmark:
 BENCHMARK(BM_WindowedRunFrame_DrivingWith40Chasers)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1200);
-BENCHMARK_MAIN();

@@ -77,4 +77,3 @@ BENCHMARK(BM_RunFrame_DrivingWithRideGroupAnd40Chasers)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(3000);
 BENCHMARK(BM_HeadlessRun20s)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();

@@ -109,5 +109,3 @@ void BM_StartAndFinishTweens(benchmark::State& state) {
 BENCHMARK(BM_StartAndFinishTweens);
 
 }  // namespace
-
-BENCHMARK_MAIN();

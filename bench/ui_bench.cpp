@@ -102,5 +102,3 @@ void BM_PopupSpawnAndAdvance(benchmark::State& state) {
 BENCHMARK(BM_PopupSpawnAndAdvance);
 
 }  // namespace
-
-BENCHMARK_MAIN();

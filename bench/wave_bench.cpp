@@ -129,4 +129,3 @@ void BM_WaveFrame_LastWaveWeaponsOff(benchmark::State& state) {
 
 BENCHMARK(BM_WaveFrame_LastWaveNineWeapons)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 BENCHMARK(BM_WaveFrame_LastWaveWeaponsOff)->Unit(benchmark::kMicrosecond)->Iterations(1800);
-BENCHMARK_MAIN();

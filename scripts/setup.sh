@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config clang-format-14
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libgl1-mesa-dev libgl1-mesa-dri xvfb xauth
   libbullet-dev libbox2d-dev librecast-dev libopenal-dev

@@ -17,6 +17,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
+#include "platform/EngineModules.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
@@ -239,6 +240,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deadhaul_import_save() {
 }
 
 int main(int argc, char** argv) {
+  dh::EngineModules::Install();
   dh::DataDir::SetAppName("deadhaul");
   dh::DataDir::SetOverride(kDataFolder);
   if (int code = ParseCommandLine(argc, argv, pageOptions); code >= 0) {

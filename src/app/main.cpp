@@ -28,6 +28,7 @@
 #include "run/RunReport.h"
 #include "scenes/ContentError.h"
 #include "scenes/GameScenes.h"
+#include "platform/EngineModules.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
@@ -187,6 +188,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  dh::EngineModules::Install();
   dh::KeepSystemLibrariesLoaded();
   dh::DataDir::SetAppName("deadhaul");
   // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and

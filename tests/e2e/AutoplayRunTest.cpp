@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Program.h"
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,25 +25,14 @@ struct Played {
 };
 
 Played PlayLevelOne(int seed) {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("deadhaul-autoplay-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path report = dir / "r.json";
-  const std::string command = std::string("'") + DEADHAUL_BINARY +
-                              "' --headless --autoplay --seed " + std::to_string(seed) +
-                              " --data-dir '" + dir.string() + "' --report '" + report.string() +
-                              "' 2>&1";
-  Played p;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 4096> buf;
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) p.out.append(buf.data(), n);
-    const int status = pclose(pipe);
-    p.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  TempFolder dir("autoplay");
+  const std::string report = dir / "r.json";
+  const program::Result run =
+      program::Game("--headless --autoplay --seed " + std::to_string(seed) + " --report '" + report + "'",
+                    {.dataDir = dir.path.string()});
+  Played p{run.code, run.out, {}};
   std::ifstream in(report);
   p.report = nlohmann::json::parse(in, nullptr, false);
-  fs::remove_all(dir);
   return p;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "DrawFixture.h"
+#include "support/TempFolder.h"
 #include "cards/CardData.h"
 #include "cards/CardItemHolder.h"
 #include "cards/PickedItemHolder.h"
@@ -36,13 +37,13 @@ bool Near(glm::ivec3 c, glm::vec4 want) {
 }  // namespace
 
 TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
-  const fs::path dir = fs::temp_directory_path() / ("deadhaul-cards-draw-" + std::to_string(::getpid()));
-  DataDir::SetOverride(dir);
-  Log::SetQuiet(true);
+  TempFolder dir("cards-draw");
   SaveDataManager::ResetToDefaults();
-  Random::InitState(3);
   {
-    WindowedScene w(540, 960, [](SceneBuild& b) { BuildRunScene(b); });
+    WindowedScene w({.build = [](SceneBuild& b) { BuildRunScene(b); },
+                     .dataDir = dir.path,
+                     .seed = 3,
+                     .quietLog = true});
     ASSERT_TRUE(w.Ready());
     w.Frames(2);
     GameController& gc = *GameController::Instance;
@@ -74,8 +75,4 @@ TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
         gc.PickedItemHolders.front()->GetObject().Get<RectTransform>()->ScreenRect();
     EXPECT_GT(p.DistinctColours(slot.min, slot.Max()), 8) << "the bought item with its sweep";
   }
-  DataDir::SetOverride({});
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  Log::SetQuiet(false);
 }

@@ -10,24 +10,17 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-using programrun::Result;
-
-Result Deadhaul(const std::string& args) {
-  return programrun::Shell(std::string("'") + DEADHAUL_BINARY + "' " + args);
-}
-
-}  // namespace
+using program::Game;
+using program::Result;
 
 TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
-  const fs::path dir = fs::temp_directory_path() / ("deadhaul-cli-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const std::string data = " --data-dir '" + dir.string() + "'";
+  TempFolder dir("cli");
+  const std::string data = " --data-dir '" + dir.path.string() + "'";
   struct Case {
     const char* args;
     const char* said;
@@ -62,20 +55,19 @@ TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
       {"--headless --ragdolls off --record rec.jsonl", "does not go with --record or --replay"},
   };
   for (const Case& c : cases) {
-    Result r = Deadhaul(std::string(c.args) +
-                        (std::string(c.args).find("--data-dir") == std::string::npos ? data : ""));
+    Result r = Game(std::string(c.args) +
+                    (std::string(c.args).find("--data-dir") == std::string::npos ? data : ""));
     EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << c.args << "\n" << r.out;
     // Read at a glance: no 309-digit numbers, no screens of text.
     std::istringstream lines(r.out);
     for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 120u) << line;
   }
-  EXPECT_FALSE(fs::exists(dir / "SaveStore")) << "nothing may start after a refused option";
-  fs::remove_all(dir);
+  EXPECT_FALSE(fs::exists(dir.path / "SaveStore")) << "nothing may start after a refused option";
 }
 
 TEST(CommandLine, HelpStatesTheLimits) {
-  Result help = Deadhaul("--help");
+  Result help = Game("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* limit : {"0.001 to 0.1", "1 to 10000000", "0.001 to 86400",
                             "0 to 18446744073709551615", "90x160 to 8192x8192"})

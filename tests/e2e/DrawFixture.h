@@ -1,14 +1,17 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "TestDisplay.h"
+#include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
 #include "platform/render/Renderer.h"
 #include "platform/core/Scene.h"
@@ -59,16 +62,32 @@ inline bool Greyish(glm::ivec3 c) {
 }
 
 // A hidden window with the renderer drawing an engine's scene at every frame, on the test
-// program's own display. The scene starts empty unless a builder is given.
+// program's own display. The engine-wide values are reset first, so what the scene needs of
+// them (its seed, the folder it saves into) is given here, not set before.
 struct WindowedScene {
+  struct Setup {
+    int width = 540;
+    int height = 960;
+    std::function<void(dh::SceneBuild&)> build = nullptr;  // an empty scene without one
+    std::filesystem::path dataDir{};  // where the scene saves: a test's temporary folder
+    unsigned seed = 1;
+    bool quietLog = false;
+  };
+
   dh::Engine engine;
   std::unique_ptr<dh::Window> window;
   std::unique_ptr<dh::Renderer> renderer;
 
   explicit WindowedScene(int width = 540, int height = 960,
-                         std::function<void(dh::SceneBuild&)> build = nullptr) {
+                         std::function<void(dh::SceneBuild&)> build = nullptr)
+      : WindowedScene(Setup{.width = width, .height = height, .build = std::move(build)}) {}
+  explicit WindowedScene(Setup setup) {
     TestDisplay::Get();
-    dh::ResetProcessState();
+    dh::ResetProcessState(setup.seed);
+    if (!setup.dataDir.empty()) dh::DataDir::SetOverride(setup.dataDir);
+    dh::Log::SetQuiet(setup.quietLog);
+    const int width = setup.width, height = setup.height;
+    auto build = std::move(setup.build);
     window = dh::Window::Open(
         dh::WindowDef{.width = width, .height = height, .vsync = false, .hidden = true});
     if (!window) return;

@@ -9,27 +9,20 @@
 #include <filesystem>
 #include <string>
 
+#include "support/Program.h"
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 TEST(FileSizeLimit, GamePlaysOnAndLeavesNoTemporaryFile) {
-  const fs::path dir = fs::temp_directory_path() / ("deadhaul-fsize-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  TempFolder dir("fsize");
   // stderr goes through a pipe: a file would itself be over the limit.
-  const std::string cmd = "bash -c \"set -o pipefail; ulimit -f 0; '" + std::string(DEADHAUL_BINARY) +
-                          "' --headless --scene run --frames 30 --data-dir '" + dir.string() +
-                          "' 2>&1 >/dev/null | cat\"";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-  int status = pclose(p);
-  ASSERT_TRUE(WIFEXITED(status)) << out;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-  EXPECT_NE(out.find("File too large; the previous save is unchanged"), std::string::npos) << out;
+  const std::string game = program::GameCommand("--headless --scene run --frames 30", {.dataDir = dir.path.string()});
+  const program::Result r = program::Shell(
+      "bash -c " + program::Quoted("set -o pipefail; ulimit -f 0; " + game + " 2>&1 >/dev/null | cat"));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("File too large; the previous save is unchanged"), std::string::npos) << r.out;
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator(dir / "SaveStore", ec))
+  for (const auto& e : fs::directory_iterator(dir.path / "SaveStore", ec))
     ADD_FAILURE() << "left behind: " << e.path();
-  fs::remove_all(dir);
 }

@@ -12,7 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "platform/core/DataDir.h"
 #include "platform/save/DataFolderLock.h"
 #include "platform/save/SaveStore.h"
@@ -21,18 +23,18 @@
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-using programrun::Result;
-using programrun::TempDir;
+using program::Result;
 
 namespace {
 
 // The game with its data in `data`, content from `content` when given; killed after 120 s, so
 // a hang fails the test instead of stalling the suite.
-std::string Game(const std::string& args, const fs::path& data, const fs::path& content = {}) {
-  const std::string env =
-      content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "' ";
-  return env + "timeout 120 '" + DEADHAUL_BINARY + "' " + args + " --data-dir '" + data.string() +
-         "'";
+Result Game(const std::string& args, const fs::path& data, const fs::path& content = {},
+            bool withStderr = true) {
+  return program::Game(args, {.dataDir = data.string(),
+                              .env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "'",
+                              .withStderr = withStderr,
+                              .timeoutSec = 120});
 }
 
 json ReadJson(const fs::path& file) {
@@ -75,11 +77,10 @@ TEST(HostileInputCli, BadRunContentFoundByThePlayButtonStopsWithExitThreeNamingT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TempDir data("playcontent"), content("playcontent-c");
+    TempFolder data("playcontent"), content("playcontent-c");
     fs::remove_all(content.path);
     CopyContent(content.path, c.file, c.edit);
-    Result r = programrun::Shell(
-        Game("--headless --autoplay --scene menu --runs 1 --seed 1", data.path, content.path));
+    Result r = Game("--headless --autoplay --scene menu --runs 1 --seed 1", data.path, content.path);
     EXPECT_EQ(r.code, 3) << r.out;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
@@ -88,14 +89,14 @@ TEST(HostileInputCli, BadRunContentFoundByThePlayButtonStopsWithExitThreeNamingT
 
 // A FIFO where the event log or a recording should be blocked the program for ever.
 TEST(HostileInputCli, AFifoInPlaceOfAFileTheGameReadsNeverStallsIt) {
-  TempDir data("fifo");
+  TempFolder data("fifo");
   ASSERT_EQ(::mkfifo((data.path / "analytics.jsonl").c_str(), 0600), 0);
-  Result r = programrun::Shell(Game("--headless --scene run --frames 5", data.path));
+  Result r = Game("--headless --scene run --frames 5", data.path);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("analytics.jsonl (it is not a regular file)"), std::string::npos) << r.out;
 
   ASSERT_EQ(::mkfifo((data.path / "rec.jsonl").c_str(), 0600), 0);
-  r = programrun::Shell(Game("--headless --replay '" + data / "rec.jsonl" + "'", data.path));
+  r = Game("--headless --replay '" + data / "rec.jsonl" + "'", data.path);
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("is not a regular file"), std::string::npos) << r.out;
 }
@@ -103,18 +104,18 @@ TEST(HostileInputCli, AFifoInPlaceOfAFileTheGameReadsNeverStallsIt) {
 // Two games on one data folder each saved their own progress over the other's, and both
 // reports said the reward was saved.
 TEST(HostileInputCli, ASecondGameOnTheFolderPlaysWithoutSavingAndItsReportSaysSo) {
-  TempDir data("lock");
+  TempFolder data("lock");
   const fs::path report = data.path / "r.json";
   const std::string play = "--headless --autoplay --seed 1 --report '" + report.string() + "'";
-  ASSERT_EQ(programrun::Shell(Game("--headless --scene run --frames 2", data.path)).code, 0);
+  ASSERT_EQ(Game("--headless --scene run --frames 2", data.path).code, 0);
   const std::string saveFile = (data.path / "SaveStore/GameData.json").string();
-  const std::string before = programrun::ReadFile(saveFile);
+  const std::string before = ReadTextFile(saveFile);
   ASSERT_FALSE(before.empty());
   {
     // This test process is the first game.
     dh::DataDir::SetOverride(data.path);
     ASSERT_EQ(dh::DataFolderLock::Acquire(), dh::DataFolderLock::State::Held);
-    Result r = programrun::Shell(Game(play, data.path));
+    Result r = Game(play, data.path);
     dh::DataFolderLock::Release();
     dh::DataDir::SetOverride({});
     ASSERT_EQ(r.code, 0) << r.out;
@@ -126,21 +127,21 @@ TEST(HostileInputCli, ASecondGameOnTheFolderPlaysWithoutSavingAndItsReportSaysSo
     ASSERT_TRUE(rep["result"].is_string()) << rep.dump(2);
     EXPECT_EQ(rep["rewardSaved"], false);
     EXPECT_EQ(rep["dataFolderInUse"], true);
-    EXPECT_EQ(programrun::ReadFile(saveFile), before);
+    EXPECT_EQ(ReadTextFile(saveFile), before);
   }
   // The first game is gone: the next one saves.
-  Result r = programrun::Shell(Game(play, data.path));
+  Result r = Game(play, data.path);
   ASSERT_EQ(r.code, 0) << r.out;
   const json rep = ReadJson(report);
   EXPECT_EQ(rep["rewardSaved"], true);
   EXPECT_EQ(rep["dataFolderInUse"], false);
-  EXPECT_NE(programrun::ReadFile(saveFile), before);
+  EXPECT_NE(ReadTextFile(saveFile), before);
 }
 
 // A save of 256 keys without "GoldCoins" took a 257th with the first reward; the next start
 // refused the file and began again at level 1.
 TEST(HostileInputCli, ARewardTheSaveCannotHoldIsReportedUnsavedAndTheSaveStays) {
-  TempDir data("fullsave");
+  TempFolder data("fullsave");
   std::string root =
       R"({"UpgradeIndex":-1,"PlayerLevel":1,"SelectedCarID":0,"SelectedWeaponID":0,)"
       R"("OwnedCarsIDs":[],"OwnedWeaponsIDs":[],"GasTanks":5,"TutorialCompleted":false,)"
@@ -150,18 +151,17 @@ TEST(HostileInputCli, ARewardTheSaveCannotHoldIsReportedUnsavedAndTheSaveStays) 
   std::string file;
   ASSERT_TRUE(dh::SaveStore::EncodeText(root, SaveManager::StoreSettings(), file));
   fs::create_directories(data.path / "SaveStore");
-  programrun::WriteFile((data.path / "SaveStore/GameData.json").string(), file);
+  WriteTextFile((data.path / "SaveStore/GameData.json").string(), file);
 
   const fs::path report = data.path / "r.json";
-  Result r = programrun::Shell(
-      Game("--headless --autoplay --seed 1 --report '" + report.string() + "'", data.path));
+  Result r = Game("--headless --autoplay --seed 1 --report '" + report.string() + "'", data.path);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("257 keys, more than the 256 a save may have"), std::string::npos) << r.out;
   const json rep = ReadJson(report);
   ASSERT_TRUE(rep["result"].is_string()) << rep.dump(2);
   EXPECT_EQ(rep["rewardSaved"], false);
   // The end of the first run still fits (its key is there already); the reward does not.
-  Result show = programrun::Shell(Game("save show", data.path), false);
+  Result show = Game("save show", data.path, {}, false);
   ASSERT_EQ(show.code, 0) << show.out;
   const json shown = json::parse(show.out);
   EXPECT_EQ(shown.size(), dh::SaveStore::kMaxKeys);
@@ -173,11 +173,10 @@ TEST(HostileInputCli, ARewardTheSaveCannotHoldIsReportedUnsavedAndTheSaveStays) 
 // Opened at a locked tab (a fresh save's first-run guide), the bot played no run and the
 // program exited 0.
 TEST(HostileInputCli, TheBotStartedAtALockedTabStillPlaysItsRun) {
-  TempDir data("lockedtab");
+  TempFolder data("lockedtab");
   const fs::path report = data.path / "r.json";
-  Result r = programrun::Shell(Game("--headless --autoplay --runs 1 --menu-tab garage --seed 1 --report '" +
-                                        report.string() + "'",
-                                    data.path));
+  Result r = Game("--headless --autoplay --runs 1 --menu-tab garage --seed 1 --report '" +
+                                        report.string() + "'", data.path);
   ASSERT_EQ(r.code, 0) << r.out;
   const json rep = ReadJson(report);
   ASSERT_EQ(rep["runs"].size(), 1u) << rep.dump(2);
@@ -203,14 +202,12 @@ TEST(HostileInputCli, ARunWithContentAtTheEdgeOfItsRangesStillEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    TempDir data("edge"), content("edge-c");
+    TempFolder data("edge"), content("edge-c");
     fs::remove_all(content.path);
     CopyContent(content.path, c.file, c.edit);
     const fs::path report = data.path / "r.json";
-    Result r = programrun::Shell(
-        Game("--headless --autoplay --scene run --seed 1 --seconds 3600 --report '" +
-                 report.string() + "'",
-             data.path, content.path));
+    Result r = Game("--headless --autoplay --scene run --seed 1 --seconds 3600 --report '" +
+                 report.string() + "'", data.path, content.path);
     ASSERT_EQ(r.code, 0) << r.out;
     const json rep = ReadJson(report);
     EXPECT_EQ(rep["result"], "win") << rep.dump(2);

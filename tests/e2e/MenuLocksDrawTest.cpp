@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
+#include "support/TempFolder.h"
 #include "autoplay/BotHands.h"
 #include "menu/BuyCardHolder.h"
 #include "menu/CarWeaponSelectorManager.h"
@@ -31,18 +32,11 @@ namespace {
 
 // The menu drawn in a window from a save that `save` sets up, opened.
 struct DrawnMenu {
-  fs::path dir;
+  TempFolder dir{"menu-locks"};
   std::unique_ptr<WindowedScene> w;
 
   explicit DrawnMenu(const std::function<void()>& save) {
-    // The window resets the process state, the data folder with it: the menu comes after.
-    w = std::make_unique<WindowedScene>();
-    static int counter = 0;
-    dir = fs::temp_directory_path() /
-          ("deadhaul-menu-locks-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(dir);
-    dh::DataDir::SetOverride(dir);
-    dh::Log::SetQuiet(true);
+    w = std::make_unique<WindowedScene>(WindowedScene::Setup{.dataDir = dir.path, .quietLog = true});
     SaveDataManager::ResetToDefaults();
     save();
     SaveManager::SaveUpgrades();
@@ -60,9 +54,6 @@ struct DrawnMenu {
   }
   ~DrawnMenu() {
     w.reset();
-    dh::DataDir::SetOverride({});
-    fs::remove_all(dir);
-    dh::Log::SetQuiet(false);
     SaveDataManager::ResetToDefaults();
   }
   bool Ready() const { return w && w->Ready(); }

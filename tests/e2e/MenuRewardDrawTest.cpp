@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
+#include "support/TempFolder.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screenshot.h"
@@ -21,18 +22,17 @@ namespace {
 // The home tab 0.6 s after the menu opens on a fresh save: every icon of a burst has popped
 // in by then and none has left.
 bool DrawMenu(bool rewarded, Picture& shot) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("deadhaul-menu-draw-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  dh::DataDir::SetOverride(dir);
-  dh::Log::SetQuiet(true);
+  TempFolder dir("menu-draw");
   SaveDataManager::ResetToDefaults();
   SaveDataManager::ShowRewardAnimationAtStart = rewarded;
   bool ready = false;
   {
-    WindowedScene w(540, 960, [](dh::SceneBuild& b) {
-      BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = true});
-    });
+    WindowedScene w({.build =
+                         [](dh::SceneBuild& b) {
+                           BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = true});
+                         },
+                     .dataDir = dir.path,
+                     .quietLog = true});
     ready = w.Ready();
     if (ready) {
       w.Frames(36);
@@ -45,11 +45,10 @@ bool DrawMenu(bool rewarded, Picture& shot) {
         Picture flight = w.Shot();
         dh::Screenshot::WritePng(name + "_flight.png", flight.width, flight.height, flight.rgb);
       }
+      // The menu saved where it was told to, not into the player's own data folder.
+      EXPECT_TRUE(fs::exists(dir.path / "SaveStore" / "GameData.json"));
     }
   }
-  dh::DataDir::SetOverride({});
-  fs::remove_all(dir);
-  dh::Log::SetQuiet(false);
   return ready;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
+#include "support/TempFolder.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -43,15 +44,14 @@ bool BoardColour(glm::ivec3 c) { return c.b > c.r + 20 && c.b < 120 && c.r < 80;
 // balls falling from the arm, the bucket at the bottom. DEADHAUL_PUZZLE_SHOT=file.png keeps
 // the picture.
 TEST(PuzzleDrawing, BoardMidDropShowsBallsArmAndBucket) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("deadhaul-puzzle-draw-" + std::to_string(::getpid()));
-  DataDir::SetOverride(dir);
-  Log::SetQuiet(true);
+  TempFolder dir("puzzle-draw");
   SaveDataManager::ResetToDefaults();
-  Random::InitState(3);
   Input::Reset();
   {
-    WindowedScene w(540, 960, [](SceneBuild& b) { BuildRunScene(b); });
+    WindowedScene w({.build = [](SceneBuild& b) { BuildRunScene(b); },
+                     .dataDir = dir.path,
+                     .seed = 3,
+                     .quietLog = true});
     ASSERT_TRUE(w.Ready());
     GameController& gc = *GameController::Instance;
     // The drive there is not what this looks at: it runs undrawn.
@@ -88,7 +88,4 @@ TEST(PuzzleDrawing, BoardMidDropShowsBallsArmAndBucket) {
               1000)
         << "the yellow bucket";
   }
-  DataDir::SetOverride({});
-  fs::remove_all(dir);
-  Log::SetQuiet(false);
 }

@@ -7,9 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 
-using namespace programrun;
+using namespace program;
 
 namespace {
 
@@ -25,39 +27,37 @@ std::string HashOf(const std::string& report) {
 
 TEST(Determinism, SameSeedAndStepGiveByteIdenticalReports) {
   for (const char* seed : {"1", "7", "123456789"}) {
-    TempDir d("det");
+    TempFolder d("det");
     const std::string args = std::string(kBotRun) + " --seed " + seed + " --dt 0.02";
-    Result a = Shell(Game(args + " --report '" + d / "a.json" + "'", d / "a"));
-    Result b = Shell(Game(args + " --report '" + d / "b.json" + "'", d / "b"));
+    Result a = Game(args + " --report '" + d / "a.json" + "'", {.dataDir = d / "a"});
+    Result b = Game(args + " --report '" + d / "b.json" + "'", {.dataDir = d / "b"});
     ASSERT_EQ(a.code, 0) << a.out;
     ASSERT_EQ(b.code, 0) << b.out;
-    const std::string ra = ReadFile(d / "a.json"), rb = ReadFile(d / "b.json");
+    const std::string ra = ReadTextFile(d / "a.json"), rb = ReadTextFile(d / "b.json");
     EXPECT_FALSE(HashOf(ra).empty()) << ra;
     EXPECT_EQ(ra, rb) << "seed " << seed;
   }
 }
 
 TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
-  TempDir d("replay");
-  Result rec = Shell(Game(std::string(kBotRun) + " --seed 4 --record '" + d / "rec.jsonl" +
-                              "' --report '" + d / "rec.json" + "'",
-                          d / "a"));
+  TempFolder d("replay");
+  Result rec = Game(std::string(kBotRun) + " --seed 4 --record '" + d / "rec.jsonl" +
+                              "' --report '" + d / "rec.json" + "'", {.dataDir = d / "a"});
   ASSERT_EQ(rec.code, 0) << rec.out;
-  const std::string recording = ReadFile(d / "rec.jsonl");
+  const std::string recording = ReadTextFile(d / "rec.jsonl");
   EXPECT_NE(recording.find("\"e\":\"down\""), std::string::npos) << "the bot's taps are recorded";
   Result play =
-      Shell(Game("--headless --replay '" + d / "rec.jsonl" + "' --report '" + d / "play.json" + "'",
-                 d / "b"));
+      Game("--headless --replay '" + d / "rec.jsonl" + "' --report '" + d / "play.json" + "'", {.dataDir = d / "b"});
   ASSERT_EQ(play.code, 0) << play.out;
-  const std::string want = HashOf(ReadFile(d / "rec.json"));
+  const std::string want = HashOf(ReadTextFile(d / "rec.json"));
   EXPECT_FALSE(want.empty());
-  EXPECT_EQ(HashOf(ReadFile(d / "play.json")), want);
+  EXPECT_EQ(HashOf(ReadTextFile(d / "play.json")), want);
 
   // Another seed in the header: the game goes elsewhere and the first checkpoint says so.
   std::string other = recording;
   other.replace(other.find("\"seed\":4,"), 9, "\"seed\":5,");
-  WriteFile(d / "other.jsonl", other);
-  Result diverged = Shell(Game("--headless --replay '" + d / "other.jsonl" + "'", d / "c"));
+  WriteTextFile(d / "other.jsonl", other);
+  Result diverged = Game("--headless --replay '" + d / "other.jsonl" + "'", {.dataDir = d / "c"});
   EXPECT_EQ(diverged.code, 4) << diverged.out;
   EXPECT_NE(diverged.out.find("diverged from the recording at frame 60"), std::string::npos)
       << diverged.out;
@@ -90,7 +90,7 @@ TEST(Replay, RecordingsAtBothEndsOfTheFrameStepReplay) {
 }
 
 TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
-  TempDir d("badreplay");
+  TempFolder d("badreplay");
   const std::string header =
       "{\"format\":\"deadhaul-replay\",\"version\":\"deadhaul 0.1\",\"seed\":1,\"dt\":0.02,"
       "\"scene\":\"run\"}\n";
@@ -114,30 +114,30 @@ TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
   for (const Case& c : cases) {
     const std::string path = d / "r.jsonl";
     std::filesystem::remove(path);
-    if (std::string(c.name) != "no such file") WriteFile(path, c.text);
-    Result r = Shell(Game("--headless --replay '" + path + "'", d / "data"));
+    if (std::string(c.name) != "no such file") WriteTextFile(path, c.text);
+    Result r = Game("--headless --replay '" + path + "'", {.dataDir = d / "data"});
     EXPECT_EQ(r.code, 2) << c.name << ": " << r.out;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.name << ": " << r.out;
   }
 }
 
 TEST(Simulation, TheResultsDoNotDependOnTheNumberOfWorkers) {
-  TempDir d("sim");
+  TempFolder d("sim");
   auto sim = [&](const char* jobs, const std::string& out) {
-    return Shell(std::string("'") + DEADHAUL_BINARY + "' sim --runs 3 --levels 1-2 --seed 9 " +
-                 "--game-seconds 40 --no-plots --jobs " + jobs + " --out '" + out + "'");
+    return Game(std::string("sim --runs 3 --levels 1-2 --seed 9 --game-seconds 40 --no-plots --jobs ") +
+                jobs + " --out '" + out + "'");
   };
   Result one = sim("1", d / "one");
   Result many = sim("6", d / "many");
   ASSERT_EQ(one.code, 0) << one.out;
   ASSERT_EQ(many.code, 0) << many.out;
-  const std::string runs = ReadFile(d / "one/runs.jsonl");
+  const std::string runs = ReadTextFile(d / "one/runs.jsonl");
   EXPECT_EQ(std::count(runs.begin(), runs.end(), '\n'), 6);
   EXPECT_EQ(runs.find("failure"), std::string::npos) << runs;
-  EXPECT_EQ(runs, ReadFile(d / "many/runs.jsonl"));
-  EXPECT_EQ(ReadFile(d / "one/summary.json"), ReadFile(d / "many/summary.json"));
+  EXPECT_EQ(runs, ReadTextFile(d / "many/runs.jsonl"));
+  EXPECT_EQ(ReadTextFile(d / "one/summary.json"), ReadTextFile(d / "many/summary.json"));
   // The pace is the one figure that depends on how it ran; it has its own file.
-  const auto pace = nlohmann::json::parse(ReadFile(d / "many/speed.json"));
+  const auto pace = nlohmann::json::parse(ReadTextFile(d / "many/speed.json"));
   EXPECT_EQ(pace["games"], 6);
   EXPECT_EQ(pace["workers"], 6);
   EXPECT_GT(pace["simulatedSeconds"].get<double>(), 6 * 20.0);

@@ -14,7 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
 #include "scenes/RunContentLoader.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +23,13 @@ using nlohmann::json;
 
 namespace {
 
-using programrun::Result;
-using programrun::TempDir;
-Result Shell(const std::string& command) { return programrun::Shell(command, false); }
-
-std::string Game(const fs::path& data, const std::string& args, const fs::path& content = {}) {
-  std::string env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "' ";
-  return env + "'" + DEADHAUL_BINARY + "' " + args + " --data-dir '" + data.string() + "'";
+using program::Result;
+// The game on `data`, with content from `content` when given; its output must parse, so
+// standard error is dropped.
+Result Game(const fs::path& data, const std::string& args, const fs::path& content = {}) {
+  return program::Game(args, {.dataDir = data.string(),
+                              .env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "'",
+                              .withStderr = false});
 }
 
 json ReadJson(const fs::path& file) {
@@ -39,7 +40,7 @@ json ReadJson(const fs::path& file) {
 }  // namespace
 
 TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
-  TempDir data("loss"), content("content");
+  TempFolder data("loss"), content("content");
   // The shipped content with the barrier a short drive ahead: the car runs into it.
   fs::copy(RunContentLoader::DefaultDirectory(), content.path, fs::copy_options::recursive);
   json run = ReadJson(content.path / "run.json");
@@ -47,8 +48,7 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
   std::ofstream(content.path / "run.json") << run.dump();
 
   const fs::path report = data.path / "r.json";
-  Result r = Shell(Game(data.path, "--headless --scene run --autoplay --seed 4 --report '" + report.string() + "'",
-                        content.path));
+  Result r = Game(data.path, "--headless --scene run --autoplay --seed 4 --report '" + report.string() + "'", content.path);
   ASSERT_EQ(r.code, 0) << r.out;
   json rep = ReadJson(report);
   EXPECT_EQ(rep["result"], "loss");
@@ -58,7 +58,7 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
   EXPECT_EQ(rep["rewardGas"], 1);
   EXPECT_LT(rep["gameSeconds"].get<double>(), 20.0);
 
-  Result show = Shell(Game(data.path, "save show"));
+  Result show = Game(data.path, "save show");
   ASSERT_EQ(show.code, 0) << show.out;
   json saved = json::parse(show.out);
   EXPECT_EQ(saved["GoldCoins"], rep["goldCoinsAfter"]);
@@ -77,38 +77,38 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
 // Giving up pays nothing; the first run given up still ends the first run (the menu's tab
 // locks), which is all it saves, and a later give-up saves nothing at all.
 TEST(RunEndCli, GivingUpAtThirtySecondsSavesOnlyTheFirstRunsEnd) {
-  TempDir data("giveup");
-  ASSERT_EQ(Shell(Game(data.path, "--headless --scene run --frames 2")).code, 0);
-  const std::string fresh = Shell(Game(data.path, "save show")).out;
+  TempFolder data("giveup");
+  ASSERT_EQ(Game(data.path, "--headless --scene run --frames 2").code, 0);
+  const std::string fresh = Game(data.path, "save show").out;
   json expected = json::parse(fresh);
   ASSERT_EQ(expected["TutorialCompleted"], false);
   expected["TutorialCompleted"] = true;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     const fs::path report = data.path / "r.json";
-    Result r = Shell(Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
-                                         report.string() + "'"));
+    Result r = Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
+                                         report.string() + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     json rep = ReadJson(report);
     EXPECT_EQ(rep["result"], "giveUp");
     EXPECT_EQ(rep["rewardCoins"], 0);
     EXPECT_EQ(rep["sceneAtEnd"], 0);
     EXPECT_NEAR(rep["gameSeconds"].get<double>(), 30.0, 0.1);
-    EXPECT_EQ(json::parse(Shell(Game(data.path, "save show")).out), expected);
+    EXPECT_EQ(json::parse(Game(data.path, "save show").out), expected);
   }
 }
 
 TEST(RunEndCli, TheBotPlaysALevelOneRunToItsEndAndTheSaveAgreesWithTheReport) {
-  TempDir data("autoplay");
+  TempFolder data("autoplay");
   const fs::path report = data.path / "r.json";
-  Result r = Shell(Game(data.path, "--headless --autoplay --seed 1 --report '" + report.string() + "'"));
+  Result r = Game(data.path, "--headless --autoplay --seed 1 --report '" + report.string() + "'");
   ASSERT_EQ(r.code, 0) << r.out;
   json rep = ReadJson(report);
   ASSERT_TRUE(rep["result"].is_string()) << rep.dump(2);
   EXPECT_EQ(rep["sceneAtEnd"], 0);
   EXPECT_EQ(rep["timeScaleAtEnd"], 1.0);
   EXPECT_EQ(rep["rewardSaved"], true);
-  json saved = json::parse(Shell(Game(data.path, "save show")).out);
+  json saved = json::parse(Game(data.path, "save show").out);
   EXPECT_EQ(saved["GoldCoins"], rep["goldCoinsAfter"]);
   EXPECT_EQ(saved["GasTanks"], rep["gasTanksAfter"]);
   EXPECT_EQ(saved["PlayerLevel"], rep["playerLevelAfter"]);

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "DrawFixture.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
 #include "platform/render/Camera.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Layers.h"
@@ -30,36 +32,11 @@ using namespace dh;
 
 namespace {
 
-struct ProgramRun {
-  int code = -1;
-  std::string out;
-  double seconds = 0.0;
-};
-
-// The game program with `args`, its output and how long it took.
-ProgramRun Program(const std::string& args) {
-  TestDisplay::Get();  // the program inherits the display
-  ProgramRun r;
-  const auto start = std::chrono::steady_clock::now();
-  FILE* pipe = popen((std::string("'") + DEADHAUL_BINARY + "' " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) r.out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return r;
+// The game program in a window on the test's display, which it inherits.
+program::Result Program(const std::string& args, const TempFolder& data) {
+  TestDisplay::Get();
+  return program::Game(args, {.dataDir = data.path.string()});
 }
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("deadhaul-draw-" + std::to_string(::getpid()));
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 // The road ahead of the car, where it lies on screen: the middle and both lanes.
 std::array<glm::vec2, 3> RoadAhead(const Camera& cam, const CarMovement& car) {
@@ -74,13 +51,11 @@ std::array<glm::vec2, 3> RoadAhead(const Camera& cam, const CarMovement& car) {
 }  // namespace
 
 TEST(RunSceneDrawing, RoadCarAndHudShowAndTheUiOnlyMaskHidesTheWorld) {
-  TempDir dir;
-  DataDir::SetOverride(dir.path);
-  Log::SetQuiet(true);
+  TempFolder dir("draw");
   SaveDataManager::ResetToDefaults();
-  Random::InitState(1);
   {
-    WindowedScene w(540, 960, [](SceneBuild& b) { BuildRunScene(b); });
+    WindowedScene w(
+        {.build = [](SceneBuild& b) { BuildRunScene(b); }, .dataDir = dir.path, .quietLog = true});
     ASSERT_TRUE(w.Ready());
     w.Frames(150);  // the car is on its way
     ASSERT_NE(GameController::Instance, nullptr);
@@ -113,24 +88,15 @@ TEST(RunSceneDrawing, RoadCarAndHudShowAndTheUiOnlyMaskHidesTheWorld) {
     EXPECT_GT(hidden.Count(hp.min, hp.Max(), Reddish), int(hp.size.x * hp.size.y) / 3)
         << "the HUD stays";
   }
-  DataDir::SetOverride({});
-  Log::SetQuiet(false);
 }
 
 TEST(RunSceneDrawing, ProgramScreenshotShowsTheRoadUnderTheHud) {
-  TestDisplay::Get();  // the program inherits the display
-  TempDir dir;
+  TempFolder dir("draw");
   const fs::path shot = dir.path / "shot.png";
-  const std::string command = std::string("'") + DEADHAUL_BINARY +
-                              "' --scene run --frames 180 --seed 5 --screenshot '" + shot.string() +
-                              "' --data-dir '" + dir.path.string() + "' 2>&1";
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::array<char, 4096> buf;
-  while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  const program::Result run =
+      Program("--scene run --frames 180 --seed 5 --screenshot '" + shot.string() + "'", dir);
+  ASSERT_EQ(run.code, 0) << run.out;
+  const std::string& out = run.out;
 
   int width = 0, height = 0, channels = 0;
   stbi_uc* data = stbi_load(shot.c_str(), &width, &height, &channels, 3);
@@ -160,8 +126,8 @@ TEST(RunSceneDrawing, ProgramScreenshotShowsTheRoadUnderTheHud) {
 // Without --screenshot the window plays on real time (at the frame-rate cap) and the program
 // ends cleanly when its frames are up, as when the player closes the window.
 TEST(RunSceneDrawing, ProgramPlaysInTheWindowOnRealTimeAndEndsCleanly) {
-  TempDir dir;
-  const ProgramRun run = Program("--scene run --frames 30 --data-dir '" + dir.path.string() + "'");
+  TempFolder dir("draw");
+  const program::Result run = Program("--scene run --frames 30", dir);
   EXPECT_EQ(run.code, 0) << run.out;
   EXPECT_GT(run.seconds, 0.4) << "30 frames at 60 a second take half a second";
 }

@@ -11,28 +11,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
-using programrun::Result;
-using programrun::Shell;
-using programrun::TempDir;
+using program::Result;
+using program::Shell;
 
 namespace {
 
 const char* kPassword = "Q7tCorvid-Hatch42";  // 17 characters, only for this test
 
 
-std::string Game(const TempDir& d, const std::string& args) {
-  return std::string("DEADHAUL_SAVE_PASSWORD='") + kPassword + "' '" + DEADHAUL_BINARY + "' " + args +
-         " --data-dir '" + d.path.string() + "'";
+// The game on the folder, with the test's own save password.
+Result Game(const TempFolder& d, const std::string& args) {
+  return program::Game(args, {.dataDir = d.path.string(),
+                              .env = std::string("DEADHAUL_SAVE_PASSWORD='") + kPassword + "'"});
 }
 
 }  // namespace
 
 TEST(SaveCli, HeadlessStartWritesASaveThatOpensslOpens) {
-  TempDir d;
-  Result start = Shell(Game(d, "--headless --frames 10"));
+  TempFolder d;
+  Result start = Game(d, "--headless --frames 10");
   ASSERT_EQ(start.code, 0) << start.out;
   EXPECT_NE(start.out.find("Creating Initial Data"), std::string::npos);
   EXPECT_EQ(start.out.find(kPassword), std::string::npos) << "the password must never be printed";
@@ -56,19 +57,19 @@ TEST(SaveCli, HeadlessStartWritesASaveThatOpensslOpens) {
   EXPECT_EQ(plain.out, expected);
 
   // `save show` prints the same object, keys in stored order.
-  Result show = Shell(Game(d, "save show"));
+  Result show = Game(d, "save show");
   ASSERT_EQ(show.code, 0) << show.out;
   EXPECT_LT(show.out.find("\"UpgradeIndex\""), show.out.find("\"isVibrationOn\""));
   EXPECT_NE(show.out.find("\"GasTanks\": 2"), std::string::npos) << show.out;
 }
 
 TEST(SaveCli, DamagedSaveIsKeptAsideAndTheGameStartsWithDefaults) {
-  TempDir d;
-  ASSERT_EQ(Shell(Game(d, "--headless --frames 2")).code, 0);
+  TempFolder d;
+  ASSERT_EQ(Game(d, "--headless --frames 2").code, 0);
   const fs::path file = d.path / "SaveStore" / "GameData.json";
   { std::ofstream(file, std::ios::trunc) << "this is not base64 at all!"; }
 
-  Result again = Shell(Game(d, "--headless --frames 2"));
+  Result again = Game(d, "--headless --frames 2");
   ASSERT_EQ(again.code, 0) << again.out;
   const fs::path kept = d.path / "SaveStore" / "GameData.json.corrupt";
   ASSERT_TRUE(fs::exists(kept)) << again.out;
@@ -78,19 +79,19 @@ TEST(SaveCli, DamagedSaveIsKeptAsideAndTheGameStartsWithDefaults) {
   EXPECT_EQ(bytes.str(), "this is not base64 at all!");
   EXPECT_NE(again.out.find("GameData.json.corrupt"), std::string::npos) << again.out;
 
-  Result show = Shell(Game(d, "save show"));
+  Result show = Game(d, "save show");
   ASSERT_EQ(show.code, 0) << show.out;
   EXPECT_NE(show.out.find("\"PlayerLevel\": 1"), std::string::npos);
 }
 
 TEST(SaveCli, HelpAndBadArgumentsAnswerClearly) {
-  TempDir d;
-  Result help = Shell(std::string("'") + DEADHAUL_BINARY + "' --help");
+  TempFolder d;
+  Result help = program::Game("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* opt : {"--headless", "--seed", "--dt", "--frames", "--data-dir", "save"})
     EXPECT_NE(help.out.find(opt), std::string::npos) << opt;
-  Result bad = Shell(std::string("'") + DEADHAUL_BINARY + "' --frames banana");
+  Result bad = program::Game("--frames banana");
   EXPECT_NE(bad.code, 0);
-  Result missing = Shell(Game(d, "save show"));
+  Result missing = Game(d, "save show");
   EXPECT_NE(missing.code, 0);
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
+#include "support/TempFolder.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -26,14 +27,13 @@ namespace fs = std::filesystem;
 using namespace dh;
 
 TEST(WaveFightDrawing, ShotsHitEffectsAndDamageNumbersShow) {
-  const fs::path dir = fs::temp_directory_path() / ("deadhaul-wave-draw-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  DataDir::SetOverride(dir);
-  Log::SetQuiet(true);
+  TempFolder dir("wave-draw");
   SaveDataManager::ResetToDefaults();
-  Random::InitState(1);
   {
-    WindowedScene w(540, 960, [](SceneBuild& b) { BuildRunScene(b); });
+    WindowedScene w({.build = [](SceneBuild& b) { BuildRunScene(b); },
+                     .dataDir = dir.path,
+                     .seed = 1,
+                     .quietLog = true});
     ASSERT_TRUE(w.Ready());
     // Drawn only once the fight is on: the drive before it is another test's.
     w.engine.SetDrawHook(nullptr);
@@ -80,7 +80,4 @@ TEST(WaveFightDrawing, ShotsHitEffectsAndDamageNumbersShow) {
     if (const char* keep = std::getenv("DEADHAUL_WAVE_SHOT"))
       Screenshot::WritePng(keep, busiest.width, busiest.height, busiest.rgb);
   }
-  DataDir::SetOverride({});
-  fs::remove_all(dir);
-  Log::SetQuiet(false);
 }

@@ -12,27 +12,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/Program.h"
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(WholeRunCli, TheBotWinsLevelOneThroughFiveWaveFights) {
-  const fs::path data =
-      fs::temp_directory_path() / ("deadhaul-wholerun-" + std::to_string(::getpid()));
-  fs::remove_all(data);
-  fs::create_directories(data);
-  const fs::path report = data / "r.json";
-  const std::string command = "'" + std::string(DEADHAUL_BINARY) +
-                              "' --headless --scene run --autoplay --seed 1 --seconds 600" +
-                              " --data-dir '" + data.string() + "' --report '" +
-                              report.string() + "' 2>/dev/null";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  TempFolder data("wholerun");
+  const std::string report = data / "r.json";
+  const program::Result run =
+      program::Game("--headless --scene run --autoplay --seed 1 --seconds 600 --report '" + report + "'",
+                    {.dataDir = data.path.string(), .withStderr = false});
+  ASSERT_EQ(run.code, 0) << run.out;
   json r;
   {
     std::ifstream in(report);
     r = json::parse(in);
   }
-  fs::remove_all(data);
   EXPECT_EQ(r["result"], "win");
   EXPECT_EQ(r["sceneAtEnd"], 0);
   EXPECT_EQ(r["wave"], 5);

@@ -21,11 +21,13 @@
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "support/EmptySceneFixture.h"
+#include "support/TempFolder.h"
 
 // A menu shell with its sounds and balance texts, a reward layer with an icon pool and the two
 // counters, the progress record at its defaults and the save store in a temporary folder.
 struct MenuPiecesFixture : EmptySceneFixture {
-  std::filesystem::path dataDir;
+  TempFolder folder{"menu"};
+  std::filesystem::path dataDir = folder.path;
   MainMenuManager* menu = nullptr;
   dh::SceneObject* canvas = nullptr;
   dh::SceneObject* layer = nullptr;
@@ -34,9 +36,6 @@ struct MenuPiecesFixture : EmptySceneFixture {
   dh::RectTransform* gasCounter = nullptr;
 
   explicit MenuPiecesFixture(int poolSize = 24, bool showReward = false) {
-    static int counter = 0;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("deadhaul-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     dh::DataDir::SetOverride(dataDir);
     dh::Log::SetQuiet(true);
     SaveDataManager::ResetToDefaults();
@@ -87,8 +86,6 @@ struct MenuPiecesFixture : EmptySceneFixture {
   }
   ~MenuPiecesFixture() {
     dh::DataDir::SetOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     SaveDataManager::ResetToDefaults();
     dh::Log::SetQuiet(false);
   }

@@ -15,6 +15,7 @@
 #include "scenes/ContentError.h"
 #include "scenes/MenuContentLoader.h"
 #include "scenes/RunContentLoader.h"
+#include "support/TempFolder.h"
 
 // The save store already puts values outside their keys' ranges back to their defaults; the
 // menu handles what passes that check but not its own lists: IDs past the garage's entries, an
@@ -62,13 +63,9 @@ using Json = nlohmann::ordered_json;
 
 // A copy of the shipped content with menu.json (or another file) edited.
 struct ContentCopy {
-  std::filesystem::path dir;
-  ContentCopy() {
-    dir = std::filesystem::temp_directory_path() / ("deadhaul-menu-content-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(RunContentLoader::DefaultDirectory(), dir);
-  }
-  ~ContentCopy() { std::filesystem::remove_all(dir); }
+  TempFolder folder{"menu-content"};
+  std::filesystem::path dir = folder.path;
+  ContentCopy() { std::filesystem::copy(RunContentLoader::DefaultDirectory(), dir); }
   void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
     Json j;
     {

@@ -30,6 +30,7 @@
 #include "progress/SaveManager.h"
 #include "scenes/GameScenes.h"
 #include "settings/SettingsManager.h"
+#include "support/TempFolder.h"
 
 // The game's scenes as the program registers them, booted into the menu, with the save store
 // and the SDK's event file in a temporary folder. `save` runs before the menu loads: it may
@@ -43,15 +44,12 @@ struct MenuSceneFixture {
     dh::SdkMode sdk = dh::SdkMode::Ok;
   };
 
-  std::filesystem::path dataDir;
+  TempFolder folder{"menu"};
+  std::filesystem::path dataDir = folder.path;
   std::unique_ptr<dh::Engine> engine;
 
   MenuSceneFixture() : MenuSceneFixture(Setup{}) {}
   explicit MenuSceneFixture(const Setup& setup) {
-    static int counter = 0;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("deadhaul-menu-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dataDir);
     dh::DataDir::SetOverride(dataDir);
     dh::Log::SetQuiet(true);
     dh::Screen::Reset();
@@ -79,8 +77,6 @@ struct MenuSceneFixture {
     dh::Screen::Reset();
     dh::RenderQuality::Reset();
     SaveDataManager::ResetToDefaults();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     dh::Log::SetQuiet(false);
   }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/ui/RectTransform.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -78,7 +79,8 @@ TEST(Settings, VeryHighAfterLowRestoresTheNativeSize) {
 }
 
 TEST(Settings, EachChoiceIsSavedAndAppliedAgainAtTheNextStart) {
-  std::filesystem::path keep = std::filesystem::temp_directory_path() / "deadhaul-settings-keep.json";
+  TempFolder kept("settings");
+  const std::filesystem::path keep = kept.path / "GameData.json";
   {
     MenuSceneFixture f({.menuTab = "settings"});
     f.Open();
@@ -97,7 +99,7 @@ TEST(Settings, EachChoiceIsSavedAndAppliedAgainAtTheNextStart) {
     std::filesystem::create_directories(MenuSceneFixture::SaveFile().parent_path());
     std::filesystem::copy_file(keep, MenuSceneFixture::SaveFile());
   }});
-  std::filesystem::remove(keep);
+
   f.Open();
   SettingsManager& s = Settings();
   EXPECT_FALSE(SaveDataManager::isMusicOn);

@@ -15,6 +15,7 @@
 #include "platform/save/SaveStore.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
+#include "support/TempFolder.h"
 
 // Every save test runs in its own temporary data directory, never the player's, with a fresh
 // record and the default save password.
@@ -24,9 +25,6 @@ class SaveFixture : public ::testing::Test {
   static constexpr const char* kVectorPassword = "test-pass-17chars";
 
   void SetUp() override {
-    char pattern[] = "/tmp/deadhaul-save-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dataDir_ = pattern;
     dh::ResetProcessState();
     dh::DataDir::SetOverride(dataDir_);
     unsetenv("DEADHAUL_SAVE_PASSWORD");
@@ -37,8 +35,6 @@ class SaveFixture : public ::testing::Test {
     dh::ResetProcessState();
     unsetenv("DEADHAUL_SAVE_PASSWORD");
     SaveDataManager::ResetToDefaults();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
   }
 
   static std::filesystem::path SaveFile() { return dh::SaveStore::RootFile(SaveManager::kRoot); }
@@ -76,5 +72,6 @@ class SaveFixture : public ::testing::Test {
     engine.Frame(1.0f / 60.0f);
   }
 
-  std::filesystem::path dataDir_;
+  TempFolder folder_{"save-test"};
+  std::filesystem::path dataDir_ = folder_.path;
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "replay/ReplayFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,18 +21,13 @@ const std::string kHeader =
 
 class ReplayFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/deadhaul-replay-file-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Write(const std::string& text) {
     const fs::path path = dir_ / "r.jsonl";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     return path.string();
   }
-  fs::path dir_;
+  TempFolder folder_{"replay-file"};
+  fs::path dir_ = folder_.path;
 };
 
 }  // namespace

@@ -12,12 +12,14 @@
 #include "platform/core/Time.h"
 #include "replay/ReplayFile.h"
 #include "replay/ReplaySession.h"
+#include "support/TempFolder.h"
 
 TEST(ReplaySession, WheelTurnsAreRecordedAndPlayedBackOnTheirFrame) {
   dh::ResetProcessState();
   dh::Screen::width = 540;
   dh::Screen::height = 960;
-  const std::string path = ::testing::TempDir() + "/wheel.jsonl";
+  TempFolder folder("replay");
+  const std::string path = folder / "wheel.jsonl";
   {
     ReplaySession rec;
     std::string error;
@@ -49,7 +51,6 @@ TEST(ReplaySession, WheelTurnsAreRecordedAndPlayedBackOnTheirFrame) {
   dh::Input::BeginFrame();
   EXPECT_FLOAT_EQ(dh::Input::ScrollWheel(), -2.5f);
   EXPECT_EQ(dh::Input::MousePosition(), glm::vec2(270.0f, 480.0f));
-  std::filesystem::remove(path);
   dh::ResetProcessState();
 }
 
@@ -60,7 +61,8 @@ TEST(ReplaySession, ARecordingLongerThanAReplayMayBeIsReportedAtItsEnd) {
   };
   for (Case c : {Case{RunLimits::kMaxFrames, true}, Case{RunLimits::kMaxFrames + 1, false}}) {
     dh::ResetProcessState();
-    const std::string path = ::testing::TempDir() + "/long.jsonl";
+    TempFolder folder("replay");
+    const std::string path = folder / "long.jsonl";
     ReplaySession rec;
     std::string error;
     ASSERT_TRUE(rec.StartRecording(path, 7, 1.0f / 60.0f, "run", error)) << error;
@@ -74,7 +76,6 @@ TEST(ReplaySession, ARecordingLongerThanAReplayMayBeIsReportedAtItsEnd) {
       EXPECT_NE(error.find("more than a replay may have (10000000 frames"), std::string::npos)
           << error;
     }
-    std::filesystem::remove(path);
   }
   dh::ResetProcessState();
 }

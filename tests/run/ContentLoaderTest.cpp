@@ -11,6 +11,7 @@
 #include "scenes/ContentError.h"
 #include "run/WaveRules.h"
 #include "scenes/RunContentLoader.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -21,13 +22,9 @@ namespace {
 class ContentCopy {
  public:
   ContentCopy() {
-    dir_ = fs::temp_directory_path() /
-           ("deadhaul-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(RunContentLoader::DefaultDirectory()))
       if (e.path().extension() == ".json") fs::copy_file(e.path(), dir_ / e.path().filename());
   }
-  ~ContentCopy() { fs::remove_all(dir_); }
   std::string Dir() const { return dir_.string(); }
   void Edit(const std::string& file, const std::function<void(Json&)>& edit) {
     Json j;
@@ -40,8 +37,8 @@ class ContentCopy {
   }
 
  private:
-  static inline int counter_ = 0;
-  fs::path dir_;
+  TempFolder folder_{"content"};
+  fs::path dir_ = folder_.path;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
 #include "scenes/RunContentLoader.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
@@ -24,14 +25,9 @@ namespace {
 class ContentFolder {
  public:
   ContentFolder() {
-    dir_ = fs::temp_directory_path() /
-           ("deadhaul-hostile-content-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     for (const auto& e : fs::directory_iterator(RunContentLoader::DefaultDirectory()))
       if (e.path().extension() == ".json") fs::copy_file(e.path(), dir_ / e.path().filename());
   }
-  ~ContentFolder() { fs::remove_all(dir_); }
   std::string Dir() const { return dir_.string(); }
   fs::path Path(const std::string& file) const { return dir_ / file; }
 
@@ -52,8 +48,8 @@ class ContentFolder {
   }
 
  private:
-  static inline int n_ = 0;
-  fs::path dir_;
+  TempFolder folder_{"hostile-content"};
+  fs::path dir_ = folder_.path;
 };
 
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }

@@ -34,6 +34,7 @@
 #include "scenes/TransitionBuild.h"
 #include "settings/SettingsManager.h"
 #include "settings/TransitionManager.h"
+#include "support/Program.h"
 
 using nlohmann::json;
 
@@ -550,15 +551,10 @@ TEST(RunEnd, AWeakCarLosesAndTheSaveToolReadsTheRewardBack) {
   const int coins = RunOutcome::rewardCoins;
   EXPECT_GE(coins, 500);
 
-  const std::string command = std::string("'") + DEADHAUL_BINARY + "' save show --data-dir '" +
-                              f.dataDir.string() + "'";
-  FILE* p = popen(command.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[4096];
-  while (std::size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-  ASSERT_EQ(pclose(p), 0) << out;
-  json shown = json::parse(out);
+  const program::Result show =
+      program::Game("save show", {.dataDir = f.dataDir.string(), .withStderr = false});
+  ASSERT_EQ(show.code, 0) << show.out;
+  json shown = json::parse(show.out);
   EXPECT_EQ(shown["GoldCoins"], 40 + coins);
   EXPECT_EQ(shown["GasTanks"], 6);
   EXPECT_EQ(shown["PlayerLevel"], 2);

@@ -20,6 +20,7 @@
 #include "scenes/RunScene.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieManager.h"
+#include "support/TempFolder.h"
 
 // The run scene built from the shipped content (optionally edited), with every engine-wide
 // value reset, the progress record at its defaults, a fixed seed and the save store in a
@@ -37,15 +38,13 @@ struct RunSceneFixture {
     bool ragdolls = true;
   };
 
-  std::filesystem::path dataDir;
+  TempFolder folder{"run"};
+  std::filesystem::path dataDir = folder.path;
   std::unique_ptr<dh::Engine> engine;
   std::shared_ptr<RunContent> content;
 
   RunSceneFixture() : RunSceneFixture(Setup{}) {}
   explicit RunSceneFixture(const Setup& setup) {
-    static int counter = 0;
-    dataDir = std::filesystem::temp_directory_path() /
-              ("deadhaul-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     dh::ResetProcessState(setup.seed);
     dh::DataDir::SetOverride(dataDir);
     dh::Log::SetQuiet(true);
@@ -67,8 +66,6 @@ struct RunSceneFixture {
   }
   ~RunSceneFixture() {
     engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     dh::ResetProcessState();
   }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/UITestScene.h"
+#include "platform/ui/UITestScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/ScreenTransition.h"

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "replay/StateHash.h"
 #include "sim/SimBuild.h"
 #include "sim/SimMerge.h"
@@ -12,9 +14,6 @@
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-using programrun::ReadFile;
-using programrun::TempDir;
-using programrun::WriteFile;
 
 namespace {
 
@@ -77,14 +76,14 @@ class ShardFolders {
     }
     if (manifest) manifest(m);
     std::filesystem::create_directories(Dir(k));
-    WriteFile(Dir(k) + "/runs.jsonl", joined(text));
-    WriteFile(Dir(k) + "/" + SimShardManifest::kFileName, m.ToJson().dump(2));
+    WriteTextFile(Dir(k) + "/runs.jsonl", joined(text));
+    WriteTextFile(Dir(k) + "/" + SimShardManifest::kFileName, m.ToJson().dump(2));
   }
 
   std::string Out() const { return dir_ / "merged"; }
 
  private:
-  TempDir dir_{"merge"};
+  TempFolder dir_{"merge"};
   SimOptions options_;
   std::vector<ordered_json> games_;
 };
@@ -108,8 +107,8 @@ TEST(SimMerge, ShardsGivenInAnyOrderMergeIntoTheWholeSimulation) {
   EXPECT_EQ(summary["levels"][1]["failures"][0]["seed"], SimSeeds::RunSeed(42, 4));
 
   ASSERT_EQ(SimMerge::Run(f.Out(), f.All(), false), 0);
-  EXPECT_EQ(ReadFile(f.Out() + "/runs.jsonl"), whole);
-  EXPECT_EQ(ReadFile(f.Out() + "/summary.json"),
+  EXPECT_EQ(ReadTextFile(f.Out() + "/runs.jsonl"), whole);
+  EXPECT_EQ(ReadTextFile(f.Out() + "/summary.json"),
             SimSummary::Document(f.Games(), f.Options()).dump(2) + "\n");
 }
 
@@ -148,7 +147,7 @@ TEST(SimMerge, RefusesShardsThatDoNotMakeOneWholeSimulationAndNamesTheShard) {
        "has no shard.json", 3},
       {"a garbled manifest",
        [](ShardFolders& f) {
-         WriteFile(f.Dir(3) + "/shard.json", "{\"format\": ");
+         WriteTextFile(f.Dir(3) + "/shard.json", "{\"format\": ");
          return f.All();
        },
        "/shard.json: ", 3},

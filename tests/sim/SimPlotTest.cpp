@@ -2,17 +2,17 @@
 
 #include <filesystem>
 
-#include "e2e/ProgramRun.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "sim/SimPlot.h"
 #include "sim/SimSeeds.h"
 #include "sim/SimSummary.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-using programrun::Result;
-using programrun::Shell;
-using programrun::TempDir;
-using programrun::WriteFile;
+using program::Result;
+using program::Shell;
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,8 +45,8 @@ void WriteSimFolder(const std::string& dir, const char* policy, int levelFrom) {
     lines += runs.back().dump() + "\n";
   }
   fs::create_directories(dir);
-  WriteFile(dir + "/runs.jsonl", lines);
-  WriteFile(dir + "/summary.json", SimSummary::Document(runs, o).dump(2));
+  WriteTextFile(dir + "/runs.jsonl", lines);
+  WriteTextFile(dir + "/summary.json", SimSummary::Document(runs, o).dump(2));
 }
 
 Result Plot(const std::string& args) {
@@ -56,7 +56,7 @@ Result Plot(const std::string& args) {
 }  // namespace
 
 TEST(SimPlot, SeveralFoldersArePlottedTogetherIntoTheirOwnFolder) {
-  TempDir d("plots");
+  TempFolder d("plots");
   WriteSimFolder(d / "a", "weapons-first", 1);
   WriteSimFolder(d / "b", "greedy", 1);
   Result r = Plot("--out '" + d / "both" + "' '" + d / "a" + "' '" + d / "b" + "'");
@@ -74,7 +74,7 @@ TEST(SimPlot, SeveralFoldersArePlottedTogetherIntoTheirOwnFolder) {
 }
 
 TEST(SimPlot, AProgressionGetsItsBalancesAndLevelPlotted) {
-  TempDir d("plotprog");
+  TempFolder d("plotprog");
   WriteSimFolder(d / "p", "weapons-first", 0);
   Result r = Plot("'" + d / "p" + "'");
   ASSERT_EQ(r.code, 0) << r.out;
@@ -84,7 +84,7 @@ TEST(SimPlot, AProgressionGetsItsBalancesAndLevelPlotted) {
 
 TEST(SimPlot, TheSimulatorDrawsThePlotsWhateverItsFolderIsCalled) {
   // The folder's name goes to the script as one argument, never through a shell.
-  TempDir d("plotname");
+  TempFolder d("plotname");
   const std::string odd = d / "it's a \"sim\"; $(touch gotcha) folder";
   WriteSimFolder(odd, "greedy", 1);
   ASSERT_EQ(SimPlot::Draw(odd), 0);

@@ -11,6 +11,7 @@
 #include "sim/SimSummary.h"
 #include "sim/SimWorkerPool.h"
 #include "sim/Simulation.h"
+#include "support/TempFolder.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -68,7 +69,8 @@ TEST(SimSeeds, EveryGameGetsItsOwnSeedFromTheSimulationSeed) {
 }
 
 TEST(SimWorkerPool, CrashesAndHangsAreReportedInJobOrderAndTheRestRuns) {
-  const std::string dir = ::testing::TempDir() + "/simpool";
+  TempFolder folder("simpool");
+  const std::string dir = folder.path.string();
   auto sh = [&](const char* script, const char* name) {
     return SimJob{{"-c", script}, dir + "/" + name};
   };
@@ -130,8 +132,8 @@ TEST(SimSummary, EachLevelCountsItsGamesAndSpreadsRunLengthAndBallsOverAllPuzzle
 
 // 10,000 games made every game's folder (118 MB) before the first one played.
 TEST(SimWorkerPool, EachGamesFolderIsMadeAsTheGameStartsFromItsCopy) {
-  const std::filesystem::path dir = ::testing::TempDir() + "/simfolders";
-  std::filesystem::remove_all(dir);
+  TempFolder folder("simfolders");
+  const std::filesystem::path dir = folder.path;
   const std::filesystem::path save = dir / "level-save";
   std::filesystem::create_directories(save / "SaveStore");
   std::ofstream(save / "SaveStore" / "GameData.json") << "saved";
@@ -156,14 +158,12 @@ TEST(SimWorkerPool, EachGamesFolderIsMadeAsTheGameStartsFromItsCopy) {
     EXPECT_EQ(seen, i < 3 ? i + 2 : 4);
   }
   EXPECT_FALSE(std::filesystem::exists(jobs[3].folder + "/stale")) << "a copy replaces the folder";
-  std::filesystem::remove_all(dir);
 }
 
 // Every game could fail (all timed out, or none ran) and `deadhaul sim` still exited 0.
 TEST(Simulation, ExitsWithAFailureAndACountWhenAnyGameFailed) {
-  const std::filesystem::path dir = ::testing::TempDir() + "/simfail";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  TempFolder folder("simfail");
+  const std::filesystem::path dir = folder.path;
   // A stand-in for the game: counts what is in the games folder as it starts, then writes a
   // one-run report, except game 1, which fails.
   const std::filesystem::path program = dir / "game.sh";
@@ -209,5 +209,4 @@ TEST(Simulation, ExitsWithAFailureAndACountWhenAnyGameFailed) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Simulation::Run(o, (dir / "no-such-program").string()), 1);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("2 of 2 games failed"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }

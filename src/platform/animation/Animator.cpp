@@ -4,7 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/animation/AnimatorSystem.h"
+#include "platform/animation/internal/AnimatorSystem.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -17,11 +18,9 @@ constexpr int kMaxLoopsPerUpdate = 64;
 }  // namespace
 
 Animator::Animator(const AnimatorController* controller) : controller_(controller) {
-  if (controller_ && !controller_->Compiled()) {
-    Log::Error("animator",
-               "controller handed over before Compile() (this is a bug); animator stays idle");
+  if (controller_ && !DH_ASSERT(controller_->Compiled(), "animator",
+                                "controller handed over before Compile(); animator stays idle"))
     controller_ = nullptr;
-  }
   if (!controller_) return;
   values_.resize(controller_->Parameters().size());
   Rebind();

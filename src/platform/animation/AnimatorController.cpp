@@ -6,46 +6,36 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/Log.h"
+#include "platform/core/Assert.h"
 
 namespace dh {
 
 AnimatorController& AnimatorController::AddState(AnimatorStateDef def) {
-  if (compiled_)
-    Log::Error("animator", "state added to a compiled controller (this is a bug)");
-  else
+  if (DH_ASSERT(!compiled_, "animator", "state added to a compiled controller"))
     states_.push_back(std::move(def));
   return *this;
 }
 
 AnimatorController& AnimatorController::AddBool(std::string name, bool defaultValue) {
-  if (compiled_)
-    Log::Error("animator", "parameter added to a compiled controller (this is a bug)");
-  else
+  if (DH_ASSERT(!compiled_, "animator", "parameter added to a compiled controller"))
     parameters_.push_back({std::move(name), AnimatorParameterType::Bool, defaultValue});
   return *this;
 }
 
 AnimatorController& AnimatorController::AddTrigger(std::string name) {
-  if (compiled_)
-    Log::Error("animator", "parameter added to a compiled controller (this is a bug)");
-  else
+  if (DH_ASSERT(!compiled_, "animator", "parameter added to a compiled controller"))
     parameters_.push_back({std::move(name), AnimatorParameterType::Trigger, false});
   return *this;
 }
 
 AnimatorController& AnimatorController::AddTransition(AnimatorTransitionDef def) {
-  if (compiled_)
-    Log::Error("animator", "transition added to a compiled controller (this is a bug)");
-  else
+  if (DH_ASSERT(!compiled_, "animator", "transition added to a compiled controller"))
     transitionDefs_.push_back(std::move(def));
   return *this;
 }
 
 AnimatorController& AnimatorController::AddEvent(AnimatorEventDef def) {
-  if (compiled_)
-    Log::Error("animator", "event added to a compiled controller (this is a bug)");
-  else
+  if (DH_ASSERT(!compiled_, "animator", "event added to a compiled controller"))
     eventDefs_.push_back(std::move(def));
   return *this;
 }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
+#include "platform/core/EngineServices.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/tween/TweenManager.h"
 
 namespace dh {
 
@@ -15,12 +16,13 @@ Engine::Engine(EngineDef def) : def_(def) {
   Time::Reset();
   Time::fixedDeltaTime = def_.fixedStepSec;
   Input::Reset();
-  Scene::objectFreedHook = [](SceneObject& o) { TweenManager::Get().OnObjectFreed(o); };
+  DH_ASSERT(EngineServices::Installed(), "engine",
+            "engine made before EngineModules::Install(); tweens will not advance");
 }
 
 Engine::~Engine() {
   scenes_.UnloadAll();
-  TweenManager::Get().KillAll();
+  EngineServices::EngineEnded();
   if (current_ == this) current_ = nullptr;
 }
 
@@ -56,10 +58,10 @@ void Engine::Frame(float realDt) {
 
     scene->RunFrame();                    // 4
     scene->Routines().Tick();             // 5
-    TweenManager::Get().Advance(Time::deltaTime, Time::unscaledDeltaTime);  // 6
+    EngineServices::Advance(Time::deltaTime, Time::unscaledDeltaTime);  // 6: tweens
     scene->AdvanceSystems(Time::deltaTime);  // 7
   } else {
-    TweenManager::Get().Advance(Time::deltaTime, Time::unscaledDeltaTime);
+    EngineServices::Advance(Time::deltaTime, Time::unscaledDeltaTime);
   }
   if (draw_) draw_();  // 8
   if (Scene* scene = scenes_.ActiveScene()) scene->FlushDestroyed();

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/EngineServices.h"
+
 namespace dh {
 
 Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
@@ -190,7 +192,7 @@ void Scene::FlushDestroyed() {
         routines_.StopAll(c.get());
         routines_.CancelAllInvokes(c.get());
       }
-      if (objectFreedHook) objectFreedHook(*o);
+      EngineServices::ObjectFreed(*o);
     }
   }
   pendingDestroy_.clear();
@@ -230,7 +232,7 @@ void Scene::Shutdown() {
     }
   }
   for (auto& o : objects_)
-    if (objectFreedHook) objectFreedHook(*o);
+    EngineServices::ObjectFreed(*o);
   routines_.Clear();
 }
 

@@ -41,8 +41,6 @@ class Scene {
    private:
     Scene& scene_;
   };
-  // Called with every object just before it is freed (tweens drop their targets).
-  static inline void (*objectFreedHook)(SceneObject&) = nullptr;
   // Switches the object off now and frees it (with its subtree) at the end of the frame.
   void Destroy(SceneObject& object);
   // First object with this name anywhere in the scene (creation order), or nullptr.

@@ -6,7 +6,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/ui/WorldText.h"
+#include "platform/ui/UIRegistry.h"
 
 namespace dh {
 
@@ -15,8 +15,8 @@ void DrawRegistry::Advance(float dt) {
   for (ParticleEffect* p : particles_) p->Simulate(dt);
 }
 
-void DrawRegistry::ReserveFor(const Scene& scene) {
-  std::size_t lights = 0, meshes = 0, particles = 0, trails = 0, texts = 0;
+void DrawRegistry::ReserveFor(Scene& scene) {
+  std::size_t lights = 0, meshes = 0, particles = 0, trails = 0;
   for (const auto& object : scene.Objects())
     for (const auto& c : object->Components()) {
       const Component* p = c.get();
@@ -24,13 +24,12 @@ void DrawRegistry::ReserveFor(const Scene& scene) {
       meshes += dynamic_cast<const MeshRenderer*>(p) != nullptr;
       particles += dynamic_cast<const ParticleEffect*>(p) != nullptr;
       trails += dynamic_cast<const TrailRenderer*>(p) != nullptr;
-      texts += dynamic_cast<const WorldText*>(p) != nullptr;
     }
   lights_.reserve(lights);
   meshes_.reserve(meshes);
   particles_.reserve(particles);
   trails_.reserve(trails);
-  worldTexts_.reserve(texts);
+  scene.System<UIRegistry>().ReserveFor(scene);
 }
 
 }  // namespace dh

@@ -7,20 +7,16 @@ namespace dh {
 
 class Scene;
 class Camera;
-class Canvas;
-class InputBlock;
 class Light;
 class MeshRenderer;
 class ParticleEffect;
-class ScreenTransition;
 class TrailRenderer;
-class WorldText;
 
-// Everything a renderer draws from one scene, and the UI roots input is routed through:
-// each list holds the components that are live (enabled, on an active object), in the order
-// they went live. Components join in OnEnable and leave in OnDisable, so the lists never hold
-// a switched-off or freed component. Trails and particles are simulated here, at frame step 7,
-// after the game, the tweens and the animators have moved everything.
+// The 3D drawables of one scene (the UI keeps its own, in UIRegistry): each list holds the
+// components that are live (enabled, on an active object), in the order they went live.
+// Components join in OnEnable and leave in OnDisable, so the lists never hold a switched-off
+// or freed component. Trails and particles are simulated here, at frame step 7, after the
+// game, the tweens and the animators have moved everything.
 class DrawRegistry : public SceneSystem {
  public:
   explicit DrawRegistry(Scene&) {}
@@ -29,38 +25,27 @@ class DrawRegistry : public SceneSystem {
   void Advance(float dt) override;
 
   const std::vector<Camera*>& Cameras() const { return cameras_; }
-  const std::vector<Canvas*>& Canvases() const { return canvases_; }
-  const std::vector<InputBlock*>& InputBlocks() const { return inputBlocks_; }
   const std::vector<Light*>& Lights() const { return lights_; }
   const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
   const std::vector<ParticleEffect*>& Particles() const { return particles_; }
-  const std::vector<ScreenTransition*>& Transitions() const { return transitions_; }
   const std::vector<TrailRenderer*>& Trails() const { return trails_; }
-  const std::vector<WorldText*>& WorldTexts() const { return worldTexts_; }
 
-  // Makes room in every list for all such components the scene holds, switched on or not,
-  // so that pooled objects coming on later never grow a list mid-frame (call at load).
-  void ReserveFor(const Scene& scene);
+  // Makes room in every list a renderer draws from, the UI's world texts too, for all such
+  // components the scene holds, switched on or not, so that pooled objects coming on later
+  // never grow a list mid-frame (call at load).
+  void ReserveFor(Scene& scene);
 
   // --- component side ---
   void Add(Camera& c) { Insert(cameras_, &c); }
   void Remove(Camera& c) { Erase(cameras_, &c); }
-  void Add(Canvas& c) { Insert(canvases_, &c); }
-  void Remove(Canvas& c) { Erase(canvases_, &c); }
-  void Add(InputBlock& c) { Insert(inputBlocks_, &c); }
-  void Remove(InputBlock& c) { Erase(inputBlocks_, &c); }
   void Add(Light& c) { Insert(lights_, &c); }
   void Remove(Light& c) { Erase(lights_, &c); }
   void Add(MeshRenderer& c) { Insert(meshes_, &c); }
   void Remove(MeshRenderer& c) { Erase(meshes_, &c); }
   void Add(ParticleEffect& c) { Insert(particles_, &c); }
   void Remove(ParticleEffect& c) { Erase(particles_, &c); }
-  void Add(ScreenTransition& c) { Insert(transitions_, &c); }
-  void Remove(ScreenTransition& c) { Erase(transitions_, &c); }
   void Add(TrailRenderer& c) { Insert(trails_, &c); }
   void Remove(TrailRenderer& c) { Erase(trails_, &c); }
-  void Add(WorldText& c) { Insert(worldTexts_, &c); }
-  void Remove(WorldText& c) { Erase(worldTexts_, &c); }
 
  private:
   template <class T>
@@ -80,14 +65,10 @@ class DrawRegistry : public SceneSystem {
   }
 
   std::vector<Camera*> cameras_;
-  std::vector<Canvas*> canvases_;
-  std::vector<InputBlock*> inputBlocks_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> meshes_;
   std::vector<ParticleEffect*> particles_;
-  std::vector<ScreenTransition*> transitions_;
   std::vector<TrailRenderer*> trails_;
-  std::vector<WorldText*> worldTexts_;
 };
 
 }  // namespace dh

@@ -15,7 +15,7 @@
 #include "platform/render/internal/GlyphAtlas.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
-#include "platform/render/Palette.h"
+#include "platform/render/internal/Palette.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/core/Scene.h"
@@ -26,6 +26,7 @@
 #include "platform/ui/Text.h"
 #include "platform/render/internal/UIBatch.h"
 #include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIRegistry.h"
 #include "platform/render/internal/WorldPass.h"
 #include "platform/ui/WorldText.h"
 
@@ -213,13 +214,14 @@ struct Renderer::Impl {
     ++stats.texts;
   }
 
-  void AddWorldTexts(Scene& scene, const DrawRegistry& registry) {
+  void AddWorldTexts(Scene& scene, const DrawRegistry& registry, const UIRegistry* uiRegistry) {
     const Camera* camera = MainCamera(registry);
     if (!camera) return;
-    for (const WorldText* t : registry.WorldTexts())
-      if (camera->Draws(t->GetObject()))
-        AddWorldText(*camera, t->GetText(), t->WorldPosition(), t->FontSize(), t->Alignment(),
-                     t->Bold(), t->Color());
+    if (uiRegistry)
+      for (const WorldText* t : uiRegistry->WorldTexts())
+        if (camera->Draws(t->GetObject()))
+          AddWorldText(*camera, t->GetText(), t->WorldPosition(), t->FontSize(), t->Alignment(),
+                       t->Bold(), t->Color());
     if (const DamagePopupSystem* popups = scene.FindSystem<DamagePopupSystem>())
       for (const DamagePopupSystem::Popup& p : popups->Popups())
         if (p.active)
@@ -266,7 +268,8 @@ struct Renderer::Impl {
     ++stats.texts;
   }
 
-  void AddCanvases(Scene& scene, const DrawRegistry& registry) {
+  // The UI hands over its draw list; the renderer only reads it.
+  void AddCanvases(Scene& scene, const UIRegistry& registry) {
     transitions.clear();
     for (const ScreenTransition* t : registry.Transitions())
       if (t->Covers()) transitions.push_back(t);
@@ -290,7 +293,7 @@ struct Renderer::Impl {
     while (next < transitions.size()) AddTransition(*transitions[next++]);
   }
 
-  void DrawOverlay(Scene& scene, const DrawRegistry* registry) {
+  void DrawOverlay(Scene& scene, const DrawRegistry* registry, const UIRegistry* uiRegistry) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -299,10 +302,8 @@ struct Renderer::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui.Begin(width, height);
-    if (registry) {
-      AddWorldTexts(scene, *registry);
-      AddCanvases(scene, *registry);
-    }
+    if (registry) AddWorldTexts(scene, *registry, uiRegistry);
+    if (uiRegistry) AddCanvases(scene, *uiRegistry);
     ui.Flush(atlas.Texture());
     stats.uiQuads = int(ui.QuadCount());
     stats.drawCalls += ui.DrawCalls();
@@ -371,7 +372,7 @@ void Renderer::Draw(Scene& scene) {
   const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
   r.DrawCameras(registry);
   r.Resolve();
-  r.DrawOverlay(scene, registry);
+  r.DrawOverlay(scene, registry, scene.FindSystem<UIRegistry>());
   r.stats.glyphsCached = r.atlas.GlyphCount();
   r.Present();
   r.drewFrame = true;

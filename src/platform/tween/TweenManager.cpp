@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Log.h"
+#include "platform/core/Assert.h"
 
 namespace dh {
 
@@ -65,10 +65,8 @@ Tween TweenManager::Commit(Slot& s) {
 }
 
 void TweenManager::Advance(float scaledDt, float realDt) {
-  if (depth_ > 0) {
-    Log::Error("tween", "Advance called from inside a tween callback; ignored (this is a bug)");
+  if (!DH_ASSERT(depth_ == 0, "tween", "Advance called from inside a tween callback; ignored"))
     return;
-  }
   ++depth_;
   // Tweens appended by callbacks during this pass wait for the next one.
   const std::size_t count = active_.size();

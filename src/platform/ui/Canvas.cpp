@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/render/DrawRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/ui/UIInputDispatcher.h"
+#include "platform/ui/UIRegistry.h"
 
 namespace dh {
 
@@ -54,13 +54,13 @@ RectFrame Canvas::DefaultRootFrame() {
 }
 
 void Canvas::OnEnable() {
-  GetScene().System<DrawRegistry>().Add(*this);
+  GetScene().System<UIRegistry>().Add(*this);
   // A scene with a canvas routes UI input.
   GetScene().System<UIInputDispatcher>();
 }
 
 void Canvas::OnDisable() {
-  if (auto* r = GetScene().FindSystem<DrawRegistry>()) r->Remove(*this);
+  if (auto* r = GetScene().FindSystem<UIRegistry>()) r->Remove(*this);
 }
 
 }  // namespace dh

@@ -1,15 +1,15 @@
 #include "platform/ui/ScreenTransition.h"
 
-#include "platform/render/DrawRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UIRegistry.h"
 
 namespace dh {
 
-void ScreenTransition::OnEnable() { GetScene().System<DrawRegistry>().Add(*this); }
+void ScreenTransition::OnEnable() { GetScene().System<UIRegistry>().Add(*this); }
 
 void ScreenTransition::OnDisable() {
-  if (auto* r = GetScene().FindSystem<DrawRegistry>()) r->Remove(*this);
+  if (auto* r = GetScene().FindSystem<UIRegistry>()) r->Remove(*this);
 }
 
 void ScreenTransition::OnStart() {

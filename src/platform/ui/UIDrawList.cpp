@@ -3,17 +3,17 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/render/DrawRegistry.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputBlock.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
-#include "platform/core/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
+#include "platform/ui/UIRegistry.h"
 
 namespace dh {
 
@@ -32,7 +32,7 @@ void UIDrawList::Build(Scene& scene) {
   items_.clear();
   canvases_.clear();
   screen_ = UIRect{{0.0f, 0.0f}, {float(Screen::width), float(Screen::height)}};
-  const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
+  const UIRegistry* registry = scene.FindSystem<UIRegistry>();
   if (!registry) return;
 
   // Insertion sort: stable (ties keep the order they went live) and allocation-free.

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "platform/render/internal/GlyphAtlas.h"
-#include "platform/render/Palette.h"
+#include "platform/render/internal/Palette.h"
 
 namespace dh {
 

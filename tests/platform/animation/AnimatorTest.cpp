@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -359,6 +361,58 @@ TEST(AnimatorNames, UnknownStateOrParameterWarnsAndChangesNothing) {
   EXPECT_TRUE(log.Contains("SWIM"));
   EXPECT_TRUE(log.Contains("attack"));
   EXPECT_FALSE(a->GetBool("attacking"));
+}
+
+// A compiled machine is shared by every animator playing it, so changing it, or handing over
+// one never compiled, breaks the controller's contract: a debug build stops there, a release
+// build logs the bug and leaves the machine as it was (and the animator idle).
+TEST(AnimatorContracts, ChangingACompiledMachineOrPlayingAnUncompiledOneIsRefused) {
+  struct Case {
+    const char* line;
+    std::function<void(AnimatorController&)> change;
+  };
+  const Case cases[] = {
+      {"state added to a compiled controller", [](AnimatorController& m) { m.AddState({.name = "FLY"}); }},
+      {"parameter added to a compiled controller", [](AnimatorController& m) { m.AddBool("flying"); }},
+      {"parameter added to a compiled controller", [](AnimatorController& m) { m.AddTrigger("fly"); }},
+      {"transition added to a compiled controller",
+       [](AnimatorController& m) { m.AddTransition({.from = "IDLE", .to = "RUN"}); }},
+      {"event added to a compiled controller",
+       [](AnimatorController& m) { m.AddEvent({.state = "IDLE", .handler = "Fly"}); }},
+  };
+  for (const Case& c : cases) {
+    AnimatorController machine = ZombieController();
+    const std::size_t states = machine.States().size(), parameters = machine.Parameters().size();
+    const std::size_t fromIdle = machine.TransitionsFrom(machine.StateIndex("IDLE")).size();
+    LogCapture log;
+    EXPECT_DEBUG_DEATH(c.change(machine), "broken contract in animator") << c.line;
+    EXPECT_EQ(machine.States().size(), states) << c.line;
+    EXPECT_EQ(machine.Parameters().size(), parameters) << c.line;
+    EXPECT_EQ(machine.TransitionsFrom(machine.StateIndex("IDLE")).size(), fromIdle) << c.line;
+    if (!kContractsAbort) {
+      EXPECT_TRUE(log.Contains(std::string(c.line) + " (this is a bug)")) << c.line;
+      EXPECT_EQ(log.Count(LogLevel::Error), 1) << c.line;
+    }
+  }
+
+  AnimatorController raw;
+  raw.AddState({.name = "IDLE"});
+  Engine engine;
+  engine.Scenes().Register(0, "raw", [&](SceneBuild& b) {
+    b.AddSlice([&](Scene& s) {
+      auto& o = s.CreateObject("z");
+      LogCapture log;
+      EXPECT_DEBUG_DEATH(o.Add<Animator>(&raw), "broken contract in animator");
+      if (!kContractsAbort) {
+        EXPECT_TRUE(log.Contains("handed over before Compile(); animator stays idle (this is a bug)"));
+        const Animator* a = o.Get<Animator>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->Controller(), nullptr);
+        EXPECT_EQ(a->CurrentStateName(), "");
+      }
+    });
+  });
+  engine.Scenes().LoadScene(0);
 }
 
 }  // namespace

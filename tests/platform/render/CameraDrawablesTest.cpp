@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UITestScene.h"
+#include "platform/ui/UITestScene.h"
 #include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "platform/NavFixture.h"
+#include "NavFixture.h"
 
 using namespace dh;
 

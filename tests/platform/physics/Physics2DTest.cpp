@@ -10,7 +10,7 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2DWorld.h"
-#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/internal/PolygonCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
 #include "platform/core/Time.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/NavFixture.h"
+#include "NavFixture.h"
 
 using namespace dh;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/RegularFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using dh::FileStatus;
@@ -20,17 +21,12 @@ namespace {
 
 class RegularFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/deadhaul-file-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   fs::path Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
     return dir_ / name;
   }
-  fs::path dir_;
+  TempFolder folder_{"file-test"};
+  fs::path dir_ = folder_.path;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/physics/PolygonCollider2D.h"
+#include "platform/physics/internal/PolygonCollider2D.h"
 
 #include <algorithm>
 #include <cmath>

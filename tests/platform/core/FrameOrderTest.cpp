@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/EngineServices.h"
 #include "platform/core/Time.h"
 
 using namespace dh;
@@ -43,6 +44,12 @@ struct Recording : SceneSystem {
 
 TEST(FrameOrder, EveryStepRunsInItsFixedPlace) {
   g_log.clear();
+  // A module's per-frame service (the tweens') has step 6, between the routines and the systems.
+  EngineServices::Add({.name = "order-test",
+                       .advance = [](float, float) { g_log.push_back("service"); }});
+  struct Leave {
+    ~Leave() { EngineServices::Remove("order-test"); }
+  } leave;
   Engine engine;
   engine.Scenes().Register(0, "order", [](SceneBuild& b) {
     b.AddSlice([](Scene& s) {
@@ -54,11 +61,11 @@ TEST(FrameOrder, EveryStepRunsInItsFixedPlace) {
   engine.SetDrawHook([] { g_log.push_back("draw"); });
   engine.Frame(0.02f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"start", "physics", "system-step", "events", "frame",
-                                             "routine-first-step", "advance", "draw"}));
+                                             "routine-first-step", "service", "advance", "draw"}));
   g_log.clear();
   engine.Frame(0.02f);
   EXPECT_EQ(g_log, (std::vector<std::string>{"physics", "system-step", "events", "frame", "routine",
-                                             "advance", "draw"}));
+                                             "service", "advance", "draw"}));
 }
 
 TEST(FrameOrder, FixedStepsFollowScaledTime) {

@@ -1,4 +1,4 @@
-#include "platform/physics/EdgeCollider2D.h"
+#include "platform/physics/internal/EdgeCollider2D.h"
 
 #include "platform/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/PrimitiveGeometry.h"
+#include "platform/render/internal/PrimitiveGeometry.h"
 
 #include <cmath>
 

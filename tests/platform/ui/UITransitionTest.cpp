@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/render/DrawRegistry.h"
+#include "platform/ui/UIRegistry.h"
 #include "platform/ui/ScreenTransition.h"
 
 using namespace dh;
@@ -11,7 +11,7 @@ TEST(UITransition, ASceneOpensBehindItInHalfTheDuration) {
   UIScene ui;
   auto& t = ui.S().CreateObject("transition").Add<ScreenTransition>();
   EXPECT_FLOAT_EQ(t.Duration(), 0.6f);
-  EXPECT_EQ(ui.S().System<DrawRegistry>().Transitions().size(), 1u);
+  EXPECT_EQ(ui.S().System<UIRegistry>().Transitions().size(), 1u);
   ui.Frame();
   EXPECT_GT(t.Progress(), 0.0f);
   EXPECT_LT(t.Progress(), 0.1f);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "TweenTestSupport.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 
@@ -352,6 +354,22 @@ TEST_F(TweenCore, CallbacksWithLargeCapturesStillWork) {
   TweenVar(v, 1.0f, 0.25f).OnComplete([big, &seen] { seen = big.d[11]; });
   Step(1, 0.25f);
   EXPECT_EQ(seen, 4.0);
+}
+
+// A tween callback runs inside the manager's pass over its tweens; advancing from there would
+// step some tweens twice in one frame. A debug build stops at it; a release build logs the bug,
+// skips the inner pass, and the outer one carries on as if nothing had been asked.
+TEST_F(TweenCore, AdvancingFromInsideATweenCallbackIsRefused) {
+  float a = 0.0f, b = 0.0f;
+  TweenVar(a, 1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([] { Manager().Advance(0.5f, 0.5f); });
+  TweenVar(b, 1.0f, 1.0f).SetEase(Ease::Linear);
+  LogCapture log;
+  EXPECT_DEBUG_DEATH(Step(1, 0.25f), "broken contract in tween");
+  if (!kContractsAbort) {
+    EXPECT_FLOAT_EQ(a, 0.25f);
+    EXPECT_FLOAT_EQ(b, 0.25f) << "the later tween stepped once, by the outer pass";
+    EXPECT_TRUE(log.Contains("Advance called from inside a tween callback; ignored (this is a bug)"));
+  }
 }
 
 }  // namespace

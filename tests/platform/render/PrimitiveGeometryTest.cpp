@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/render/PrimitiveGeometry.h"
+#include "platform/render/internal/PrimitiveGeometry.h"
 
 using namespace dh;
 

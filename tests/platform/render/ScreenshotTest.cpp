@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Screenshot.h"
+#include "support/TempFolder.h"
 
 using dh::Screenshot;
 
@@ -18,8 +19,8 @@ TEST(Screenshot, RowsReadBottomUpAreWrittenTopDown) {
                                    0,   255, 0,   0,   255, 0,     // middle
                                    0,   0,   255, 0,   0,   255};  // top
   Screenshot::FlipRows(rgb, 2, 3, 3);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("deadhaul-shot-" + std::to_string(::getpid()) + ".png");
+  TempFolder folder("shot");
+  const std::filesystem::path file = folder.path / "shot.png";
   ASSERT_TRUE(Screenshot::WritePng(file.string(), 2, 3, rgb));
 
   int w = 0, h = 0, n = 0;
@@ -30,7 +31,6 @@ TEST(Screenshot, RowsReadBottomUpAreWrittenTopDown) {
   EXPECT_EQ(back[2], 255) << "the file's first row is the top, blue";
   EXPECT_EQ(back[2 * 6 + 0], 255) << "its last row the bottom, red";
   stbi_image_free(back);
-  std::filesystem::remove(file);
 }
 
 TEST(Screenshot, AFileThatCannotBeWrittenFailsWithALogLine) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/NavFixture.h"
+#include "NavFixture.h"
 
 using namespace dh;
 

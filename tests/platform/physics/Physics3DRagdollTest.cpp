@@ -1,7 +1,7 @@
 #include "Physics3DFixture.h"
 #include "platform/physics/CharacterJoint.h"
-#include "platform/physics/FixedJoint.h"
-#include "platform/physics/HingeJoint.h"
+#include "platform/physics/internal/FixedJoint.h"
+#include "platform/physics/internal/HingeJoint.h"
 
 using namespace dh;
 

@@ -1,4 +1,4 @@
-#include "platform/animation/AnimatorSystem.h"
+#include "platform/animation/internal/AnimatorSystem.h"
 
 #include <algorithm>
 

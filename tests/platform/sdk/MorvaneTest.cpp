@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdk/Morvane.h"
+#include "support/TempFolder.h"
 
 using namespace dh;
 namespace fs = std::filesystem;
@@ -18,17 +19,8 @@ namespace {
 
 class MorvaneTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Morvane::Reset();
-    dir_ = fs::temp_directory_path() /
-           ("deadhaul-morvane-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-  }
-  void TearDown() override {
-    Morvane::Reset();
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { Morvane::Reset(); }
+  void TearDown() override { Morvane::Reset(); }
 
   std::vector<nlohmann::json> Lines() const {
     std::vector<nlohmann::json> out;
@@ -52,7 +44,9 @@ class MorvaneTest : public ::testing::Test {
     };
   }
 
-  fs::path dir_;
+  TempFolder folder_{"morvane"};
+  // The SDK's data folder, not made yet.
+  fs::path dir_ = folder_.path / "data";
 };
 
 TEST_F(MorvaneTest, StartUpAnswersOnceAsTheModeSays) {

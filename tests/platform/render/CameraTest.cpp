@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "UITestScene.h"
+#include "platform/ui/UITestScene.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Layers.h"
 

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/core/SceneSystem.h"
+
+namespace dh {
+
+class Scene;
+class Canvas;
+class InputBlock;
+class ScreenTransition;
+class WorldText;
+
+// The UI of one scene that is live (enabled, on an active object), in the order it went
+// live: the canvases and input blocks the draw list and the input dispatcher walk, and the
+// screen transitions and world texts a renderer draws over the 3D picture. Components join in
+// OnEnable and leave in OnDisable, so the lists never hold a switched-off or freed component.
+// The UI hands this to the renderer, never the other way round.
+class UIRegistry : public SceneSystem {
+ public:
+  explicit UIRegistry(Scene&) {}
+
+  const std::vector<Canvas*>& Canvases() const { return canvases_; }
+  const std::vector<InputBlock*>& InputBlocks() const { return inputBlocks_; }
+  const std::vector<ScreenTransition*>& Transitions() const { return transitions_; }
+  const std::vector<WorldText*>& WorldTexts() const { return worldTexts_; }
+
+  // Makes room for every world text the scene holds, switched on or not, so that pooled
+  // ones coming on later never grow the list mid-frame (call at load).
+  void ReserveFor(const Scene& scene);
+
+  // --- component side ---
+  void Add(Canvas& c) { Insert(canvases_, &c); }
+  void Remove(Canvas& c) { Erase(canvases_, &c); }
+  void Add(InputBlock& c) { Insert(inputBlocks_, &c); }
+  void Remove(InputBlock& c) { Erase(inputBlocks_, &c); }
+  void Add(ScreenTransition& c) { Insert(transitions_, &c); }
+  void Remove(ScreenTransition& c) { Erase(transitions_, &c); }
+  void Add(WorldText& c) { Insert(worldTexts_, &c); }
+  void Remove(WorldText& c) { Erase(worldTexts_, &c); }
+
+ private:
+  template <class T>
+  static void Insert(std::vector<T*>& list, T* item) {
+    for (T* t : list)
+      if (t == item) return;
+    list.push_back(item);
+  }
+  // Keeps the order: canvases of one sort order draw in the order they went live.
+  template <class T>
+  static void Erase(std::vector<T*>& list, T* item) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+      if (list[i] == item) {
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+      }
+  }
+
+  std::vector<Canvas*> canvases_;
+  std::vector<InputBlock*> inputBlocks_;
+  std::vector<ScreenTransition*> transitions_;
+  std::vector<WorldText*> worldTexts_;
+};
+
+}  // namespace dh
