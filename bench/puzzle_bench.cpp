@@ -92,7 +92,7 @@ struct Largest {
 // stopping points, as the arm drops them, and keeps the biggest ball count the bucket saw.
 Largest FindLargestPuzzle() {
   const RunContent& c = *Content();
-  const int dropped = std::max(5, c.WinWave) + 5;
+  const int dropped = std::max(5, c.gameController.WinWave) + 5;
   Largest best;
   for (std::size_t layout = 0; layout < c.puzzle.layouts.size(); ++layout) {
     for (int k = 0; k < 9; ++k) {
@@ -317,7 +317,7 @@ struct PuzzleRun {
     });
     engine.Scenes().LoadScene(1);
     gc = GameController::Instance;
-    gc->waveValue = std::max(5, Content()->WinWave);
+    gc->waveValue = std::max(5, Content()->gameController.WinWave);
     while (gc->gasCanHandovers == 0) Frame();
   }
   void Frame() { engine.RunFrames(1, kDt); }

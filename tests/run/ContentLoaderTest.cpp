@@ -76,8 +76,8 @@ TEST(ContentLoader, PoolNeedsFollowTheLastWaveAndTheLargestRideGroup) {
                         Case{2, 1, 2 + first, 2 + first, first + 2 <= 9 ? 2 : 5,
                              2 + first + (first + 2 <= 9 ? 2 : 5), first % 6 == 0 ? 7 : 5}}) {
     RunContent c = RunContentLoader::Load(RunContentLoader::DefaultDirectory());
-    c.zombieSpawnCount = k.zombieSpawnCount;
-    c.WinWave = k.winWave;
+    c.gameController.zombieSpawnCount = k.zombieSpawnCount;
+    c.gameController.WinWave = k.winWave;
     for (RunContent::Car& car : c.cars) car.zombieSpawnCount = k.zombieSpawnCount;
     RunContentLoader::Needs n = RunContentLoader::ComputeNeeds(c);
     EXPECT_EQ(n.largestWave, k.largestWave) << k.winWave;

@@ -238,7 +238,7 @@ TEST(WaveSpawn, HitPointsGrowFromTheSecondWaveOn) {
 TEST(WaveSpawn, OverlappingRequestsStillMakeAClearableWave) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     RunSceneFixture f(RunSceneFixture::Setup{
-        .playerLevel = 2, .seed = seed, .edit = [](RunContent& c) { c.WinWave = 6; }});
+        .playerLevel = 2, .seed = seed, .edit = [](RunContent& c) { c.gameController.WinWave = 6; }});
     f.Frames(2);
     const Placed p = SpawnWave(f, 6);
     EXPECT_TRUE(p.distinctAndActive) << seed;
