@@ -26,7 +26,6 @@ namespace {
 constexpr int kMenuScene = 0;
 constexpr int kRunScene = 1;
 constexpr double kMenuSettleSec = 0.6;  // the start routine and the transition's opening
-constexpr int kPlayGas = 2;
 
 template <class Browser, class Holder>
 int CheapestAffordable(const Browser* browser, const std::vector<Holder*>& entries,
@@ -112,7 +111,8 @@ MenuBot::Plan MenuBot::Choose(dh::Scene& scene, int& target) const {
                                      SaveDataManager::OwnedWeaponsIDs)) >= 0)
       return Plan::Weapon;
   }
-  if (SaveDataManager::GasTanks >= kPlayGas) return Plan::Play;
+  const MainMenuManager* menu = MainMenuManager::Instance;
+  if (menu && SaveDataManager::GasTanks >= menu->playGasCost) return Plan::Play;
   return Plan::None;
 }
 

@@ -26,6 +26,8 @@ inline constexpr float kMaxSize = 1000.0f;
 inline constexpr float kMaxAngle = 360.0f;
 inline constexpr float kMaxSpeed = 1000.0f;
 inline constexpr float kMaxSeconds = 3600.0f;
+// No number in the game's content is anywhere near this; past it a value is a typo.
+inline constexpr float kMaxMagnitude = 1e6f;
 
 // Whole numbers are bounded by whole numbers; floats and float vectors by floats.
 template <class T>

@@ -58,12 +58,26 @@ void ReadField(const ContentNode& n, const Field<Owner, T>& f, S& out) {
   out.*f.member = Value(at, key, f);
 }
 
+template <class S, class Owner, class T, class M>
+void ReadIfFor(const ContentNode& n, const Field<Owner, T>& f, M member, S& out) {
+  if constexpr (std::is_same_v<T Owner::*, M>)
+    if (f.member == member) ReadField(n, f, out);
+}
+
 }  // namespace detail
 
 // Every field of S's table, in table order (the first bad one is the one named).
 template <class S>
 void Read(const ContentNode& n, S& out) {
   std::apply([&](const auto&... field) { (detail::ReadField(n, field, out), ...); }, S::kFields);
+}
+
+// Only the field of S's table that fills `member`, for a reader that needs one value of another
+// file (the rest is read and checked where that file is loaded).
+template <class S, class T>
+void ReadOne(const ContentNode& n, T S::*member, S& out) {
+  std::apply([&](const auto&... field) { (detail::ReadIfFor(n, field, member, out), ...); },
+             S::kFields);
 }
 
 }  // namespace tunable
