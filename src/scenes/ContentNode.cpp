@@ -205,10 +205,6 @@ glm::vec2 ContentNode::Vec2In(std::string_view key, float lo, float hi) const {
   return {v.x, v.y};
 }
 
-glm::vec2 ContentNode::Vec2In(std::string_view key, float lo, float hi, glm::vec2 fallback) const {
-  return Has(key) ? Vec2In(key, lo, hi) : fallback;
-}
-
 glm::vec3 ContentNode::Vec3(std::string_view key) const {
   constexpr float kMax = static_cast<float>(kMaxMagnitude);
   return ReadVec(key, Need(key), 3, -kMax, kMax);

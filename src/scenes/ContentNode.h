@@ -69,7 +69,6 @@ class ContentNode {
   glm::vec3 Vec3In(std::string_view key, float lo, float hi) const;
   glm::vec3 Vec3In(std::string_view key, float lo, float hi, glm::vec3 fallback) const;
   glm::vec2 Vec2In(std::string_view key, float lo, float hi) const;
-  glm::vec2 Vec2In(std::string_view key, float lo, float hi, glm::vec2 fallback) const;
 
   // Stops loading with a message about this node (or one of its keys).
   [[noreturn]] void Fail(std::string_view key, const std::string& problem) const;
