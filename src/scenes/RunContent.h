@@ -41,14 +41,25 @@ struct RunContent {
   // launcher whose upgrades add no grenades) or "rocket"; decides its kind flags.
   enum class WeaponKind { Single, Shotgun, Grenade, Flare, Rocket };
 
-  // One primitive of a model.
+  // One primitive of a model (its shape is read on its own: a word).
   struct Part {
     PartShape shape = PartShape::Box;
-    glm::vec3 position{0.0f};
-    glm::vec3 size{1.0f};
-    glm::vec3 euler{0.0f};
-    glm::vec3 color{1.0f};
-    bool glow = false;
+    glm::vec3 position;
+    glm::vec3 size;
+    glm::vec3 euler;
+    glm::vec3 color;
+    bool glow;
+
+    static constexpr float kPlace = tunable::kMaxPlace;
+    static constexpr float kAngle = tunable::kMaxAngle;
+    static constexpr auto kFields = std::tuple{
+        tunable::Optional("position", &Part::position, -kPlace, kPlace, glm::vec3(0.0f)),
+        tunable::Required("size", &Part::size, tunable::kMinSize, tunable::kMaxSize),
+        tunable::Optional("euler", &Part::euler, -kAngle, kAngle, glm::vec3(0.0f)),
+        tunable::Required("color", &Part::color, 0.0f, 1.0f),
+        tunable::Optional("glow", &Part::glow, false),
+    };
+    Part() { tunable::SetDefaults(*this); }
   };
   struct Wheel {
     glm::vec3 position;

@@ -33,7 +33,6 @@ using tunable::kMaxPlace;
 using tunable::kMaxSeconds;
 using tunable::kMaxSize;
 using tunable::kMaxSpeed;
-using tunable::kMinSize;
 constexpr std::size_t kMaxParts = 64;  // parts of one model, props of one segment
 constexpr std::size_t kMaxSegments = 64;
 
@@ -102,14 +101,9 @@ std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* k
   ContentNode list = parent.Array(key, min, kMaxParts);
   for (std::size_t i = 0; i < list.Size(); ++i) {
     ContentNode p = list[i];
-    RunContent::Part part;
+    RunContent::Part& part = parts.emplace_back();
     part.shape = ReadPartShape(p);
-    part.position = p.Vec3In("position", -kMaxPlace, kMaxPlace, glm::vec3(0.0f));
-    part.size = p.Vec3In("size", kMinSize, kMaxSize);
-    part.euler = p.Vec3In("euler", -kMaxAngle, kMaxAngle, glm::vec3(0.0f));
-    part.color = p.Vec3In("color", 0.0f, 1.0f);
-    part.glow = p.Bool("glow", false);
-    parts.push_back(part);
+    tunable::Read(p, part);
   }
   return parts;
 }
