@@ -45,11 +45,11 @@ struct Field {
   // A key of the owner's JSON object; "a.b" is key b of the object under key a.
   std::string_view key;
   T Owner::*member;
-  Bound lo;  // unused for true/false and texts
+  Bound lo;  // unused for true/false
   Bound hi;
   bool required;
   T fallback;  // what an optional key left out stands for; a required one has none
-  bool above;  // lo itself is refused: the value must lie above it (and hi is ignored)
+  bool above;  // lo itself is refused: the value lies above it, up to kMaxMagnitude (not hi)
 };
 
 // A key that must be there, within [lo, hi].

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -72,8 +73,9 @@ void Read(const ContentNode& n, S& out) {
   std::apply([&](const auto&... field) { (detail::ReadField(n, field, out), ...); }, S::kFields);
 }
 
-// Only the field of S's table that fills `member`, for a reader that needs one value of another
-// file (the rest is read and checked where that file is loaded).
+// Only the field of S's table that fills `member`: a value read on its own, because another
+// file's reader needs just that one (the rest is checked where that file is loaded) or because
+// it is read only when another value says so.
 template <class S, class T>
 void ReadOne(const ContentNode& n, T S::*member, S& out) {
   std::apply([&](const auto&... field) { (detail::ReadIfFor(n, field, member, out), ...); },
