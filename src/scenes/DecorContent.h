@@ -36,8 +36,8 @@ struct DecorContent {
     std::vector<Part> parts;
     bool hasLight = true;  // a lamp without one logs its error and stays still
     glm::vec3 lightPosition{0.0f};
-    glm::vec3 color{1.0f};
-    float range = 1.0f;
+    glm::vec3 color{0.0f};
+    float range = 0.0f;
     FlickerTunables flicker;
   };
   // Marker points laid out in rings around `center`; each group's members (all built from

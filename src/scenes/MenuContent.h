@@ -23,7 +23,7 @@ struct MenuContent {
   std::vector<GarageEntry> weapons;  // main-weapon-ID order
   std::vector<MapPreview> maps;      // map order of the run
   MainMenuTunables mainMenu;
-  int treeNodes = 2;
+  int treeNodes = 0;
   std::string descriptions[3];  // attack, health, armor
   std::string previousNote;
   std::string notEnoughGas;    // a refused Play
