@@ -92,7 +92,7 @@ struct Largest {
 // stopping points, as the arm drops them, and keeps the biggest ball count the bucket saw.
 Largest FindLargestPuzzle() {
   const RunContent& c = *Content();
-  const int dropped = std::max(5, c.WinWave) + 5;
+  const int dropped = std::max(5, c.gameController.WinWave) + 5;
   Largest best;
   for (std::size_t layout = 0; layout < c.puzzle.layouts.size(); ++layout) {
     for (int k = 0; k < 9; ++k) {
@@ -100,12 +100,12 @@ Largest FindLargestPuzzle() {
       Board board(GameManager::kPoolSize);
       board.UseLayout(layout);
       const PuzzleContent& p = board.Puzzle();
-      const float x = p.minusX + (p.plusX - p.minusX) * float(k) / 8.0f;
+      const float x = p.arm.minusX + (p.arm.plusX - p.arm.minusX) * float(k) / 8.0f;
       int frames = 0;
       for (int i = 0; i < dropped; ++i) {
         BallHolder* ball = board.Gm().GetPooledBall();
         ball->ResetMe();
-        const glm::vec2 at = board.World({x, p.showY - 0.9f});
+        const glm::vec2 at = board.World({x, p.arm.showY - 0.9f});
         ball->GetTransform().SetPosition({at, 0.0f});
         ball->GetObject().SetActive(true);
         ball->AddDownForce();
@@ -135,7 +135,7 @@ std::vector<glm::vec2> StartPoints(const PuzzleContent& p, int balls) {
   const float step = 0.5f;
   const int cols = int((right - left) / step) + 1;
   for (int i = 0; i < balls; ++i)
-    points.push_back({left + step * float(i % cols), p.showY - 1.0f - step * float(i / cols)});
+    points.push_back({left + step * float(i % cols), p.arm.showY - 1.0f - step * float(i / cols)});
   return points;
 }
 
@@ -144,7 +144,7 @@ glm::vec2 Respawn(const PuzzleContent& p, int ball, int times) {
   const float b = float(ball), t = float(times);
   const float span = 2.0f * (p.halfWidth - kBallRadius * 2.0f);
   return {-span * 0.5f + span * frac(b * 0.618034f + t * 0.137f),
-          p.showY - 2.5f + 2.0f * frac(b * 0.381966f + t * 0.71f)};
+          p.arm.showY - 2.5f + 2.0f * frac(b * 0.381966f + t * 0.71f)};
 }
 
 // --- engine layer ---
@@ -317,7 +317,7 @@ struct PuzzleRun {
     });
     engine.Scenes().LoadScene(1);
     gc = GameController::Instance;
-    gc->waveValue = std::max(5, Content()->WinWave);
+    gc->waveValue = std::max(5, Content()->gameController.WinWave);
     while (gc->gasCanHandovers == 0) Frame();
   }
   void Frame() { engine.RunFrames(1, kDt); }

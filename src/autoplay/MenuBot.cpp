@@ -110,7 +110,8 @@ MenuBot::Plan MenuBot::Choose(dh::Scene& scene, int& target) const {
                                      SaveDataManager::OwnedWeaponsIDs)) >= 0)
       return Plan::Weapon;
   }
-  if (SaveDataManager::GasTanks >= MainMenuManager::kPlayGasCost) return Plan::Play;
+  const MainMenuManager* menu = MainMenuManager::Instance;
+  if (menu && SaveDataManager::GasTanks >= menu->playGasCost) return Plan::Play;
   return Plan::None;
 }
 

@@ -78,14 +78,14 @@ void MainMenuManager::LoadMapImage() {
 }
 
 bool MainMenuManager::PlayButton() {
-  if (SaveDataManager::GasTanks < kPlayGasCost) {
+  if (SaveDataManager::GasTanks < playGasCost) {
     Refuse(PlayButtonObject, GasText, NotEnoughGasText);
     return false;
   }
   if (SettingsManager::IsMorvaneInitialized)
     dh::Morvane::LevelStarted(std::to_string(SaveDataManager::PlayerLevel));
   if (EventSys) EventSys->SetActive(false);
-  SaveDataManager::GasTanks -= kPlayGasCost;
+  SaveDataManager::GasTanks -= playGasCost;
   UpdateGasText();
   PlayHaptic();
   StartRoutine(LoadYourAsyncScene(kRunSceneIndex));

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "menu/MainMenuTunables.h"
 #include "platform/core/Component.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/ui/PictureLibrary.h"
@@ -20,17 +21,16 @@ class Text;
 }  // namespace dh
 
 // The shell of the menu scene: balances, level and map preview, the tab bar and its panels,
-// the menu's shared sounds and haptic pulse, and Play, which spends gas and loads the run.
+// the menu's shared sounds and haptic pulse, and Play, which spends gas (playGasCost, of the
+// tunables it inherits) and loads the run.
 // The garage, the upgrade tree and the reward fly-in call it for sounds and balance texts,
 // and for a refused tap's sound and notice.
 class RefusalNotice;
 class TransitionManager;
 
-class MainMenuManager : public dh::Component {
+class MainMenuManager : public dh::Component, public MainMenuTunables {
  public:
   static inline MainMenuManager* Instance = nullptr;
-  // Gas tanks that Play spends on a run.
-  static constexpr int kPlayGasCost = 2;
 
   dh::Text* GoldCoinsText = nullptr;
   dh::Text* GasText = nullptr;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/UIAnimatorTunables.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/ui/PictureLibrary.h"
@@ -15,12 +16,11 @@ class Image;
 // object comes on: until the first run has ended (won, lost or given up) every tab is locked
 // and the guide plays; at level 2 every tab but the fourth is locked and the guide goes;
 // otherwise the guide goes. A tap on a locked tab is refused with a message saying what
-// opens it.
-class UIAnimator : public dh::Component {
+// opens it. Its frames' pace is the tunables it inherits.
+class UIAnimator : public dh::Component, public UIAnimatorTunables {
  public:
   std::vector<dh::PictureId> allSprites;
   dh::Image* myImage = nullptr;
-  float speedVal = 0.03f;  // seconds per frame
   bool IsDone = false;
   std::vector<dh::Image*> TabIcons;
   dh::PictureId LockIcon = dh::kNoPicture;

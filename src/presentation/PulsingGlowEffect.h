@@ -3,19 +3,17 @@
 
 #include "platform/core/Component.h"
 #include "platform/tween/AnimationCurve.h"
+#include "presentation/PulsingGlowTunables.h"
 
 namespace dh {
 class RectTransform;
 }
 
 // Pulses a UI element's scale between minScale and maxScale along a curve, one period per
-// pulseDuration seconds. Without a UI rectangle on its object it logs an error and switches
-// off.
-class PulsingGlowEffect : public dh::Component {
+// pulseDuration seconds (the numbers are the tunables it inherits). Without a UI rectangle on
+// its object it logs an error and switches off.
+class PulsingGlowEffect : public dh::Component, public PulsingGlowTunables {
  public:
-  float pulseDuration = 1.0f;
-  float minScale = 0.0f;
-  float maxScale = 1.2f;
   // Unset: a flat-tangent hill through (0, 0), (0.5, 1), (1, 0).
   std::optional<dh::AnimationCurve> scaleCurve;
 

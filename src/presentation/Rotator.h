@@ -2,11 +2,11 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Component.h"
+#include "presentation/RotatorTunables.h"
 
-// Turns its object at a constant rate (degrees per second about its own axes).
-class Rotator : public dh::Component {
+// Turns its object at a constant rate (rotationDirection, of the tunables it inherits).
+class Rotator : public dh::Component, public RotatorTunables {
  public:
-  glm::vec3 rotationDirection{0.0f, 100.0f, 0.0f};
 
   void OnFrame() override;
 };

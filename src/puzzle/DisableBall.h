@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "puzzle/DisableBallTunables.h"
 
 namespace dh {
 class AudioSource;
@@ -9,8 +10,9 @@ class WorldText;
 }  // namespace dh
 
 // The bucket at the bottom of the puzzle board: swallows and counts the balls, and ends the
-// puzzle once balls have stopped arriving and every ball left on the board rests.
-class DisableBall : public dh::Component {
+// puzzle once balls have stopped arriving and every ball left on the board rests, or once its
+// puzzleTimeoutSec (of the tunables it inherits) has passed.
+class DisableBall : public dh::Component, public DisableBallTunables {
  public:
   // --- fields, in declared order ---
   std::string sb;
@@ -21,9 +23,6 @@ class DisableBall : public dh::Component {
   bool canPlaySFX = true;
   bool ballTriggeredTimer = false;
   float counter = 0.0f;
-  // Seconds after the tap by which a puzzle ends whatever its balls do: without it a puzzle
-  // whose balls never reach the bucket, or never settle, would keep the run waiting forever.
-  float puzzleTimeoutSec = 30.0f;
 
   // --- what the headless report counts (not game state) ---
   int ballsInBucket = 0;  // every ball swallowed in the run

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "puzzle/MultiplierTunables.h"
 
 namespace dh {
 class AudioSource;
@@ -12,11 +13,11 @@ class WorldText;
 }  // namespace dh
 
 // A gate of the puzzle board: every ball falling through makes `myValue` new ones, once per
-// ball; a sweeping gate stops where its first ball meets it.
-class Multiplier : public dh::Component {
+// ball; a sweeping gate stops where its first ball meets it. Its value and sweep come from
+// the tunables it inherits.
+class Multiplier : public dh::Component, public MultiplierTunables {
  public:
   // --- fields, in declared order ---
-  int myValue = 1;
   std::vector<dh::SceneObject*> myBalls;
   bool canPlayHaptic = true;
   dh::AudioSource* As = nullptr;
@@ -24,10 +25,6 @@ class Multiplier : public dh::Component {
   dh::WorldText* ValueText = nullptr;
   float timer = 0.0f;
   bool canPlaySFX = true;
-  bool isMoveable = false;
-  float minusX = -3.9f;
-  float plusX = 3.9f;
-  float moveDuration = 2.0f;
   int dir = 0;
 
   void OnCreate() override;

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "puzzle/RoboArmTunables.h"
 
 namespace dh {
 class AudioSource;
@@ -10,17 +11,14 @@ class SceneObject;
 class WorldText;
 }  // namespace dh
 
-// The arm above the puzzle board: comes down, sweeps until the tap, then drops its balls.
-class RoboArmController : public dh::Component {
+// The arm above the puzzle board: comes down, sweeps until the tap, then drops its balls. Where
+// it hangs and sweeps comes from the tunables it inherits.
+class RoboArmController : public dh::Component, public RoboArmTunables {
  public:
   // The arm's local height while hidden.
   static constexpr float kHiddenY = 12.5f;
 
   // --- fields, in declared order ---
-  float showY = 8.25f;
-  float minusX = -3.9f;
-  float plusX = 3.9f;
-  float moveDuration = 2.0f;
   bool isActive = false;
   dh::SceneObject* Pipe = nullptr;
   int dir = 0;

@@ -8,6 +8,7 @@
 #include "platform/render/Material.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
+#include "run/GameControllerTunables.h"
 #include "run/MapPartsHolder.h"
 
 namespace dh {
@@ -36,8 +37,9 @@ class CanvasWinLoseHolder;
 class TransitionManager;
 
 // The run controller of the game scene: which car and weapon run, the road ring under the
-// car, the ground and spawn anchor that follow it, and the run's shared texts.
-class GameController : public dh::Component {
+// car, the ground and spawn anchor that follow it, and the run's shared texts. The waves, the
+// starting balls and the first wave's zombies come from the tunables it inherits.
+class GameController : public dh::Component, public GameControllerTunables {
  public:
   static inline GameController* Instance = nullptr;
   // Balls under which a paid reroll closes the card offer.
@@ -62,7 +64,6 @@ class GameController : public dh::Component {
   dh::SceneObject* PlaneGround = nullptr;
   dh::SceneObject* CameraObject2D = nullptr;
   dh::SceneObject* MapObject2D = nullptr;
-  float YPosPuzzleGame = 0.0f;
   dh::RectTransform* HUD_ITEMS = nullptr;
   dh::RectTransform* HUD_STATS = nullptr;
   dh::UIGroup* CG_Upgrades_Panels = nullptr;
@@ -75,17 +76,12 @@ class GameController : public dh::Component {
   glm::vec2 AnchorStartHUD_STATS{0.0f};
   CarMovement* Car = nullptr;
   int zombiesToKill = 0;
-  int WinWave = 1;
   dh::Text* WaveNumber = nullptr;
   dh::Text* WaveTitleText = nullptr;
   dh::Text* BallsText = nullptr;
   int waveValue = 1;
-  int maxWaveCount = 15;
-  int ballsCount = 0;
   std::string sb;
   dh::SceneObject* ZombiesPositionsObject = nullptr;
-  glm::vec3 SpawnerOffsetPosition{60.0f, 0.0f, 1.0f};
-  int zombieSpawnCount = 5;
   std::vector<MapOffsetHolder*> MapParts;
   std::vector<CardItemHolder*> Cards;
   std::vector<const Upgrade*> Upgrades;

@@ -33,20 +33,6 @@ dh::RigidBody& BuildCarBody(Scene& s, SceneObject& root, const RunContent::Car& 
   return rb;
 }
 
-void SetCarStats(CarMovement& car, const RunContent::Car& c) {
-  car.CarHP = c.CarHP;
-  car.CarArmor = c.CarArmor;
-  car.CarFuel = c.CarFuel;
-  car.CarMaxFuel = c.CarMaxFuel;
-  car.speed = c.speed;
-  car.TimeToLoseFuel = c.TimeToLoseFuel;
-  car.TimeToCarSlowWhenOutOfFuel = c.TimeToCarSlowWhenOutOfFuel;
-  car.smoothSpeed = c.smoothSpeed;
-  car.zombieSpawnCount = c.zombieSpawnCount;
-  car.timeToSpawnWave = c.timeToSpawnWave;
-  car.cameraOffset = {c.cameraOffsetX, 0.0f, 0.0f};
-}
-
 SceneObject& BuildWheel(Scene& s, SceneObject& root, const RunContent::Car& c,
                         const RunContent::Wheel& w) {
   // The wheel's own X axis is its axle, across the road.
@@ -100,9 +86,9 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   root.SetLayer(kLayer);
   dh::RigidBody& rb = BuildCarBody(s, root, c);
   CarMovement& car = root.Add<CarMovement>();
-  SetCarStats(car, c);
-  car.maxArmorPercentage = b.content->armorMaxPercent;
-  car.maxAttackSpeedPercentage = b.content->attackSpeedMaxPercent;
+  static_cast<CarTunables&>(car) = c;
+  static_cast<CarLimits&>(car) = b.content->limits;
+  car.cameraOffset = {c.cameraOffsetX, 0.0f, 0.0f};
   car.rb = &rb;
   car.Cam = b.cam;
   for (const RunContent::Wheel& w : c.wheels) car.wheels.push_back(&BuildWheel(s, root, c, w));

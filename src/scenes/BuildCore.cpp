@@ -57,12 +57,7 @@ void BuildGameController(Scene& s, RunBuild& b, const RunContent& c) {
   SceneObject& gcObj = s.CreateObject("GameController");
   b.gc = &gcObj.Add<GameController>();
   GameController& gc = *b.gc;
-  gc.WinWave = c.WinWave;
-  gc.maxWaveCount = c.maxWaveCount;
-  gc.ballsCount = c.ballsCount;
-  gc.zombieSpawnCount = c.zombieSpawnCount;
-  gc.SpawnerOffsetPosition = c.SpawnerOffsetPosition;
-  gc.YPosPuzzleGame = c.YPosPuzzleGame;
+  static_cast<GameControllerTunables&>(gc) = c.gameController;
   gc.EmmisionMaterial.color = glm::vec4(1.0f);
   gc.EmmisionMaterial.emission = true;
   gc.EmmisionMaterial.emissionColor = glm::vec4(c.hitGlowColor, 1.0f);
@@ -71,10 +66,7 @@ void BuildGameController(Scene& s, RunBuild& b, const RunContent& c) {
 void BuildZombieManager(Scene& s, RunBuild& b, const RunContent& c) {
   SceneObject& zmObj = s.CreateObject("ZombieManager");
   b.zm = &zmObj.Add<ZombieManager>();
-  b.zm->zombieHpScale = c.zombieHpScale;
-  b.zm->BossHpScale = c.BossHpScale;
-  b.zm->MiniBossHpScale = c.MiniBossHpScale;
-  b.zm->ChubbyHpScale = c.ChubbyHpScale;
+  static_cast<ZombieHpScales&>(*b.zm) = c.hpScales;
   b.zm->zombieMeshes = c.bodies;
 }
 
@@ -140,8 +132,9 @@ void BuildAtTheCar(Scene& s, GameController& gc, SceneObject& camObj, const RunC
   blast.SetParent(&camObj, true);
   ObstacleHolder& carBlast = blast.Add<ObstacleHolder>();
   carBlast.isExplosive = true;
-  carBlast.explosionRadius = c.bombs.explosionRadius * CarRules::kBlastRadiusOverBomb;
-  carBlast.explosionForce = c.bombs.explosionForce;
+  // The car goes up like a bigger bomb.
+  static_cast<ObstacleTunables&>(carBlast) = c.bombs;
+  carBlast.explosionRadius *= CarRules::kBlastRadiusOverBomb;
   gc.BarrelCarExplosionPhysics = &carBlast;
 }
 
@@ -166,7 +159,7 @@ void BuildGround(Scene& s, RunBuild& b, const RunContent& c) {
 // Spawn points of the ride zombies: a grid centred on the anchor.
 void BuildSpawnPoints(Scene& s, RunBuild& b, const RunContent& c) {
   SceneObject& anchor = s.CreateObject("ZombiesPositionsObject");
-  anchor.GetTransform().SetPosition(c.SpawnerOffsetPosition);
+  anchor.GetTransform().SetPosition(c.gameController.SpawnerOffsetPosition);
   b.spawnAnchor = &anchor;
   b.gc->ZombiesPositionsObject = &anchor;
   for (int i = 0; i < c.spawnAlongRoad; ++i)

@@ -72,15 +72,11 @@ void BuildGate(Scene& s, SceneObject& layout, const PuzzleContent::Gate& g, Mult
   gate.Add<dh::BoxCollider2D>(
       dh::BoxCollider2DDef{.size = {g.width, kGateHeight}, .isTrigger = true});
   Multiplier& m = gate.Add<Multiplier>();
-  m.myValue = g.value;
-  m.isMoveable = g.moveable;
-  m.minusX = g.minusX;
-  m.plusX = g.plusX;
-  m.moveDuration = g.moveDuration;
+  static_cast<MultiplierTunables&>(m) = g;
   m.As = &gate.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gate")});
   // The plate and the label punch together on every pass.
   SceneObject& label = MakeEmpty(s, "TextObject", &gate, {0.0f, 0.0f, -0.2f}, kLayer);
-  label.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Flat(GateColor(g.value), 0.55f),
+  label.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Flat(GateColor(g.myValue), 0.55f),
                                                   .size = {g.width, kGateHeight, 0.1f}});
   m.TextObject = &label;
   m.ValueText = &label.Add<dh::WorldText>(
@@ -117,10 +113,7 @@ void BuildArm(Scene& s, RunBuild& b, SceneObject& board) {
   SceneObject& pipe = Block(s, "Pipe", armObj, {0.0f, -0.5f, 0.0f}, {0.5f, 0.4f, 0.3f},
                             {0.95f, 0.75f, 0.2f}, false);
   RoboArmController& arm = armObj.Add<RoboArmController>();
-  arm.showY = c.showY;
-  arm.minusX = c.minusX;
-  arm.plusX = c.plusX;
-  arm.moveDuration = c.moveDuration;
+  static_cast<RoboArmTunables&>(arm) = c.arm;
   arm.Pipe = &pipe;
   arm.SpawnTranform = &MakeEmpty(s, "SpawnTranform", &armObj, {0.0f, -0.9f, 0.0f}, kLayer);
   arm.MyAs =
@@ -142,7 +135,7 @@ void BuildBucket(Scene& s, RunBuild& b, SceneObject& board) {
   bucket.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Flat({0.95f, 0.8f, 0.2f}, 0.85f),
                                                    .size = {w, c.bucketHeight, 0.2f}});
   DisableBall& d = bucket.Add<DisableBall>();
-  d.puzzleTimeoutSec = c.puzzleTimeoutSec;
+  static_cast<DisableBallTunables&>(d) = c.bucket;
   d.As =
       &bucket.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("bucket")});
   SceneObject& text = MakeEmpty(s, "CountText", &bucket, {0.0f, 0.0f, -0.3f}, kLayer);

@@ -146,13 +146,9 @@ ZombieController& Wire(RunBuild& b, const RunContent::ZombieKind& kind, ZombieTy
   RestoreTransforms& restore = m.rig->Add<RestoreTransforms>();
   ZombieController& z = m.root->Add<ZombieController>();
   z.MyType = type;
-  z.myDamage = kind.myDamage;
-  z.myHP = z.myMaxHp = kind.myMaxHp;
-  z.myLevel = z.myStartLevel = kind.myStartLevel;
-  z.distanceOffset = kind.distanceOffset;
-  z.rotationSpeed = kind.rotationSpeed;
-  z.HpIncreaseByLevel = kind.HpIncreaseByLevel;
-  z.AmIBoss = kind.AmIBoss;
+  static_cast<ZombieTunables&>(z) = kind;
+  z.myHP = z.myMaxHp;
+  z.myLevel = z.myStartLevel;
   z.myAnimator = m.animator;
   z.RootParent = m.rig;
   z.myMesh = m.body;

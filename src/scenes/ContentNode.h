@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "game/TunableField.h"
+
 // A read-only view of one JSON value of a content file that knows where it sits
 // ("cars[2].wheels[0].radius"), so every rejected value names its file and field.
 // Every accessor throws ContentError on a missing key, a wrong type or a value outside its
@@ -18,8 +20,7 @@ class ContentNode {
  public:
   using Json = nlohmann::ordered_json;
 
-  // No number in the game's content is anywhere near this; past it a value is a typo.
-  static constexpr double kMaxMagnitude = 1e6;
+  static constexpr double kMaxMagnitude = tunable::kMaxMagnitude;
   static constexpr std::size_t kMaxListSize = 1000;
   // Every content file: its size, nesting and keys per object.
   static constexpr std::size_t kMaxFileBytes = 1u << 20;

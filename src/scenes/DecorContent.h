@@ -6,7 +6,11 @@
 
 #include <glm/vec3.hpp>
 
+#include "presentation/FlickerTunables.h"
+#include "presentation/PulsingGlowTunables.h"
+#include "presentation/RotatorTunables.h"
 #include "scenes/RunContent.h"
+#include "zombies/CircleArrangeTunables.h"
 
 // content/decor.json: what decorates the road maps (turning props, flickering lamps, circle
 // layouts that fill in group by group) and the HUD's pulsing warning. Purely visual.
@@ -21,7 +25,7 @@ struct DecorContent {
     std::vector<Part> base;
     glm::vec3 pivot{0.0f};  // the head's place on the base
     bool perAxis = false;
-    glm::vec3 rotationDirection{0.0f, 100.0f, 0.0f};
+    RotatorTunables constant;  // unless perAxis
     std::array<bool, 3> axisOn{false, false, false};
     glm::vec3 axisSpeed{50.0f};
     std::vector<Part> parts;  // the head
@@ -32,20 +36,16 @@ struct DecorContent {
     std::vector<Part> parts;
     bool hasLight = true;  // a lamp without one logs its error and stays still
     glm::vec3 lightPosition{0.0f};
-    glm::vec3 color{1.0f, 0.8f, 0.5f};
-    float range = 8.0f;
-    float minIntensity = 1.25f;
-    float maxIntensity = 2.0f;
-    float flickerSpeed = 3.75f;
-    float smoothingFactor = 9.0f;
+    glm::vec3 color{0.0f};
+    float range = 0.0f;
+    FlickerTunables flicker;
   };
   // Marker points laid out in rings around `center`; each group's members (all built from
   // the group's parts) stand on the first points, one group every 3 seconds.
   struct Circle {
     std::size_t segment = 0;
     glm::vec3 center{0.0f};
-    float radius = 5.0f;
-    float spacing = 1.0f;
+    CircleArrangeTunables rings;
     int points = 0;
     struct Group {
       int count = 0;
@@ -59,11 +59,8 @@ struct DecorContent {
     std::vector<Lamp> lamps;
     std::vector<Circle> circles;
   };
-  struct Pulse {
+  struct Pulse : PulsingGlowTunables {
     bool on = false;
-    float pulseDuration = 1.0f;
-    float minScale = 0.0f;
-    float maxScale = 1.2f;
   };
 
   std::vector<MapDecor> maps;

@@ -4,6 +4,7 @@
 
 #include "scenes/ContentNode.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/TunableReader.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ DecorContent::Turning ReadTurning(const ContentNode& n, const RunContent::Map& m
   if (constant == perAxis)
     n.Fail("rotationDirection", "give either rotationDirection or srot (per-axis speeds)");
   t.perAxis = perAxis;
-  if (constant) t.rotationDirection = n.Vec3("rotationDirection");
+  if (constant) tunable::Read(n, t.constant);
   if (perAxis) {
     ContentNode axes = n.Object("srot");
     const char* names[] = {"x", "y", "z"};
@@ -54,13 +55,9 @@ DecorContent::Lamp ReadLamp(const ContentNode& n, const RunContent::Map& map) {
   }
   if (n.Has("flicker")) {
     ContentNode f = n.Object("flicker");
-    l.minIntensity = f.Float("minIntensity", l.minIntensity);
-    l.maxIntensity = f.Float("maxIntensity", l.maxIntensity);
-    if (l.minIntensity < 0.0f || l.maxIntensity < l.minIntensity)
+    tunable::Read(f, l.flicker);
+    if (l.flicker.minIntensity < 0.0f || l.flicker.maxIntensity < l.flicker.minIntensity)
       f.Fail("maxIntensity", "the range must run from 0 or more upwards");
-    l.flickerSpeed = f.Has("flickerSpeed") ? f.FloatAbove("flickerSpeed", 0.0f) : l.flickerSpeed;
-    l.smoothingFactor =
-        f.Has("smoothingFactor") ? f.FloatAbove("smoothingFactor", 0.0f) : l.smoothingFactor;
   }
   return l;
 }
@@ -69,8 +66,7 @@ DecorContent::Circle ReadCircle(const ContentNode& n, const RunContent::Map& map
   DecorContent::Circle c;
   c.segment = ReadSegment(n, map);
   c.center = n.Vec3("center");
-  c.radius = n.FloatAbove("radius", 0.0f);
-  c.spacing = n.FloatAbove("spacing", 0.0f);
+  tunable::Read(n, c.rings);
   c.points = n.IntIn("points", 1, 500);
   ContentNode groups = n.Array("groups", 1);
   if (groups.Size() > kMaxGroups) n.Fail("groups", "at most four groups are shown");
@@ -118,11 +114,8 @@ DecorContent DecorContentLoader::Read(const nlohmann::ordered_json& json,
     d.maps.push_back(std::move(m));
   }
   if (root.Has("lowFuelPulse")) {
-    ContentNode p = root.Object("lowFuelPulse");
     d.lowFuelPulse.on = true;
-    d.lowFuelPulse.pulseDuration = p.FloatAbove("pulseDuration", 0.0f);
-    d.lowFuelPulse.minScale = p.Float("minScale");
-    d.lowFuelPulse.maxScale = p.Float("maxScale");
+    tunable::Read(root.Object("lowFuelPulse"), static_cast<PulsingGlowTunables&>(d.lowFuelPulse));
   }
   return d;
 }

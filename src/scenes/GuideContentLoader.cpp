@@ -2,6 +2,7 @@
 
 #include "scenes/ContentNode.h"
 #include "scenes/RunContentLoader.h"
+#include "scenes/TunableReader.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ GuideContent GuideContentLoader::Read(const nlohmann::ordered_json& json) {
   g.caption = mount.String("caption");
   ContentNode tap = root.Object("tapHand");
   g.tapFrames = tap.IntIn("frames", 1, 60);
-  g.secondsPerFrame = tap.FloatAbove("secondsPerFrame", 0.0f);
+  tunable::Read(tap, g.tapHand);
   ContentNode locked = root.Object("lockedTabs");
   g.lockedBeforeFirstRun = locked.String("beforeFirstRun");
   g.lockedAtLevelTwo = locked.String("atLevelTwo");

@@ -1,13 +1,11 @@
 #include "scenes/HudContentLoader.h"
 
 #include "scenes/ContentNode.h"
+#include "scenes/TunableReader.h"
 
 namespace {
 
 constexpr const char* kFile = "hud.json";
-// The canvas is about 1080 x 1920; a place or size past this is off every screen.
-constexpr float kMaxPlace = 4000.0f;
-constexpr float kMinSize = 1.0f;
 constexpr float kMinFont = 4.0f;
 constexpr float kMaxFont = 400.0f;
 
@@ -17,9 +15,9 @@ glm::vec4 ReadColor(const ContentNode& n) {
 }
 
 HudContent::Box ReadBox(const ContentNode& n) {
-  return {.anchor = n.Vec2In("anchor", 0.0f, 1.0f),
-          .position = n.Vec2In("position", -kMaxPlace, kMaxPlace),
-          .size = n.Vec2In("size", kMinSize, kMaxPlace)};
+  HudContent::Box box;
+  tunable::Read(n, box);
+  return box;
 }
 
 HudContent::Label ReadLabel(const ContentNode& n) {
@@ -55,16 +53,12 @@ HudContent HudContentLoader::Read(const nlohmann::ordered_json& json) {
 
   ContentNode items = root.Object("items");
   h.items = ReadBox(items);
-  ContentNode slots = items.Object("slots");
-  h.itemSlots = slots.IntIn("count", 1, 32);
-  h.slotSpacing = slots.FloatIn("spacing", kMinSize, kMaxPlace);
-  h.slotSize = slots.Vec2In("size", kMinSize, kMaxPlace);
-  h.slotColor = ReadColor(slots);
+  h.slotColor = ReadColor(items.Object("slots"));
 
   h.offer = ReadBox(root.Object("offer"));
 
+  tunable::Read(root, h);
   ContentNode bar = root.Object("healthBar");
-  h.healthBarSize = bar.Vec2In("size", kMinSize, kMaxPlace);
   h.healthBarSlider = ReadBar(bar.Object("slider"));
   h.healthBarLevel = ReadLabel(bar.Object("level"));
   h.healthBarHp = ReadLabel(bar.Object("hp"));

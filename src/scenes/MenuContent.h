@@ -4,6 +4,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "menu/MainMenuTunables.h"
+
 // Everything content/menu.json says about the menu scene, checked and typed.
 struct MenuContent {
   struct GarageEntry {
@@ -20,7 +22,8 @@ struct MenuContent {
   std::vector<GarageEntry> cars;     // car-ID order
   std::vector<GarageEntry> weapons;  // main-weapon-ID order
   std::vector<MapPreview> maps;      // map order of the run
-  int treeNodes = 2;
+  MainMenuTunables mainMenu;
+  int treeNodes = 0;
   std::string descriptions[3];  // attack, health, armor
   std::string previousNote;
   std::string notEnoughGas;    // a refused Play

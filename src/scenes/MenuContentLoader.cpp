@@ -8,6 +8,8 @@
 #include "menu/GarageBrowser.h"
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
+#include "scenes/TunableReader.h"
+#include "vehicle/CarTunables.h"
 
 namespace {
 
@@ -31,7 +33,11 @@ std::vector<int> CarArmor(const std::string& dir) {
   const Json json = ReadFile(dir, "cars.json");
   ContentNode list = ContentNode(json, "cars.json").Array("cars", 1);
   std::vector<int> armor;
-  for (std::size_t i = 0; i < list.Size(); ++i) armor.push_back(list[i].IntIn("armor", 0, 100));
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    CarTunables car;
+    tunable::ReadOne(list[i], &CarTunables::CarArmor, car);
+    armor.push_back(car.CarArmor);
+  }
   return armor;
 }
 
@@ -87,6 +93,7 @@ MenuContent MenuContentLoader::Load(const std::string& directory) {
   const Json json = ReadFile(directory, "menu.json");
   ContentNode root(json, "menu.json");
   MenuContent c;
+  tunable::Read(root, c.mainMenu);
   ContentNode garage = root.Object("garage");
   const std::vector<int> armor = CarArmor(directory);
   c.cars = ReadEntries(garage, "cars", cars, "cars.json", &armor,

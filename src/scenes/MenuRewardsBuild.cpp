@@ -195,7 +195,7 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
   SceneObject& guide = UiObject(s, "FirstRunGuide", home);
   Rect(guide, kMid, {0, 0}, {1080, 1550});
   auto& anim = guide.Add<UIAnimator>();
-  anim.speedVal = g.secondsPerFrame;
+  static_cast<UIAnimatorTunables&>(anim) = g.tapHand;
   anim.LockIcon = PadlockPicture();
   anim.LockedBeforeFirstRunText = g.lockedBeforeFirstRun;
   anim.LockedAtLevelTwoText = g.lockedAtLevelTwo;

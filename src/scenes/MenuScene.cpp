@@ -215,8 +215,10 @@ void BuildHome(Scene& s, MenuBuild& b) {
   b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -310}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
 
   dh::Button& play = LabelButton(s, home, "PlayButton", {0, -540}, {620, 210}, kGreen, "PLAY", 96);
-  Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, (std::to_string(MainMenuManager::kPlayGasCost) + " GAS").c_str(), 38, dh::TextAlignment::Center, {1, 1, 1, 0.85f});
   MainMenuManager* menu = b.menu;
+  static_cast<MainMenuTunables&>(*menu) = c.mainMenu;
+  const std::string cost = std::to_string(menu->playGasCost) + " GAS";
+  Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, cost.c_str(), 38, dh::TextAlignment::Center, {1, 1, 1, 0.85f});
   play.AddListener([menu] { menu->PlayButton(); });
   menu->PlayButtonObject = &play.GetObject();
   menu->NotEnoughGasText = c.notEnoughGas;

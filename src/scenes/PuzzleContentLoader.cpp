@@ -7,6 +7,7 @@
 #include "puzzle/RoboArmController.h"
 #include "scenes/ContentError.h"
 #include "scenes/ContentNode.h"
+#include "scenes/TunableReader.h"
 
 namespace {
 
@@ -27,15 +28,17 @@ void ReadGates(const ContentNode& n, const PuzzleContent& c, PuzzleContent::Layo
   for (std::size_t i = 0; i < gates.Size(); ++i) {
     ContentNode g = gates[i];
     PuzzleContent::Gate gate;
-    gate.position = g.Vec2("position");
-    gate.width = g.FloatAbove("width", 0.0f);
-    gate.value = g.IntIn("value", 1, 20);
-    gate.moveable = g.Bool("moveable", false);
+    tunable::Read(g, gate);
+    using Rules = MultiplierTunables;
+    Rules& rules = gate;
+    tunable::ReadOne(g, &Rules::myValue, rules);
+    tunable::ReadOne(g, &Rules::isMoveable, rules);
     const float half = gate.width * 0.5f;
-    if (gate.moveable) {
-      gate.minusX = g.Float("minusX", -3.9f);
-      gate.plusX = g.Float("plusX", 3.9f);
-      gate.moveDuration = g.FloatAbove("moveDuration", 0.0f);
+    if (gate.isMoveable) {
+      // A fixed gate has no sweep to read.
+      tunable::ReadOne(g, &Rules::minusX, rules);
+      tunable::ReadOne(g, &Rules::plusX, rules);
+      tunable::ReadOne(g, &Rules::moveDuration, rules);
       if (gate.minusX >= gate.plusX)
         g.Fail("minusX", Num(gate.minusX) + " must lie left of plusX " + Num(gate.plusX));
       if (gate.minusX - half < -c.halfWidth)
@@ -46,9 +49,9 @@ void ReadGates(const ContentNode& n, const PuzzleContent& c, PuzzleContent::Layo
       g.Fail("position", "the gate reaches past the walls at +-" + Num(c.halfWidth));
     }
     const float bucketTop = c.bottom + c.bucketHeight;
-    if (gate.position.y <= bucketTop + 0.5f || gate.position.y >= c.showY - 1.5f)
+    if (gate.position.y <= bucketTop + 0.5f || gate.position.y >= c.arm.showY - 1.5f)
       g.Fail("position", "y must lie between the bucket (" + Num(bucketTop + 0.5f) +
-                             ") and the drop point (" + Num(c.showY - 1.5f) + ")");
+                             ") and the drop point (" + Num(c.arm.showY - 1.5f) + ")");
     layout.gates.push_back(gate);
   }
 }
@@ -70,7 +73,7 @@ void ReadPegs(const ContentNode& n, const PuzzleContent& c, PuzzleContent::Layou
     const float left = x - radius, right = x + spacing * float(count - 1) + radius;
     if (left - -c.halfWidth < kPassage || c.halfWidth - right < kPassage)
       r.Fail("x", "the row must leave " + Num(kPassage) + " between its pegs and the walls");
-    if (y - radius <= bucketTop || y + radius >= c.showY - 1.0f)
+    if (y - radius <= bucketTop || y + radius >= c.arm.showY - 1.0f)
       r.Fail("y", "the row must lie between the bucket and the drop point");
     for (int k = 0; k < count; ++k) layout.pegs.push_back({{x + spacing * float(k), y}, radius});
   }
@@ -95,14 +98,9 @@ PuzzleContent PuzzleContentLoader::Read(const nlohmann::ordered_json& json, floa
   ContentNode root(json, kFile);
   PuzzleContent c;
   ContentNode board = root.Object("board");
-  c.boardOrigin.x = board.Float("x");
-  c.halfWidth = board.FloatAbove("halfWidth", 1.0f);
-  c.top = board.Float("top");
-  c.bottom = board.Float("bottom");
-  c.bucketHeight = board.FloatAbove("bucketHeight", 0.0f);
-  c.cameraSize = board.FloatAbove("cameraSize", 1.0f);
-  c.puzzleTimeoutSec = board.FloatAbove("puzzleTimeoutSec", 1.0f);
-  c.boardOrigin.y = boardUpY;
+  c.boardOrigin = {board.Float("x"), boardUpY};
+  tunable::Read(board, c);
+  tunable::Read(board, c.bucket);
   if (c.bottom >= c.top) board.Fail("bottom", "must lie below top");
 
   // Every part of the board, the arm's hidden height included, inside the bounds.
@@ -122,16 +120,14 @@ PuzzleContent PuzzleContentLoader::Read(const nlohmann::ordered_json& json, floa
                           upY + ", above " + Num(BallHolder::kMaxY));
 
   ContentNode arm = root.Object("arm");
-  c.showY = arm.Float("showY");
-  c.minusX = arm.Float("minusX");
-  c.plusX = arm.Float("plusX");
-  c.moveDuration = arm.FloatAbove("moveDuration", 0.0f);
-  if (c.showY >= c.top || c.showY <= c.bottom + c.bucketHeight + 2.0f)
+  tunable::Read(arm, c.arm);
+  const RoboArmTunables& a = c.arm;
+  if (a.showY >= c.top || a.showY <= c.bottom + c.bucketHeight + 2.0f)
     arm.Fail("showY", "the arm must hang inside the board, above its gates");
-  if (c.minusX >= c.plusX) arm.Fail("minusX", "must lie left of plusX");
+  if (a.minusX >= a.plusX) arm.Fail("minusX", "must lie left of plusX");
   const float reach = PuzzleContent::kDropSpread + PuzzleContent::kBallRadius;
-  if (c.minusX - reach < -c.halfWidth) arm.Fail("minusX", "drops would land in the left wall");
-  if (c.plusX + reach > c.halfWidth) arm.Fail("plusX", "drops would land in the right wall");
+  if (a.minusX - reach < -c.halfWidth) arm.Fail("minusX", "drops would land in the left wall");
+  if (a.plusX + reach > c.halfWidth) arm.Fail("plusX", "drops would land in the right wall");
 
   ContentNode layouts = root.Array("layouts");
   if (layouts.Size() < PuzzleContent::kMinLayouts)

@@ -1,24 +1,37 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "cards/Upgrade.h"
+#include "game/TunableField.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/ui/PictureLibrary.h"
+#include "run/GameControllerTunables.h"
 #include "scenes/HudContent.h"
 #include "scenes/PuzzleContent.h"
-#include "cards/Upgrade.h"
-#include "platform/ui/PictureLibrary.h"
-#include "platform/render/ParticleEffect.h"
 #include "scenes/ZombieRigContent.h"
+#include "vehicle/CarLimits.h"
+#include "vehicle/CarTunables.h"
+#include "weapons/ObstacleTunables.h"
+#include "weapons/ProjectileTunables.h"
+#include "weapons/WeaponLevelUp.h"
+#include "weapons/WeaponTunables.h"
 #include "zombies/ZombieBodyMesh.h"
+#include "zombies/ZombieHpScales.h"
+#include "zombies/ZombieTunables.h"
 
 struct DecorContent;
 
 // Everything content/*.json says about the run scene, checked and typed. The scene builder
-// reads nothing else.
+// reads nothing else. The rules are the components' own tunables (CarTunables, WeaponTunables,
+// ZombieTunables, ...), held here as the components take them; each struct's kFields table
+// names its keys and ranges, and the loader reads every one from it.
 struct RunContent {
   // The primitive of a model part, parsed once from "box", "cylinder", "sphere", "capsule".
   enum class PartShape { Box, Cylinder, Sphere, Capsule };
@@ -28,73 +41,107 @@ struct RunContent {
   // launcher whose upgrades add no grenades) or "rocket"; decides its kind flags.
   enum class WeaponKind { Single, Shotgun, Grenade, Flare, Rocket };
 
-  // One primitive of a model.
+  // One primitive of a model (its shape is read on its own: a word).
   struct Part {
     PartShape shape = PartShape::Box;
-    glm::vec3 position{0.0f};
-    glm::vec3 size{1.0f};
-    glm::vec3 euler{0.0f};
-    glm::vec3 color{1.0f};
-    bool glow = false;
+    glm::vec3 position;
+    glm::vec3 size;
+    glm::vec3 euler;
+    glm::vec3 color;
+    bool glow;
+
+    static constexpr float kPlace = tunable::kMaxPlace;
+    static constexpr float kAngle = tunable::kMaxAngle;
+    static constexpr auto kFields = std::tuple{
+        tunable::Optional("position", &Part::position, -kPlace, kPlace, glm::vec3(0.0f)),
+        tunable::Required("size", &Part::size, tunable::kMinSize, tunable::kMaxSize),
+        tunable::Optional("euler", &Part::euler, -kAngle, kAngle, glm::vec3(0.0f)),
+        tunable::Required("color", &Part::color, 0.0f, 1.0f),
+        tunable::Optional("glow", &Part::glow, false),
+    };
+    Part() { tunable::SetDefaults(*this); }
   };
   struct Wheel {
-    glm::vec3 position{0.0f};
-    float radius = 0.5f;
-    float width = 0.4f;
+    glm::vec3 position;
+    float radius;
+    float width;
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("position", &Wheel::position, -tunable::kMaxPlace, tunable::kMaxPlace),
+        tunable::Required("radius", &Wheel::radius, tunable::kMinSize, tunable::kMaxSize),
+        tunable::Required("width", &Wheel::width, tunable::kMinSize, tunable::kMaxSize),
+    };
+    Wheel() { tunable::SetDefaults(*this); }
   };
-  struct Car {
+  // A car: its rules (CarTunables, which its CarMovement takes whole) and its model.
+  struct Car : CarTunables {
     std::string name;
-    int CarHP = 100;
-    int CarArmor = 0;  // whole per cent of every hit blocked
-    int CarFuel = 100;
-    int CarMaxFuel = 100;
-    float speed = 10.0f;
-    float TimeToLoseFuel = 10.0f;
-    float TimeToCarSlowWhenOutOfFuel = 2.0f;
-    float smoothSpeed = 0.125f;
-    int zombieSpawnCount = 5;
-    float timeToSpawnWave = 4.0f;
-    float mass = 800.0f;
-    float drag = 8.0f;
-    glm::vec3 colliderCenter{0.0f};
-    glm::vec3 colliderSize{1.0f};
-    glm::vec3 triggerCenter{0.0f};
-    glm::vec3 triggerSize{1.0f};
-    glm::vec3 mount{0.0f};       // MountedWeaponPosition, local to the car
-    glm::vec3 agentPoint{0.0f};  // CarObjectForAgents, local to the car
-    glm::vec3 fire{0.0f};        // FireObject, local to the car
-    float cameraOffsetX = -12.0f;
-    glm::vec3 wheelColor{0.1f};
-    glm::vec3 hubColor{0.7f};
-    glm::vec3 hubShare{1.1f, 1.2f, 0.3f};  // of the wheel's width, radius and radius
+    float mass;
+    float drag;
+    glm::vec3 colliderCenter;
+    glm::vec3 colliderSize;
+    glm::vec3 triggerCenter;
+    glm::vec3 triggerSize;
+    glm::vec3 mount;       // MountedWeaponPosition, local to the car
+    glm::vec3 agentPoint;  // CarObjectForAgents, local to the car
+    glm::vec3 fire;        // FireObject, local to the car
+    float cameraOffsetX;
+    glm::vec3 wheelColor;
+    glm::vec3 hubColor;
+    glm::vec3 hubShare;  // of the wheel's width, radius and radius
     std::vector<Part> body;
     std::vector<Wheel> wheels;
+
+    static constexpr float kPlace = tunable::kMaxPlace;
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("mass", &Car::mass, 0.01f, 1000000.0f),
+        tunable::Required("drag", &Car::drag, 0.0f, 100.0f),
+        tunable::Required("collider.center", &Car::colliderCenter, -kPlace, kPlace),
+        tunable::Required("collider.size", &Car::colliderSize, tunable::kMinSize, tunable::kMaxSize),
+        tunable::Required("trigger.center", &Car::triggerCenter, -kPlace, kPlace),
+        tunable::Required("trigger.size", &Car::triggerSize, tunable::kMinSize, tunable::kMaxSize),
+        tunable::Required("mount", &Car::mount, -kPlace, kPlace),
+        tunable::Required("agentPoint", &Car::agentPoint, -kPlace, kPlace),
+        tunable::Required("fire", &Car::fire, -kPlace, kPlace),
+        tunable::Required("cameraOffsetX", &Car::cameraOffsetX, -kPlace, kPlace),
+        tunable::Required("wheelColor", &Car::wheelColor, 0.0f, 1.0f),
+        tunable::Required("hub.color", &Car::hubColor, 0.0f, 1.0f),
+        tunable::Required("hub.share", &Car::hubShare, 0.01f, 10.0f),
+    };
+    Car() { tunable::SetDefaults(*this); }
   };
-  // What a weapon fires: "bullet" (also shotgun pellets), "laser", "grenade" or "rocket".
-  struct Projectile {
+  // What a weapon fires: "bullet" (also shotgun pellets), "laser", "grenade" or "rocket"; its
+  // rules (ProjectileTunables) go to each pooled projectile whole.
+  struct Projectile : ProjectileTunables {
     std::string kind = "bullet";
-    glm::vec3 size{0.1f, 0.1f, 0.5f};  // along its flight: Z
-    glm::vec3 color{1.0f, 0.85f, 0.4f};
-    float explosionRadius = 5.0f;  // grenades and rockets
-    float trailWidth = 0.12f;
-    float trailTime = 0.12f;
-    glm::vec3 trailColor{1.0f, 0.8f, 0.4f};
+    glm::vec3 size;  // along its flight: Z
+    glm::vec3 color;
+    float trailWidth;
+    float trailTime;
+    glm::vec3 trailColor;  // the projectile's colour when left out
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("size", &Projectile::size, tunable::kMinSize, tunable::kMaxSize),
+        tunable::Required("color", &Projectile::color, 0.0f, 1.0f),
+        tunable::Optional("trailWidth", &Projectile::trailWidth, 0.001f, tunable::kMaxSize, 0.12f),
+        tunable::Optional("trailTime", &Projectile::trailTime, 0.001f, tunable::kMaxSeconds, 0.12f),
+    };
+    Projectile() { tunable::SetDefaults(*this); }
   };
-  struct Weapon {
+  // A weapon: its rules (WeaponTunables, which its WeaponController takes whole), its kind, its
+  // range and its model.
+  struct Weapon : WeaponTunables {
     std::string name;
     WeaponKind kind = WeaponKind::Single;
-    int myDamage = 1;
-    int totalCritChance = 0;
-    float delayBetweenProjectileShooting = 0.1f;
-    float bulletSpeed = 100.0f;
-    float range = 20.0f;  // radius of the range volume
-    int numberOfGrenades = 3;
-    float shotGunSpreadAngle = 10.0f;
-    int shotgunProjectilesAmount = 5;
-    int InstantiateMultiplier = 4;  // hit effects of each kind per pooled projectile
+    float range;  // radius of the range volume
     Projectile projectile;
-    glm::vec3 muzzle{0.0f};
+    glm::vec3 muzzle;
     std::vector<Part> model;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("range", &Weapon::range, 0.01f, tunable::kMaxPlace),
+        tunable::Required("muzzle", &Weapon::muzzle, -tunable::kMaxPlace, tunable::kMaxPlace),
+    };
+    Weapon() { tunable::SetDefaults(*this); }
   };
   // A crate or an explosive barrel standing on a road segment.
   struct Obstacle {
@@ -102,16 +149,28 @@ struct RunContent {
     glm::vec3 position{0.0f};  // local to the segment's start
   };
   struct Segment {
-    float length = 30.0f;
-    glm::vec3 color{0.3f};
+    float length;
+    glm::vec3 color;
     std::vector<Part> props;  // local to the segment's start
     std::vector<Obstacle> obstacles;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("length", &Segment::length, 0.1f, tunable::kMaxSize),
+        tunable::Required("color", &Segment::color, 0.0f, 1.0f),
+    };
+    Segment() { tunable::SetDefaults(*this); }
   };
   struct Map {
     std::string name;
-    float roadWidth = 10.0f;
-    glm::vec3 roadColor{0.2f};
+    float roadWidth;
+    glm::vec3 roadColor;
     std::vector<Segment> segments;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("roadWidth", &Map::roadWidth, 0.1f, tunable::kMaxSize),
+        tunable::Required("roadColor", &Map::roadColor, 0.0f, 1.0f),
+    };
+    Map() { tunable::SetDefaults(*this); }
     // The distance a re-laid segment jumps: the ring's whole length, so the road is seamless.
     float RingLength() const {
       float sum = 0.0f;
@@ -119,28 +178,39 @@ struct RunContent {
       return sum;
     }
   };
-  struct ZombieKind {
-    int count = 0;
-    int myMaxHp = 250;
-    int myDamage = 5;
-    int myStartLevel = 1;
-    float distanceOffset = 3.0f;
-    float rotationSpeed = 10.0f;
-    float HpIncreaseByLevel = 0.04f;
-    float bodyScale = 1.0f;  // model size before the game's own scale (1.3, 1.8)
-    bool AmIBoss = false;
-    glm::vec3 tint{1.0f};
+  // A zombie pool: its size and its members' look, and their rules (ZombieTunables, which every
+  // member's ZombieController takes whole).
+  struct ZombieKind : ZombieTunables {
+    int count;
+    float bodyScale;  // model size before the game's own scale (1.3, 1.8)
+    glm::vec3 tint;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("count", &ZombieKind::count, 0, 10000),
+        tunable::Required("bodyScale", &ZombieKind::bodyScale, 0.01f, 100.0f),
+        tunable::Optional("tint", &ZombieKind::tint, 0.0f, 1.0f, glm::vec3(1.0f)),
+    };
+    ZombieKind() { tunable::SetDefaults(*this); }
   };
   // An alternative body ("mesh") that ordinary zombies take at random.
   using Body = ZombieBodyMesh;
-  struct Bombs {
-    int count = 0;
-    float explosionRadius = 5.0f;
-    float explosionForce = 700.0f;
-    float mass = 20.0f;
-    float radius = 0.5f;
-    float height = 1.2f;
-    glm::vec3 color{0.75f, 0.12f, 0.08f};
+  // The bombs of the ride groups: the pool's size, the body and the blast (ObstacleTunables,
+  // which each bomb's ObstacleHolder takes whole).
+  struct Bombs : ObstacleTunables {
+    int count;
+    float mass;
+    float radius;
+    float height;
+    glm::vec3 color;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("count", &Bombs::count, 0, 10000),
+        tunable::Required("mass", &Bombs::mass, 0.01f, 100000.0f),
+        tunable::Required("radius", &Bombs::radius, tunable::kMinSize, 100.0f),
+        tunable::Required("height", &Bombs::height, tunable::kMinSize, 100.0f),
+        tunable::Required("color", &Bombs::color, 0.0f, 1.0f),
+    };
+    Bombs() { tunable::SetDefaults(*this); }
   };
 
   // A catalogue entry as upgrades.json gives it: the icon is registered by name when the
@@ -150,66 +220,97 @@ struct RunContent {
     std::string iconName;
     dh::PictureDef iconLook;
   };
+  // upgrades.json "offer": the card panel's slots, stars per slot and the reroll's price.
+  struct CardOffer {
+    int cardSlots;
+    int stars;
+    int rerollPrice;
 
-  // run.json
-  int WinWave = 1;
-  int maxWaveCount = 15;
-  int ballsCount = 0;
-  int zombieSpawnCount = 5;
-  glm::vec3 SpawnerOffsetPosition{60.0f, 0.0f, 1.0f};
-  float YPosPuzzleGame = 0.0f;
-  glm::vec3 cameraPosition{-12.0f, 14.0f, 0.0f};  // the car's start is the origin
-  glm::vec3 cameraEuler{30.0f, 90.0f, 0.0f};
-  float cameraFov = 60.0f;
-  float cameraFarClip = 400.0f;
-  glm::vec3 skyColor{0.55f, 0.7f, 0.85f};
-  glm::vec3 sunEuler{50.0f, 60.0f, 0.0f};
-  float sunIntensity = 1.0f;
-  glm::vec3 carSpot{0.0f, 1.5f, 0.0f};  // where the car's explosion shows, by the camera
-  glm::vec3 gasCanOffset{2.0f, 2.5f, 2.5f};  // from carSpot
-  glm::vec3 gasCanSize{0.5f, 0.7f, 0.3f};
-  glm::vec3 gasCanColor{0.85f, 0.1f, 0.08f};
-  glm::vec3 hitGlowColor{0.9f, 0.15f, 0.05f};
-  float loopVolume = 0.2f;
-  glm::vec2 groundSize{500.0f, 30.0f};  // walkable rectangle along X and across Z
-  glm::vec3 groundColor{0.3f, 0.4f, 0.25f};
-  float barrierAhead = 245.0f;  // the barrier wall's distance ahead of the ground's centre
-  float barrierWidth = 40.0f;   // across the road
-  float barrierHeight = 3.0f;
-  int healthBars = 10;
-  int spawnAlongRoad = 8;
-  int spawnAcrossRoad = 4;
-  glm::vec2 spawnSpacing{5.0f, 3.0f};
+    static constexpr auto kFields = std::tuple{
+        tunable::Optional("cardSlots", &CardOffer::cardSlots, 1, 6, 3),
+        tunable::Optional("stars", &CardOffer::stars, 1, 10, 5),
+        tunable::Optional("rerollPrice", &CardOffer::rerollPrice, 0, 1000000000, 50),
+    };
+    CardOffer() { tunable::SetDefaults(*this); }
+  };
+
+  // run.json "GameController": the run controller's rules.
+  GameControllerTunables gameController;
+  // run.json, the rest: the scene around the run, in this table.
+  glm::vec3 cameraPosition;  // the car's start is the origin
+  glm::vec3 cameraEuler;
+  float cameraFov;
+  float cameraFarClip;
+  glm::vec3 skyColor;
+  glm::vec3 sunEuler;
+  float sunIntensity;
+  glm::vec3 carSpot;       // where the car's explosion shows, by the camera
+  glm::vec3 gasCanOffset;  // from carSpot
+  glm::vec3 gasCanSize;
+  glm::vec3 gasCanColor;
+  glm::vec3 hitGlowColor;
+  float loopVolume;
+  glm::vec2 groundSize;  // walkable rectangle along X and across Z
+  glm::vec3 groundColor;
+  float barrierAhead;  // the barrier wall's distance ahead of the ground's centre
+  float barrierWidth;  // across the road
+  float barrierHeight;
+  int healthBars;
+  int spawnAlongRoad;
+  int spawnAcrossRoad;
+  glm::vec2 spawnSpacing;
+
+  static constexpr float kPlace = tunable::kMaxPlace;
+  static constexpr float kAngle = tunable::kMaxAngle;
+  static constexpr auto kFields = std::tuple{
+      tunable::Required("camera.position", &RunContent::cameraPosition, -kPlace, kPlace),
+      tunable::Required("camera.euler", &RunContent::cameraEuler, -kAngle, kAngle),
+      tunable::Required("camera.fov", &RunContent::cameraFov, 1.0f, 179.0f),
+      tunable::Required("camera.farClip", &RunContent::cameraFarClip, 1.0f, 100000.0f),
+      tunable::Required("camera.sky", &RunContent::skyColor, 0.0f, 1.0f),
+      tunable::Required("sun.euler", &RunContent::sunEuler, -kAngle, kAngle),
+      tunable::Required("sun.intensity", &RunContent::sunIntensity, 0.0f, 10.0f),
+      tunable::Required("atTheCar.spot", &RunContent::carSpot, -kPlace, kPlace),
+      tunable::Required("atTheCar.gasCanOffset", &RunContent::gasCanOffset, -kPlace, kPlace),
+      tunable::Required("atTheCar.gasCanSize", &RunContent::gasCanSize, tunable::kMinSize,
+                        tunable::kMaxSize),
+      tunable::Required("atTheCar.gasCanColor", &RunContent::gasCanColor, 0.0f, 1.0f),
+      tunable::Required("hitGlow.color", &RunContent::hitGlowColor, 0.0f, 1.0f),
+      tunable::Required("sound.loopVolume", &RunContent::loopVolume, 0.0f, 1.0f),
+      tunable::Required("ground.size", &RunContent::groundSize, 0.1f, 100000.0f),
+      tunable::Required("ground.color", &RunContent::groundColor, 0.0f, 1.0f),
+      tunable::Required("barrier.ahead", &RunContent::barrierAhead, 0.01f, 100000.0f),
+      tunable::Required("barrier.width", &RunContent::barrierWidth, 0.01f, tunable::kMaxSize),
+      tunable::Required("barrier.height", &RunContent::barrierHeight, 0.01f, tunable::kMaxSize),
+      tunable::Required("healthBars.count", &RunContent::healthBars, 1, 1000),
+      tunable::Required("spawnPoints.alongRoad", &RunContent::spawnAlongRoad, 1, 1000),
+      tunable::Required("spawnPoints.acrossRoad", &RunContent::spawnAcrossRoad, 1, 1000),
+      tunable::Required("spawnPoints.spacing", &RunContent::spawnSpacing, 0.01f, 100.0f),
+  };
+  RunContent() { tunable::SetDefaults(*this); }
 
   // cars.json, weapons.json, maps.json
   std::vector<Car> cars;
   std::vector<Weapon> mainWeapons;
   std::vector<Weapon> cardWeapons;  // catalogue order
   std::vector<Map> maps;
+  ObstacleTunables roadBarrel;  // maps.json "barrel": the barrels standing on the road
 
   // zombies.json
   ZombieKind ordinary, boss, miniBoss, chubby;
-  int zombieHpScale = 33;
-  int BossHpScale = 50;
-  int MiniBossHpScale = 38;
-  int ChubbyHpScale = 42;
+  ZombieHpScales hpScales;
   std::vector<Body> bodies;
   Bombs bombs;
-  nlohmann::ordered_json animator;
+  nlohmann::ordered_json animator;  // the zombies' state machine, as AnimatorController reads it
 
   // upgrades.json, in catalogue order
-  std::vector<UpgradeEntry> upgrades;  // the zombies' state machine, as AnimatorController reads it
-  // upgrades.json "offer": the card panel's slots, stars per slot and the reroll's price
-  struct CardOffer {
-    int cardSlots = 3;
-    int stars = 5;
-    int rerollPrice = 50;
-  };
+  std::vector<UpgradeEntry> upgrades;
   CardOffer offer;
   // upgrades.json "limits": the most of every hit armor blocks, and of every cooldown the
   // attack-speed cards cut, in whole per cent
-  int armorMaxPercent = 0;
-  int attackSpeedMaxPercent = 0;
+  CarLimits limits;
+  // upgrades.json "weaponLevelUp": what buying an owned weapon's card again does
+  WeaponLevelUp weaponLevelUp;
 
   // effects.json: the particle effects of the car and the bombs.
   struct Effects {

@@ -11,6 +11,7 @@
 #include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
 #include "scenes/DecorContentLoader.h"
+#include "scenes/TunableReader.h"
 #include "scenes/PuzzleContentLoader.h"
 #include "scenes/HudContentLoader.h"
 #include "scenes/ZombieRigContentLoader.h"
@@ -26,15 +27,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Stated ranges of the scene's numbers: metres from an object's origin, sizes, angles in
-// degrees, colour channels, counts of pooled objects and list lengths.
-constexpr float kMaxPlace = 1000.0f;
-constexpr float kMinSize = 0.001f;
-constexpr float kMaxSize = 1000.0f;
-constexpr float kMaxAngle = 360.0f;
-constexpr float kMaxSpeed = 1000.0f;    // metres per second
-constexpr float kMaxSeconds = 3600.0f;  // timers and delays
-constexpr std::size_t kMaxParts = 64;   // parts of one model, props of one segment
+// The stated ranges of places, sizes, angles, speeds and timers (tunable::kMaxPlace, ...) and
+// the list lengths of models and roads.
+using tunable::kMaxAngle;
+using tunable::kMaxPlace;
+using tunable::kMaxSeconds;
+using tunable::kMaxSize;
+using tunable::kMaxSpeed;
+constexpr std::size_t kMaxParts = 64;  // parts of one model, props of one segment
 constexpr std::size_t kMaxSegments = 64;
 
 Json ReadFile(const std::string& dir, const std::string& name) {
@@ -102,14 +102,9 @@ std::vector<RunContent::Part> ReadParts(const ContentNode& parent, const char* k
   ContentNode list = parent.Array(key, min, kMaxParts);
   for (std::size_t i = 0; i < list.Size(); ++i) {
     ContentNode p = list[i];
-    RunContent::Part part;
+    RunContent::Part& part = parts.emplace_back();
     part.shape = ReadPartShape(p);
-    part.position = p.Vec3In("position", -kMaxPlace, kMaxPlace, glm::vec3(0.0f));
-    part.size = p.Vec3In("size", kMinSize, kMaxSize);
-    part.euler = p.Vec3In("euler", -kMaxAngle, kMaxAngle, glm::vec3(0.0f));
-    part.color = p.Vec3In("color", 0.0f, 1.0f);
-    part.glow = p.Bool("glow", false);
-    parts.push_back(part);
+    tunable::Read(p, part);
   }
   return parts;
 }
@@ -121,40 +116,13 @@ void ReadCars(const Json& json, RunContent& c) {
     ContentNode n = cars[i];
     RunContent::Car car;
     car.name = n.String("name");
-    car.CarHP = n.IntIn("CarHP", 1, 1000000000);
-    car.CarArmor = n.IntIn("armor", 0, 100);
-    car.CarMaxFuel = n.IntIn("CarMaxFuel", 1, 1000000000);  // a divisor of the fuel bar
-    car.CarFuel = n.IntIn("CarFuel", 0, car.CarMaxFuel);
-    car.speed = n.FloatIn("speed", 0.01f, kMaxSpeed);  // startSpeed divides the wheel turn
-    car.TimeToLoseFuel = n.FloatIn("TimeToLoseFuel", 0.01f, kMaxSeconds, 10.0f);
-    car.TimeToCarSlowWhenOutOfFuel = n.FloatIn("TimeToCarSlowWhenOutOfFuel", 0.01f, kMaxSeconds, 2.0f);
-    car.smoothSpeed = n.FloatIn("smoothSpeed", 0.0f, 100.0f, 0.125f);
-    car.zombieSpawnCount = n.Has("zombieSpawnCount") ? n.IntIn("zombieSpawnCount", 0, 1000) : 5;
-    car.timeToSpawnWave = n.FloatIn("timeToSpawnWave", 0.01f, kMaxSeconds, 4.0f);
-    car.mass = n.FloatIn("mass", 0.01f, 1000000.0f);
-    car.drag = n.FloatIn("drag", 0.0f, 100.0f);
-    ContentNode col = n.Object("collider");
-    car.colliderCenter = col.Vec3In("center", -kMaxPlace, kMaxPlace);
-    car.colliderSize = col.Vec3In("size", kMinSize, kMaxSize);
-    ContentNode trig = n.Object("trigger");
-    car.triggerCenter = trig.Vec3In("center", -kMaxPlace, kMaxPlace);
-    car.triggerSize = trig.Vec3In("size", kMinSize, kMaxSize);
-    car.mount = n.Vec3In("mount", -kMaxPlace, kMaxPlace);
-    car.agentPoint = n.Vec3In("agentPoint", -kMaxPlace, kMaxPlace);
-    car.fire = n.Vec3In("fire", -kMaxPlace, kMaxPlace);
-    car.cameraOffsetX = n.FloatIn("cameraOffsetX", -kMaxPlace, kMaxPlace);
+    tunable::Read(n, static_cast<CarTunables&>(car));
+    // The fuel a car starts with fits its tank.
+    n.IntIn("CarFuel", 0, car.CarMaxFuel);
+    tunable::Read(n, car);
     car.body = ReadParts(n, "body", 1);
-    car.wheelColor = n.Vec3In("wheelColor", 0.0f, 1.0f);
-    ContentNode hub = n.Object("hub");
-    car.hubColor = hub.Vec3In("color", 0.0f, 1.0f);
-    car.hubShare = hub.Vec3In("share", 0.01f, 10.0f);
     ContentNode wheels = n.Array("wheels", 1, 16);
-    for (std::size_t w = 0; w < wheels.Size(); ++w) {
-      ContentNode wn = wheels[w];
-      car.wheels.push_back({wn.Vec3In("position", -kMaxPlace, kMaxPlace),
-                            wn.FloatIn("radius", kMinSize, kMaxSize),
-                            wn.FloatIn("width", kMinSize, kMaxSize)});
-    }
+    for (std::size_t w = 0; w < wheels.Size(); ++w) tunable::Read(wheels[w], car.wheels.emplace_back());
     c.cars.push_back(std::move(car));
   }
 }
@@ -163,30 +131,17 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   RunContent::Weapon w;
   w.name = n.String("name");
   w.kind = ReadWeaponKind(n);
-  w.myDamage = n.IntIn("myDamage", 0, 1000000000);
-  w.totalCritChance = n.IntIn("totalCritChance", 0, 100);
-  w.delayBetweenProjectileShooting = n.FloatIn("delayBetweenProjectileShooting", 0.01f, kMaxSeconds);
-  w.bulletSpeed = n.FloatIn("bulletSpeed", 0.01f, kMaxSpeed);
-  w.range = n.FloatIn("range", 0.01f, kMaxPlace);
-  w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, WeaponController::kMaxSalvo) : 3;
-  w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
-  w.shotgunProjectilesAmount =
-      n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
-  w.InstantiateMultiplier =
-      n.Has("InstantiateMultiplier") ? n.IntIn("InstantiateMultiplier", 0, 16) : 4;
+  tunable::Read(n, static_cast<WeaponTunables&>(w));
+  tunable::Read(n, w);
   // Without its projectile a weapon would aim and never hit.
   ContentNode p = n.Object("projectile");
   RunContent::Projectile& pr = w.projectile;
   pr.kind = p.String("kind");
   if (pr.kind != "bullet" && pr.kind != "laser" && pr.kind != "grenade" && pr.kind != "rocket")
     p.Fail("kind", "\"" + pr.kind + "\" is not bullet, laser, grenade or rocket");
-  pr.size = p.Vec3In("size", kMinSize, kMaxSize);
-  pr.color = p.Vec3In("color", 0.0f, 1.0f);
-  pr.explosionRadius = p.FloatIn("explosionRadius", 0.01f, kMaxSize, 5.0f);
-  pr.trailWidth = p.FloatIn("trailWidth", 0.001f, kMaxSize, 0.12f);
-  pr.trailTime = p.FloatIn("trailTime", 0.001f, kMaxSeconds, 0.12f);
+  tunable::Read(p, pr);
+  tunable::Read(p, static_cast<ProjectileTunables&>(pr));
   pr.trailColor = p.Vec3In("trailColor", 0.0f, 1.0f, pr.color);
-  w.muzzle = n.Vec3In("muzzle", -kMaxPlace, kMaxPlace);
   w.model = ReadParts(n, "model", 1);
   return w;
 }
@@ -204,21 +159,20 @@ void ReadWeapons(const Json& json, RunContent& c) {
 
 void ReadMaps(const Json& json, RunContent& c) {
   ContentNode root(json, "maps.json");
+  tunable::Read(root.Object("barrel"), c.roadBarrel);
   ContentNode maps = root.Array("maps", 1, 64);
   for (std::size_t i = 0; i < maps.Size(); ++i) {
     ContentNode n = maps[i];
     RunContent::Map map;
     map.name = n.String("name");
-    map.roadWidth = n.FloatIn("roadWidth", 0.1f, kMaxSize);
-    map.roadColor = n.Vec3In("roadColor", 0.0f, 1.0f);
+    tunable::Read(n, map);
     // The head segment is re-laid when the car enters the next-but-one: a ring of three or
     // more keeps the segment under the car in place.
     ContentNode segs = n.Array("segments", 3, kMaxSegments);
     for (std::size_t s = 0; s < segs.Size(); ++s) {
       ContentNode sn = segs[s];
       RunContent::Segment seg;
-      seg.length = sn.FloatIn("length", 0.1f, kMaxSize);
-      seg.color = sn.Vec3In("color", 0.0f, 1.0f);
+      tunable::Read(sn, seg);
       seg.props = ReadParts(sn, "props", 0);
       if (sn.Has("obstacles")) {
         ContentNode obstacles = sn.Array("obstacles", 0, kMaxParts);
@@ -239,16 +193,8 @@ void ReadMaps(const Json& json, RunContent& c) {
 RunContent::ZombieKind ReadKind(const ContentNode& pools, const char* key) {
   ContentNode n = pools.Object(key);
   RunContent::ZombieKind k;
-  k.count = n.IntIn("count", 0, 10000);
-  k.myMaxHp = n.IntIn("myMaxHp", 1, RunContentLoader::kMaxLevelOneHp);
-  k.myDamage = n.IntIn("myDamage", 0, 1000000);
-  k.myStartLevel = n.IntIn("myStartLevel", 1, 10000);
-  k.distanceOffset = n.FloatIn("distanceOffset", 0.01f, 100.0f);
-  k.rotationSpeed = n.FloatIn("rotationSpeed", 0.0f, 1000.0f, 10.0f);
-  k.HpIncreaseByLevel = n.FloatIn("HpIncreaseByLevel", 0.0f, 10.0f, 0.04f);
-  k.bodyScale = n.FloatIn("bodyScale", 0.01f, 100.0f);
-  k.AmIBoss = n.Bool("AmIBoss", false);
-  k.tint = n.Vec3In("tint", 0.0f, 1.0f, glm::vec3(1.0f));
+  tunable::Read(n, k);
+  tunable::Read(n, static_cast<ZombieTunables&>(k));
   return k;
 }
 
@@ -259,10 +205,7 @@ void ReadZombies(const Json& json, RunContent& c) {
   c.boss = ReadKind(pools, "Boss");
   c.miniBoss = ReadKind(pools, "MiniBoss");
   c.chubby = ReadKind(pools, "Chubby");
-  c.zombieHpScale = root.IntIn("zombieHpScale", 0, 1000000);
-  c.BossHpScale = root.IntIn("BossHpScale", 0, 1000000);
-  c.MiniBossHpScale = root.IntIn("MiniBossHpScale", 0, 1000000);
-  c.ChubbyHpScale = root.IntIn("ChubbyHpScale", 0, 1000000);
+  tunable::Read(root, c.hpScales);
   ContentNode bodies = root.Array("bodies", 1, kMaxParts);
   for (std::size_t i = 0; i < bodies.Size(); ++i) {
     ContentNode b = bodies[i];
@@ -271,53 +214,15 @@ void ReadZombies(const Json& json, RunContent& c) {
                         b.FloatIn("girth", 0.1f, 10.0f)});
   }
   ContentNode bombs = root.Object("bombs");
-  c.bombs.count = bombs.IntIn("count", 0, 10000);
-  c.bombs.explosionRadius = bombs.FloatIn("explosionRadius", 0.01f, 100.0f);
-  c.bombs.explosionForce = bombs.FloatIn("explosionForce", 0.0f, 100000.0f);
-  c.bombs.mass = bombs.FloatIn("mass", 0.01f, 100000.0f);
-  c.bombs.radius = bombs.FloatIn("radius", kMinSize, 100.0f);
-  c.bombs.height = bombs.FloatIn("height", kMinSize, 100.0f);
-  c.bombs.color = bombs.Vec3In("color", 0.0f, 1.0f);
+  tunable::Read(bombs, c.bombs);
+  tunable::Read(bombs, static_cast<ObstacleTunables&>(c.bombs));
   c.animator = root.Object("animator").Raw();
 }
 
 void ReadRun(const Json& json, RunContent& c) {
   ContentNode root(json, "run.json");
-  ContentNode gc = root.Object("GameController");
-  c.WinWave = gc.IntIn("WinWave", 1, 1000);
-  c.maxWaveCount = gc.IntIn("maxWaveCount", 1, 1000);
-  c.ballsCount = gc.IntIn("ballsCount", 0, 1000000000);
-  c.zombieSpawnCount = gc.IntIn("zombieSpawnCount", 0, 1000);
-  c.SpawnerOffsetPosition = gc.Vec3In("SpawnerOffsetPosition", -kMaxPlace, kMaxPlace);
-  c.YPosPuzzleGame = gc.FloatIn("YPosPuzzleGame", -kMaxPlace, kMaxPlace);
-  ContentNode cam = root.Object("camera");
-  c.cameraPosition = cam.Vec3In("position", -kMaxPlace, kMaxPlace);
-  c.cameraEuler = cam.Vec3In("euler", -kMaxAngle, kMaxAngle);
-  c.cameraFov = cam.FloatIn("fov", 1.0f, 179.0f);
-  c.cameraFarClip = cam.FloatIn("farClip", 1.0f, 100000.0f);
-  c.skyColor = cam.Vec3In("sky", 0.0f, 1.0f);
-  ContentNode sun = root.Object("sun");
-  c.sunEuler = sun.Vec3In("euler", -kMaxAngle, kMaxAngle);
-  c.sunIntensity = sun.FloatIn("intensity", 0.0f, 10.0f);
-  ContentNode atCar = root.Object("atTheCar");
-  c.carSpot = atCar.Vec3In("spot", -kMaxPlace, kMaxPlace);
-  c.gasCanOffset = atCar.Vec3In("gasCanOffset", -kMaxPlace, kMaxPlace);
-  c.gasCanSize = atCar.Vec3In("gasCanSize", kMinSize, kMaxSize);
-  c.gasCanColor = atCar.Vec3In("gasCanColor", 0.0f, 1.0f);
-  c.hitGlowColor = root.Object("hitGlow").Vec3In("color", 0.0f, 1.0f);
-  c.loopVolume = root.Object("sound").FloatIn("loopVolume", 0.0f, 1.0f);
-  ContentNode ground = root.Object("ground");
-  c.groundSize = ground.Vec2In("size", 0.1f, 100000.0f);
-  c.groundColor = ground.Vec3In("color", 0.0f, 1.0f);
-  ContentNode barrier = root.Object("barrier");
-  c.barrierAhead = barrier.FloatIn("ahead", 0.01f, 100000.0f);
-  c.barrierWidth = barrier.FloatIn("width", 0.01f, kMaxSize);
-  c.barrierHeight = barrier.FloatIn("height", 0.01f, kMaxSize);
-  c.healthBars = root.Object("healthBars").IntIn("count", 1, 1000);
-  ContentNode spawn = root.Object("spawnPoints");
-  c.spawnAlongRoad = spawn.IntIn("alongRoad", 1, 1000);
-  c.spawnAcrossRoad = spawn.IntIn("acrossRoad", 1, 1000);
-  c.spawnSpacing = spawn.Vec2In("spacing", 0.01f, 100.0f);
+  tunable::Read(root.Object("GameController"), c.gameController);
+  tunable::Read(root, c);
 }
 
 dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
@@ -335,8 +240,8 @@ dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
 // The kinds whose effect stops at a limit: their texts may show it as {cap}.
 int CapOf(Upgrade::UpgradeType type, const RunContent& c) {
   using Type = Upgrade::UpgradeType;
-  if (type == Type::ArmorIncrease) return c.armorMaxPercent;
-  if (type == Type::AttackSpeed) return c.attackSpeedMaxPercent;
+  if (type == Type::ArmorIncrease) return c.limits.maxArmorPercentage;
+  if (type == Type::AttackSpeed) return c.limits.maxAttackSpeedPercentage;
   return -1;
 }
 
@@ -383,9 +288,8 @@ void ReadCardTexts(const ContentNode& n, const RunContent& c, std::size_t i, Upg
 void ReadUpgrades(const Json& json, RunContent& c) {
   ContentNode root(json, "upgrades.json");
   // Armor past this share and cooldowns cut further than this gain nothing more.
-  ContentNode limits = root.Object("limits");
-  c.armorMaxPercent = limits.IntIn("armorPercent", 0, 100);
-  c.attackSpeedMaxPercent = limits.IntIn("attackSpeedPercent", 0, 90);
+  tunable::Read(root.Object("limits"), c.limits);
+  tunable::Read(root.Object("weaponLevelUp"), c.weaponLevelUp);
   const std::size_t weapons = c.cardWeapons.size();
   ContentNode list = root.Array("upgrades", weapons);
   for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -422,12 +326,7 @@ void ReadUpgrades(const Json& json, RunContent& c) {
     e.iconLook.glyphScale = 0.45f;
     c.upgrades.push_back(std::move(e));
   }
-  if (root.Has("offer")) {
-    ContentNode offer = root.Object("offer");
-    c.offer.cardSlots = offer.IntIn("cardSlots", 1, 6);
-    c.offer.stars = offer.IntIn("stars", 1, 10);
-    c.offer.rerollPrice = offer.IntIn("rerollPrice", 0, 1000000000);
-  }
+  if (root.Has("offer")) tunable::Read(root.Object("offer"), c.offer);
 }
 
 }  // namespace
@@ -460,16 +359,17 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   ReadUpgrades(ReadFile(directory, "upgrades.json"), c);
   c.decor = std::make_shared<const DecorContent>(
       DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
-  c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
+  c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"),
+                                      c.gameController.YPosPuzzleGame);
   CheckNeeds(c);
   CheckFinishable(c);
   return c;
 }
 
 RunContentLoader::Needs RunContentLoader::ComputeNeeds(const RunContent& c) {
-  const int lastWave = std::max(WaveRules::kFirstLevelWaves, c.WinWave);
+  const int lastWave = std::max(WaveRules::kFirstLevelWaves, c.gameController.WinWave);
   Needs n{};
-  n.largestWave = c.zombieSpawnCount + lastWave;
+  n.largestWave = c.gameController.zombieSpawnCount + lastWave;
   for (const RunContent::Car& car : c.cars) {
     // The last drive before the last wave has the highest wave number.
     CarRules::RideGroup g = CarRules::LargestRideGroup(car.zombieSpawnCount, lastWave);
@@ -574,11 +474,11 @@ void CheckLevelOneHp(const RunContent& c) {
       {"Zombie", &c.ordinary}, {"Boss", &c.boss}, {"MiniBoss", &c.miniBoss}, {"Chubby", &c.chubby}};
   for (const auto& [name, k] : kinds) {
     const int hp = ZombieRules::LevelHp(k->myMaxHp, k->myStartLevel + 12, k->HpIncreaseByLevel);
-    if (hp <= RunContentLoader::kMaxLevelOneHp) continue;
+    if (hp <= ZombieTunables::kMaxLevelOneHp) continue;
     throw ContentError("zombies.json", std::string("pools.") + name + ".myMaxHp",
                        std::string("a level-1 ") + name + " would have up to " + std::to_string(hp) +
                            " hit points (with myStartLevel and HpIncreaseByLevel), more than the " +
-                           std::to_string(RunContentLoader::kMaxLevelOneHp) +
+                           std::to_string(ZombieTunables::kMaxLevelOneHp) +
                            " a run the car cannot lose can clear");
   }
 }

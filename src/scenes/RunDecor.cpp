@@ -35,7 +35,7 @@ void BuildTurning(Scene& s, SceneObject& segment, const DecorContent::Turning& t
   SceneObject& head = MakeEmpty(s, "Head", &prop, t.pivot);
   MakeParts(s, head, t.parts);
   if (!t.perAxis) {
-    head.Add<Rotator>().rotationDirection = t.rotationDirection;
+    static_cast<RotatorTunables&>(head.Add<Rotator>()) = t.constant;
     return;
   }
   auto& r = head.Add<SimpleRotateWasteland>();
@@ -51,15 +51,12 @@ void BuildLamp(Scene& s, SceneObject& segment, const DecorContent::Lamp& l) {
   SceneObject& lamp = MakeEmpty(s, "FlickerLamp", &segment, l.position);
   MakeParts(s, lamp, l.parts);
   auto& flicker = lamp.Add<FlickerLightWasteland>();
-  flicker.minIntensity = l.minIntensity;
-  flicker.maxIntensity = l.maxIntensity;
-  flicker.flickerSpeed = l.flickerSpeed;
-  flicker.smoothingFactor = l.smoothingFactor;
+  static_cast<FlickerTunables&>(flicker) = l.flicker;
   if (!l.hasLight) return;
   SceneObject& bulb = MakeEmpty(s, "Bulb", &lamp, l.lightPosition);
   flicker.lightAsset = &bulb.Add<dh::Light>(dh::LightDef{.type = dh::LightType::Point,
                                                           .color = Rgba(l.color),
-                                                          .intensity = l.minIntensity,
+                                                          .intensity = l.flicker.minIntensity,
                                                           .range = l.range});
 }
 
@@ -68,8 +65,7 @@ void BuildCircle(Scene& s, SceneObject& segment, const DecorContent::Circle& c,
   SceneObject& root = MakeEmpty(s, "CircleArrange", &segment, c.center);
   auto& arrange = root.Add<CircleArrange>();
   arrange.routineHost = host;
-  arrange.radius = c.radius;
-  arrange.spacing = c.spacing;
+  static_cast<CircleArrangeTunables&>(arrange) = c.rings;
   // Every point starts at the centre; the first one's place is the rings' centre.
   for (int i = 0; i < c.points; ++i)
     arrange.points.push_back(&MakeEmpty(s, "Point", &root, glm::vec3(0.0f)));
@@ -112,10 +108,7 @@ void BuildRunDecor(Scene& s, RunBuild& b) {
     }
     const DecorContent::Pulse& p = decor->lowFuelPulse;
     if (p.on && b.noFuel) {
-      auto& pulse = b.noFuel->Add<PulsingGlowEffect>();
-      pulse.pulseDuration = p.pulseDuration;
-      pulse.minScale = p.minScale;
-      pulse.maxScale = p.maxScale;
+      static_cast<PulsingGlowTunables&>(b.noFuel->Add<PulsingGlowEffect>()) = p;
     }
   }
 }

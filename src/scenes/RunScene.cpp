@@ -70,7 +70,8 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
     road.Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Mat(map.roadColor),
                                                    .size = {seg.length, 0.02f, map.roadWidth}});
     for (const RunContent::Part& p : seg.props) MakePart(s, segment, p, 0);
-    for (const RunContent::Obstacle& o : seg.obstacles) BuildRoadObstacle(s, segment, o);
+    for (const RunContent::Obstacle& o : seg.obstacles)
+      BuildRoadObstacle(s, segment, o, b.content->roadBarrel);
     SceneObject& trigger = MakeEmpty(s, "MapPartTrigger", &segment, {0.5f, 2.0f, 0.0f});
     trigger.SetTag(GameTags::kMapPart);
     trigger.Add<dh::BoxCollider>(
@@ -86,7 +87,7 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
 
 // --- weapons ---
 
-WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
+WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w, const WeaponLevelUp& levelUp) {
   const dh::SoundBank& bank = GameSounds::Bank();
   SceneObject& root = s.CreateObject("Weapon " + w.name);
   for (const RunContent::Part& p : w.model) MakePart(s, root, p, 0);
@@ -96,20 +97,14 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
   root.Add<dh::SphereCollider>(dh::SphereColliderDef{.radius = w.range, .isTrigger = true});
   root.SetLayer(GameLayers::kWeaponRange);
   WeaponController& weapon = root.Add<WeaponController>();
-  weapon.myDamage = w.myDamage;
-  weapon.totalCritChance = w.totalCritChance;
-  weapon.delayBetweenProjectileShooting = w.delayBetweenProjectileShooting;
-  weapon.bulletSpeed = w.bulletSpeed;
-  weapon.numberOfGrenades = w.numberOfGrenades;
-  weapon.shotGunSpreadAngle = w.shotGunSpreadAngle;
-  weapon.shotgunProjectilesAmount = w.shotgunProjectilesAmount;
+  static_cast<WeaponTunables&>(weapon) = w;
+  weapon.levelUp = levelUp;
   using Kind = RunContent::WeaponKind;
   weapon.IsMainWeapon = w.kind == Kind::Single;
   weapon.IsShotgun = w.kind == Kind::Shotgun;
   weapon.IsGrenadeLauncher = w.kind == Kind::Grenade || w.kind == Kind::Flare;
   weapon.IsFlareGun = w.kind == Kind::Flare;
   weapon.isRocketLauncher = w.kind == Kind::Rocket;
-  weapon.InstantiateMultiplier = w.InstantiateMultiplier;
   weapon.BulletTemplate = ProjectileTemplateFor(w.projectile);
   weapon.BloodExplosionTemplate = BloodExplosionTemplate();
   weapon.GroundHitTemplate = GroundHitTemplate();
@@ -122,10 +117,11 @@ WeaponController& BuildWeapon(Scene& s, const RunContent::Weapon& w) {
 }
 
 void BuildWeapons(Scene& s, RunBuild& b) {
+  const WeaponLevelUp& levelUp = b.content->weaponLevelUp;
   for (const RunContent::Weapon& w : b.content->mainWeapons)
-    b.mainWeapons.push_back(&BuildWeapon(s, w));
+    b.mainWeapons.push_back(&BuildWeapon(s, w, levelUp));
   for (const RunContent::Weapon& w : b.content->cardWeapons)
-    b.cardWeapons.push_back(&BuildWeapon(s, w));
+    b.cardWeapons.push_back(&BuildWeapon(s, w, levelUp));
 }
 
 // --- zombies ---
@@ -148,8 +144,7 @@ void BuildBombs(Scene& s, RunBuild& b) {
                                                          .height = std::max(c.height, 2 * c.radius),
                                                          .center = {0.0f, c.height * 0.5f, 0.0f}});
     holder.isExplosive = true;
-    holder.explosionRadius = c.explosionRadius;
-    holder.explosionForce = c.explosionForce;
+    static_cast<ObstacleTunables&>(holder) = c;
     holder.myMesh = &bomb.Add<dh::MeshRenderer>(
         dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
                             .material = Mat(c.color),

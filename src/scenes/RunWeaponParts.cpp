@@ -35,7 +35,7 @@ WeaponController::ProjectileTemplate ProjectileTemplateFor(const RunContent::Pro
     p.isGrenade = look.kind == "grenade";
     p.isLaser = look.kind == "laser";
     p.isRocket = look.kind == "rocket";
-    p.explosionRadius = look.explosionRadius;
+    static_cast<ProjectileTunables&>(p) = look;
     dh::SceneObject& trail = MakeEmpty(s, "Trail", &o, {});
     trail.Add<dh::TrailRenderer>(dh::TrailRendererDef{.timeSec = look.trailTime,
                                                       .width = look.trailWidth,
@@ -109,7 +109,8 @@ dh::ParticleEffect& AddMuzzleFlash(dh::SceneObject& muzzle) {
                                                               .endColor = {1.0f, 0.4f, 0.1f, 0.0f}});
 }
 
-void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o) {
+void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o,
+                       const ObstacleTunables& barrel) {
   const dh::SoundBank& bank = GameSounds::Bank();
   dh::SceneObject& obj = MakeEmpty(s, o.explosive ? "Barrel" : "Crate", &segment, o.position);
   obj.SetTag(GameTags::kCrate);
@@ -117,6 +118,7 @@ void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent:
   holder.isExplosive = o.explosive;
   holder.MyAs = &obj.Add<dh::AudioSource>();
   if (o.explosive) {
+    static_cast<ObstacleTunables&>(holder) = barrel;
     // Kinematic while it stands: weapons take it for a target, and the car's trigger sets it off.
     holder.rb = &obj.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = 20.0f, .isKinematic = true});
     obj.Add<dh::CapsuleCollider>(

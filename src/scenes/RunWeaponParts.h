@@ -17,7 +17,9 @@ WeaponController::EffectTemplate BloodExplosionTemplate();
 WeaponController::EffectTemplate GroundHitTemplate();
 // The muzzle flash on a weapon's muzzle object.
 dh::ParticleEffect& AddMuzzleFlash(dh::SceneObject& muzzle);
-// A crate or a barrel under a road segment, put back in place whenever the segment is re-laid.
-void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o);
+// A crate or a barrel under a road segment, put back in place whenever the segment is re-laid;
+// a barrel goes off with `barrel`'s blast.
+void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o,
+                       const ObstacleTunables& barrel);
 
 }  // namespace scenebuild

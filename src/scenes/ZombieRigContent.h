@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "game/TunableField.h"
 #include "zombies/ZombieBody.h"
 
 // zombie_rig.json: what every zombie is made of, at body scale 1 (a zombie kind's bodyScale
@@ -13,21 +15,46 @@ struct ZombieRigContent {
     glm::vec3 size{1.0f};
     glm::vec3 center{0.0f};
   };
+  // Sizes on a zombie, in metres.
+  static constexpr float kMinSize = 0.001f;
+  static constexpr float kMaxSize = 10.0f;
+
+  // Every zombie's navigation agent.
   struct Agent {
-    float speed = 2.0f;
-    float angularSpeed = 360.0f;
-    float acceleration = 12.0f;
-    float radius = 0.4f;
-    float height = 1.9f;
+    float speed;
+    float angularSpeed;
+    float acceleration;
+    float radius;
+    float height;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("speed", &Agent::speed, 0.0f, 100.0f),
+        tunable::Required("angularSpeed", &Agent::angularSpeed, 0.0f, 10000.0f),
+        // At 0 a zombie never sets off, and no wave ends; from 1 m/s2 it reaches its walking
+        // pace within seconds.
+        tunable::Required("acceleration", &Agent::acceleration, 1.0f, 1000.0f),
+        tunable::Required("radius", &Agent::radius, kMinSize, kMaxSize),
+        tunable::Required("height", &Agent::height, kMinSize, kMaxSize),
+    };
+    Agent() { tunable::SetDefaults(*this); }
   };
   // The rigid body of every ragdoll bone: damped, so that a fallen body comes to rest, and
   // quick to sleep once it settles.
   struct BoneBody {
-    float drag = 0.3f;
-    float angularDrag = 3.0f;
-    float sleepSpeed = 0.8f;
-    float sleepAngularSpeed = 2.0f;
-    float sleepDelaySec = 0.5f;
+    float drag;
+    float angularDrag;
+    float sleepSpeed;
+    float sleepAngularSpeed;
+    float sleepDelaySec;
+
+    static constexpr auto kFields = std::tuple{
+        tunable::Required("drag", &BoneBody::drag, 0.0f, 100.0f),
+        tunable::Required("angularDrag", &BoneBody::angularDrag, 0.0f, 100.0f),
+        tunable::Required("sleepSpeed", &BoneBody::sleepSpeed, 0.0f, 100.0f),
+        tunable::Required("sleepAngularSpeed", &BoneBody::sleepAngularSpeed, 0.0f, 100.0f),
+        tunable::Required("sleepDelaySec", &BoneBody::sleepDelaySec, 0.0f, 60.0f),
+    };
+    BoneBody() { tunable::SetDefaults(*this); }
   };
   enum class ColliderShape { None, Box, Sphere };
   enum class Limb { None, ArmL, ArmR, LegL, LegR };
@@ -52,7 +79,7 @@ struct ZombieRigContent {
     Limb limb = Limb::None;  // which of the animated limbs it is
   };
 
-  float mass = 60.0f;  // the kinematic body that carries the hit volumes
+  float mass = 0.0f;  // the kinematic body that carries the hit volumes
   Volume bodyVolume;
   Volume headVolume;
   Agent agent;

@@ -4,13 +4,14 @@
 #include <utility>
 
 #include "scenes/ContentNode.h"
+#include "scenes/TunableReader.h"
 
 namespace {
 
 constexpr const char* kFile = "zombie_rig.json";
 constexpr float kMaxPlace = 10.0f;  // metres from a zombie's origin
-constexpr float kMinSize = 0.001f;
-constexpr float kMaxSize = 10.0f;
+constexpr float kMinSize = ZombieRigContent::kMinSize;
+constexpr float kMaxSize = ZombieRigContent::kMaxSize;
 constexpr float kMaxMass = 10000.0f;
 constexpr std::size_t kMaxBones = 32;
 
@@ -98,20 +99,8 @@ ZombieRigContent ZombieRigContentLoader::Read(const nlohmann::ordered_json& json
   rig.mass = root.FloatIn("mass", kMinSize, kMaxMass);
   rig.bodyVolume = ReadVolume(root.Object("bodyVolume"));
   rig.headVolume = ReadVolume(root.Object("headVolume"));
-  ContentNode agent = root.Object("agent");
-  rig.agent = {.speed = agent.FloatIn("speed", 0.0f, 100.0f),
-               .angularSpeed = agent.FloatIn("angularSpeed", 0.0f, 10000.0f),
-               // At 0 a zombie never sets off, and no wave ends; from 1 m/s2 it reaches
-               // its walking pace within seconds.
-               .acceleration = agent.FloatIn("acceleration", 1.0f, 1000.0f),
-               .radius = agent.FloatIn("radius", kMinSize, kMaxSize),
-               .height = agent.FloatIn("height", kMinSize, kMaxSize)};
-  ContentNode body = root.Object("boneBody");
-  rig.boneBody = {.drag = body.FloatIn("drag", 0.0f, 100.0f),
-                  .angularDrag = body.FloatIn("angularDrag", 0.0f, 100.0f),
-                  .sleepSpeed = body.FloatIn("sleepSpeed", 0.0f, 100.0f),
-                  .sleepAngularSpeed = body.FloatIn("sleepAngularSpeed", 0.0f, 100.0f),
-                  .sleepDelaySec = body.FloatIn("sleepDelaySec", 0.0f, 60.0f)};
+  tunable::Read(root.Object("agent"), rig.agent);
+  tunable::Read(root.Object("boneBody"), rig.boneBody);
   ContentNode bones = root.Array("bones", 1, kMaxBones);
   for (std::size_t i = 0; i < bones.Size(); ++i) rig.bones.push_back(ReadBone(bones[i], rig.bones));
   return rig;

@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
+#include "vehicle/CarLimits.h"
+#include "vehicle/CarTunables.h"
 
 namespace dh {
 class AudioClip;
@@ -21,25 +23,20 @@ class ZombieController;
 class ObstacleHolder;
 
 // The player's car: its vitals (hit points, fuel cycle, HUD), its drive along +X with the
-// camera and wheels, its weapons, the ride zombies placed ahead of it and its contacts.
-class CarMovement : public dh::Component {
+// camera and wheels, its weapons, the ride zombies placed ahead of it and its contacts. What
+// content sets on it (CarHP, CarArmor, fuel, speed, ride groups; the armor and attack-speed
+// caps) comes from the tunables it inherits.
+class CarMovement : public dh::Component, public CarTunables, public CarLimits {
  public:
   // --- health ---
-  int CarHP = 100;
-  int CarMaxHP = 100;
+  int CarMaxHP = 0;  // CarHP with the upgrade tree's health, once created
   bool carIsDestroyed = false;
   bool ignoreLevelDestroyCar = false;
   dh::SceneObject* FireObject = nullptr;
-  // Armor in whole per cent of every hit it blocks: the car's own, the upgrade tree's and the
-  // armor cards'; the share blocked stops at maxArmorPercentage (the scene's limit).
-  int CarArmor = 0;
-  int maxArmorPercentage = 0;
+  // CarArmor counts the car's own armor, the upgrade tree's and the armor cards'; the share
+  // blocked stops at maxArmorPercentage.
 
   // --- fuel and distance ---
-  int CarFuel = 100;
-  int CarMaxFuel = 100;
-  float TimeToLoseFuel = 10.0f;
-  float TimeToCarSlowWhenOutOfFuel = 2.0f;
   int distanceInValue = 999;
   dh::SceneObject* NoFuelObject = nullptr;
 
@@ -53,13 +50,11 @@ class CarMovement : public dh::Component {
   std::string sb;
 
   // --- motion and camera ---
-  float speed = 10.0f;
-  float startSpeed = 10.0f;
+  float startSpeed = 0.0f;  // speed, once created
   dh::RigidBody* rb = nullptr;
   std::vector<dh::SceneObject*> wheels;
   dh::Camera* Cam = nullptr;
   glm::vec3 cameraOffset{0.0f};
-  float smoothSpeed = 0.125f;
 
   // --- weapons ---
   dh::SceneObject* MountedWeaponPosition = nullptr;
@@ -68,15 +63,12 @@ class CarMovement : public dh::Component {
   std::vector<WeaponController*> AssignedWeapons;
   int totalCritChance = 0;
   // Whole per cent by which every weapon's cooldown is shortened (attack-speed cards), handed
-  // to the weapons every frame up to maxAttackSpeedPercentage (the scene's limit).
+  // to the weapons every frame up to maxAttackSpeedPercentage.
   int attackSpeedPercentage = 0;
-  int maxAttackSpeedPercentage = 0;
 
   // --- ride zombies ---
   bool canSpawnRideZombies = true;
-  int zombieSpawnCount = 5;
   float SpawnTimer = 2.0f;
-  float timeToSpawnWave = 4.0f;
 
   // --- sound, haptics, zombie target ---
   dh::AudioSource* MyAs = nullptr;

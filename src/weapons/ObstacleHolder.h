@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "weapons/ObstacleTunables.h"
 
 namespace dh {
 class AudioClip;
@@ -14,8 +15,9 @@ class SceneObject;
 }  // namespace dh
 
 // A crate or an explosive barrel (a bomb) on the road. A barrel goes off once, throws the
-// crates and zombie ragdolls around it and is back in its pool two seconds later.
-class ObstacleHolder : public dh::Component {
+// crates and zombie ragdolls around it and is back in its pool two seconds later. Its blast
+// comes from the tunables it inherits.
+class ObstacleHolder : public dh::Component, public ObstacleTunables {
  public:
   dh::RigidBody* rb = nullptr;
   bool isExplosive = false;
@@ -24,8 +26,6 @@ class ObstacleHolder : public dh::Component {
   dh::SceneObject* Particle = nullptr;
   dh::MeshRenderer* myMesh = nullptr;
   bool alreadyExploded = false;
-  float explosionRadius = 5.0f;
-  float explosionForce = 700.0f;
 
   // --- what the headless report counts (not game state) ---
   int timesExploded = 0;

@@ -5,6 +5,7 @@
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/RaycastHit.h"
+#include "weapons/ProjectileTunables.h"
 
 namespace dh {
 class AudioSource;
@@ -24,7 +25,7 @@ class ZombieController;
 // Its body meets nothing by itself: every physics step, before the world moves it, a ray over
 // the step's travel finds what it would touch, zombie hit volumes (triggers) included, so no
 // speed and no time scale lets it pass through a zombie.
-class ProjectileHolder : public dh::Component {
+class ProjectileHolder : public dh::Component, public ProjectileTunables {
  public:
   dh::RigidBody* rb = nullptr;
   float speed = 20.0f;  // 0: the body is not driven
@@ -37,7 +38,6 @@ class ProjectileHolder : public dh::Component {
   int totalCritChance = 0;
   dh::RoutineHandle DisableRoutine;
   float critMultiplier = 2.0f;
-  float explosionRadius = 5.0f;
   dh::AudioSource* MyAs = nullptr;  // hit sound; kept off the projectile so it outlives it
 
   void SetWeaponController(WeaponController* controller) { myController = controller; }

@@ -78,10 +78,14 @@ void WeaponController::OnDisable() {
 }
 
 WeaponController::UpgradeStep WeaponController::UpgradePreview() const {
-  UpgradeStep next{delayBetweenProjectileShooting - 0.1f, myDamage, numberOfGrenades};
-  next.damage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
-  if (next.delay < 0.1f) next.delay = 0.05f;
-  if (IsGrenadeLauncher && !IsFlareGun) next.grenades = std::clamp(numberOfGrenades + 1, 1, kMaxSalvo);
+  const WeaponLevelUp& up = levelUp;
+  UpgradeStep next{delayBetweenProjectileShooting - up.delayCut, myDamage, numberOfGrenades};
+  // In single precision, truncated: 10 per cent of 25 is 2.
+  const float share = static_cast<float>(myDamage) * static_cast<float>(up.damagePercent) / 100.0f;
+  next.damage += std::max(up.damageAtLeast, static_cast<int>(share));
+  if (next.delay < up.fastestBelow) next.delay = up.fastest;
+  if (IsGrenadeLauncher && !IsFlareGun)
+    next.grenades = std::clamp(numberOfGrenades + up.grenadesAdded, 1, kMaxSalvo);
   return next;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
+#include "weapons/WeaponLevelUp.h"
+#include "weapons/WeaponTunables.h"
 
 namespace dh {
 class AudioClip;
@@ -19,15 +21,15 @@ class ProjectileHolder;
 
 // One weapon of the car: its range volume lists the zombies and crates inside it, in order
 // of entry; it turns toward the first, fires a shot pattern of its kind whenever its cooldown
-// allows, and owns the pools of its projectiles and hit effects, all made at scene load.
-class WeaponController : public dh::Component {
+// allows, and owns the pools of its projectiles and hit effects, all made at scene load. Its
+// damage, cooldown and pattern sizes come from the tunables it inherits.
+class WeaponController : public dh::Component, public WeaponTunables {
  public:
   // Templates build one pooled member into the scene (switched off by the weapon).
   using ProjectileTemplate = std::function<ProjectileHolder&(dh::Scene&)>;
   using EffectTemplate = std::function<dh::SceneObject&(dh::Scene&)>;
 
   static constexpr int kPooledProjectiles = 50;
-  static constexpr int kMaxSalvo = 5;  // numberOfGrenades stays within [1, kMaxSalvo]
 
   ProjectileTemplate BulletTemplate;
   EffectTemplate BloodExplosionTemplate;
@@ -38,22 +40,14 @@ class WeaponController : public dh::Component {
   glm::quat defaultRotation{1, 0, 0, 0};
   std::vector<dh::SceneObject*> PooledBloodExplosions;
   std::vector<dh::SceneObject*> PooledGroundHits;
-  int myDamage = 1;
-  int totalCritChance = 0;
-  int InstantiateMultiplier = 4;
   float rotationAngleYOffset = -90.0f;
   float rotationSpeed = 10.0f;
-  float delayBetweenProjectileShooting = 0.1f;
-  float bulletSpeed = 100.0f;
   bool canFire = true;
   bool IsMainWeapon = true;
   bool IsShotgun = false;
   bool IsGrenadeLauncher = false;
   bool isRocketLauncher = false;
   bool IsFlareGun = false;
-  int numberOfGrenades = 3;
-  float shotGunSpreadAngle = 10.0f;
-  int shotgunProjectilesAmount = 5;
   dh::AudioSource* ShootAudio = nullptr;
   std::vector<const dh::AudioClip*> ShootClips;
   dh::SceneObject* WeaponAnimationTransform = nullptr;
@@ -61,6 +55,8 @@ class WeaponController : public dh::Component {
   PickedItemHolder* myItem = nullptr;
   // Whole per cent cut off the cooldown by the attack-speed cards; the car hands it over.
   int attackSpeedPercentage = 0;
+  // What a level-up card does to this weapon (the same for every weapon of the scene).
+  WeaponLevelUp levelUp;
   dh::ParticleEffect* muzzleFlash = nullptr;  // flashes at every launch, may be absent
 
   // --- what the headless report counts (not game state) ---

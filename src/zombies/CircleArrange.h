@@ -5,6 +5,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "zombies/CircleArrangeTunables.h"
 
 namespace dh {
 class SceneObject;
@@ -12,14 +13,13 @@ class SceneObject;
 
 // Lays marker points out in rings on the ground around the first point, then shows up to
 // four prepared groups of objects on those points, one group every 3 seconds. The i-th
-// object of every group stands on the i-th point.
-class CircleArrange : public dh::Component {
+// object of every group stands on the i-th point. Its rings' radius and spacing are the
+// tunables it inherits.
+class CircleArrange : public dh::Component, public CircleArrangeTunables {
  public:
   static constexpr float kWaveDelaySec = 3.0f;
 
   glm::vec3 circleCenter{0.0f};
-  float radius = 5.0f;
-  float spacing = 1.0f;  // between rings, and about between neighbours on a ring
   std::vector<dh::SceneObject*> points;
   std::vector<dh::SceneObject*> Wave1, Wave2, Wave3, Wave4;
   // What runs the groups' timer: the ring stands on a road segment that is switched off and

@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
+#include "zombies/ZombieTunables.h"
 #include "zombies/ZombieTypes.h"
 
 namespace dh {
@@ -22,8 +23,9 @@ class RestoreTransforms;
 class ZombieBody;
 
 // One pooled zombie: chases the car on its navigation agent, attacks the standing car,
-// takes damage, falls as a ragdoll and returns itself to its pool.
-class ZombieController : public dh::Component {
+// takes damage, falls as a ragdoll and returns itself to its pool. Its hit points, damage,
+// level and reach come from the tunables it inherits.
+class ZombieController : public dh::Component, public ZombieTunables {
  public:
   bool dontEnableRagdoll = false;
   // Going down lets the bones fall under physics. Off, they stay where the body stood, out of
@@ -31,19 +33,14 @@ class ZombieController : public dh::Component {
   // headless simulation skips the costliest physics of a fight.
   bool simulateRagdoll = true;
   bool dontDisableMeAtStart = false;
-  int myDamage = 5;
   int myLevel = 1;
-  int myStartLevel = 1;
-  int myHP = 250;
-  int myMaxHp = 250;
-  float rotationSpeed = 10.0f;
+  int myHP = 0;  // myMaxHp at the builder's hand-over, then what the level leaves
   ZombieTypes MyType = ZombieTypes::Zombie;
   dh::Animator* myAnimator = nullptr;
   dh::SceneObject* RootParent = nullptr;
   std::vector<dh::RigidBody*> ragdollRigidbodies;
   ZombieBody* myMesh = nullptr;
   dh::Material myDefaultMat;
-  bool AmIBoss = false;
   bool isKilled = false;
   bool canPlayHaptic = true;
   bool canAddKnockForce = true;
@@ -58,9 +55,7 @@ class ZombieController : public dh::Component {
   bool isAttacking = false;
   HPBAR* AssignedHPBAR = nullptr;
   int myHpBeforeInGameIncrease = 0;
-  float HpIncreaseByLevel = 0.04f;
   bool canDealDamage = true;
-  float distanceOffset = 3.0f;
   // stateInfo: the base layer's state is read from the animator when it is needed.
   float timer = 0.0f;
   bool canPlaySFX = true;

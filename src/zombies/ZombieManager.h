@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "zombies/ZombieBodyMesh.h"
+#include "zombies/ZombieHpScales.h"
 #include "zombies/ZombieTypes.h"
 
 namespace dh {
@@ -14,8 +15,8 @@ class ObstacleHolder;
 class ZombieController;
 
 // Owner of every zombie of the run: the pools by kind, the bomb pool, the ride-zombie spawn
-// points and the alternative bodies, and the run's hit-point scaling.
-class ZombieManager : public dh::Component {
+// points and the alternative bodies, and the run's hit-point scaling (the tunables it inherits).
+class ZombieManager : public dh::Component, public ZombieHpScales {
  public:
   using ZombieTypes = ::ZombieTypes;
   static inline ZombieManager* Instance = nullptr;
@@ -28,10 +29,6 @@ class ZombieManager : public dh::Component {
   std::vector<dh::SceneObject*> ZombiePositionsAlternatives;
   std::vector<ObstacleHolder*> PooledBombObstacles;
   int ZombieLevel = 1;
-  int zombieHpScale = 33;
-  int BossHpScale = 50;
-  int MiniBossHpScale = 38;
-  int ChubbyHpScale = 42;
 
   ~ZombieManager() override;
 

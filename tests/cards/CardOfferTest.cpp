@@ -400,6 +400,31 @@ TEST(CardOffer, EveryCardsTextStatesWhatItsPurchaseDoes) {
   EXPECT_EQ(o.Shown(Type::Revolver), "Revolver: damage 22→24, reload 0.4→0.32 s");
 }
 
+// A card's magnitude is one number in upgrades.json: its text and its purchase both follow it,
+// a stat card's amount and the weapons' level-up alike.
+TEST(CardOffer, OneNumberInUpgradesJsonSetsACardsTextAndWhatItsPurchaseDoes) {
+  using Json = nlohmann::ordered_json;
+  Offer o(RunSceneFixture::Setup{.files = {{"upgrades.json", [](Json& j) {
+                                              for (Json& u : j["upgrades"])
+                                                if (u["upgradeType"] == "MaxHP") u["amount"] = 35;
+                                              j["weaponLevelUp"]["delayCut"] = 0.2;
+                                              j["weaponLevelUp"]["damagePercent"] = 50;
+                                            }}}});
+  o.PastFreePicks();
+  EXPECT_EQ(o.Shown(Type::MaxHP), "Max HP +35%");
+  CarMovement& car = o.f.Car();
+  ASSERT_EQ(car.CarMaxHP, 100);
+  o.BuyKind(Type::MaxHP);
+  EXPECT_EQ(car.CarMaxHP, 135);
+
+  // The revolver (22, 0.5 s): half its damage more and 0.2 s off, as its level-up card says.
+  EXPECT_EQ(o.Shown(Type::Revolver), "Revolver: damage 22→33, reload 0.5→0.3 s");
+  o.BuyKind(Type::Revolver);
+  const WeaponController& revolver = o.Weapon(Type::Revolver);
+  EXPECT_EQ(revolver.myDamage, 33);
+  EXPECT_NEAR(revolver.delayBetweenProjectileShooting, 0.3f, 1e-6f);
+}
+
 TEST(CardOffer, TwoEyeDropsMakeAKillWorthTwoBalls) {
   Offer o;
   o.PastFreePicks();

@@ -63,6 +63,25 @@ TEST(MenuBot, WithoutGasItStopsAtOnce) {
   EXPECT_EQ(r["balances"]["gasTanks"], 1);
 }
 
+// The bot presses Play only with the gas the menu's Play costs (menu.json's play.gasCost).
+TEST(MenuBot, PlaysOnlyWithTheGasPlayCosts) {
+  struct Case {
+    int cost, gas;
+    bool plays;
+  };
+  for (const Case& c : {Case{3, 2, false}, Case{3, 3, true}, Case{1, 1, true}}) {
+    MenuSceneFixture f({.save = [&c] {
+      SaveDataManager::GasTanks = c.gas;
+      MenuSceneFixture::CommitAll();
+    }});
+    f.Menu().playGasCost = c.cost;
+    MenuBot bot({.runs = 1});
+    PlayUntilRunOrDone(f, bot);
+    EXPECT_EQ(f.Scene().BuildIndex() == kRunSceneIndex, c.plays) << c.cost << " " << c.gas;
+    EXPECT_EQ(SaveDataManager::GasTanks, c.plays ? c.gas - c.cost : c.gas) << c.cost << " " << c.gas;
+  }
+}
+
 // A fresh player presses Play, the bot wins level 1 (it does every time) and the result
 // panel's button brings the menu back, all through taps. The first run is over, won: the
 // guide is gone and, at level 2, only the upgrade tree's tab opens. A won first run used to

@@ -20,10 +20,12 @@
 #include "platform/ui/Text.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
+#include "scenes/MenuContentLoader.h"
+#include "scenes/RunContentLoader.h"
 #include "support/EmptySceneFixture.h"
 #include "support/TempFolder.h"
 
-// A menu shell with its sounds and balance texts, a reward layer with an icon pool and the two
+// A menu shell with its sounds, balance texts and menu.json's rules, a reward layer with an icon pool and the two
 // counters, the progress record at its defaults and the save store in a temporary folder.
 struct MenuPiecesFixture : EmptySceneFixture {
   TempFolder folder{"menu"};
@@ -46,6 +48,8 @@ struct MenuPiecesFixture : EmptySceneFixture {
     dh::SceneObject& shell = Make("MainMenuManager");
     shell.SetActive(false);  // wired before it comes on, as the scene builder does
     menu = &shell.Add<MainMenuManager>();
+    static_cast<MainMenuTunables&>(*menu) =
+        MenuContentLoader::Load(RunContentLoader::DefaultDirectory()).mainMenu;
     menu->As = &Make("As").Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("click")});
     menu->MyAs =
         &Make("MyAs").Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});

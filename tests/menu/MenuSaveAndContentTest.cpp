@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -119,6 +121,8 @@ TEST(MenuContent, BrokenContentNamesFileAndField) {
       {"menu.json", [](Json& j) { j["tree"].erase("descriptions"); }, "tree.descriptions"},
       {"menu.json", [](Json& j) { j["notices"]["notEnoughCoins"] = 5; }, "notices.notEnoughCoins"},
       {"menu.json", [](Json& j) { j.erase("notices"); }, "notices"},
+      {"menu.json", [](Json& j) { j.erase("play"); }, "play"},
+      {"menu.json", [](Json& j) { j["play"]["gasCost"] = -2; }, "play.gasCost"},
       {"cars.json", [](Json& j) { j["cars"].erase(2); }, "garage.cars"},
   };
   for (const Case& c : cases) {
@@ -131,5 +135,35 @@ TEST(MenuContent, BrokenContentNamesFileAndField) {
       EXPECT_EQ(e.File(), "menu.json") << e.what();
       EXPECT_EQ(e.Field(), c.field) << e.what();
     }
+  }
+}
+
+// Play's cost is one number in menu.json: the button shows it, Play spends it and refuses a
+// balance below it.
+TEST(MenuContent, PlaysGasCostIsOneNumberInMenuJson) {
+  struct Case {
+    int cost, gas;
+    bool accepted;
+    int gasAfter;
+  };
+  for (const Case& c : {Case{3, 2, false, 2}, Case{3, 3, true, 0}, Case{3, 7, true, 4},
+                        Case{0, 0, true, 0}}) {
+    SCOPED_TRACE(testing::Message() << "cost " << c.cost << " gas " << c.gas);
+    ContentCopy copy;
+    copy.Edit("menu.json", [&c](Json& j) { j["play"]["gasCost"] = c.cost; });
+    ::setenv("DEADHAUL_CONTENT_DIR", copy.dir.c_str(), 1);
+    MenuSceneFixture f({.save = [&c] {
+      SaveDataManager::PlayerLevel = 2;
+      SaveDataManager::GasTanks = c.gas;
+      MenuSceneFixture::CommitAll();
+    }});
+    ::unsetenv("DEADHAUL_CONTENT_DIR");
+    f.Open();
+    const dh::SceneObject* caption = f.Scene().Find("PlayButton")->FindChild("Cost");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Get<dh::Text>()->GetText(), std::to_string(c.cost) + " GAS");
+    EXPECT_EQ(f.Menu().PlayButton(), c.accepted);
+    EXPECT_EQ(SaveDataManager::GasTanks, c.gasAfter);
+    EXPECT_EQ(MenuSceneFixture::StoredInt("GasTanks"), c.gasAfter);
   }
 }

@@ -75,7 +75,7 @@ struct BoardFixture {
     Gm().ActiveBalls.push_back(&ball);
     const PuzzleContent& c = Content();
     ball.GetTransform().SetPosition(
-        {c.boardOrigin.x + localX, c.boardOrigin.y + c.showY - 0.9f, 0.0f});
+        {c.boardOrigin.x + localX, c.boardOrigin.y + c.arm.showY - 0.9f, 0.0f});
     ball.GetObject().SetActive(true);
     ball.AddDownForce();
     return ball;

@@ -35,7 +35,7 @@ TEST(PuzzleBoard, EveryLayoutLeadsEveryDroppedBallIntoTheBucket) {
   for (std::size_t layout = 0; layout < c.layouts.size(); ++layout) {
     f.UseLayout(layout);
     for (int k = 0; k < kDrops; ++k) {
-      const float x = c.minusX + (c.plusX - c.minusX) * float(k) / float(kDrops - 1);
+      const float x = c.arm.minusX + (c.arm.plusX - c.arm.minusX) * float(k) / float(kDrops - 1);
       const int before = f.Bucket().count;
       const int madeBefore = f.Gm().ballsMultiplied;
       f.Drop(x);
@@ -154,7 +154,7 @@ TEST(PuzzleGates, SweepingGateKeepsItsPaceEachTimeItsLayoutComesBack) {
     BoardFixture f(3);
     std::size_t sweeping = 0;
     for (; sweeping < f.Content().layouts.size(); ++sweeping)
-      if (f.Content().layouts[sweeping].gates[0].moveable) break;
+      if (f.Content().layouts[sweeping].gates[0].isMoveable) break;
     ASSERT_LT(sweeping, f.Content().layouts.size()) << "no layout with a sweeping first gate";
     PickUntil(f, sweeping, true);
     Multiplier& gate = *f.Gm().AllMultipliers[0];

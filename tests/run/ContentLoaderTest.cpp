@@ -73,8 +73,8 @@ TEST(ContentLoader, PoolNeedsFollowTheLastWaveAndTheLargestRideGroup) {
                         Case{2, 1, 2 + first, 2 + first, first + 2 <= 9 ? 2 : 5,
                              2 + first + (first + 2 <= 9 ? 2 : 5), first % 6 == 0 ? 7 : 5}}) {
     RunContent c = RunContentLoader::Load(RunContentLoader::DefaultDirectory());
-    c.zombieSpawnCount = k.zombieSpawnCount;
-    c.WinWave = k.winWave;
+    c.gameController.zombieSpawnCount = k.zombieSpawnCount;
+    c.gameController.WinWave = k.winWave;
     for (RunContent::Car& car : c.cars) car.zombieSpawnCount = k.zombieSpawnCount;
     RunContentLoader::Needs n = RunContentLoader::ComputeNeeds(c);
     EXPECT_EQ(n.largestWave, k.largestWave) << k.winWave;
@@ -221,6 +221,22 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        [](Json& j) { j["limits"]["attackSpeedPercent"] = 100; }, "limits.attackSpeedPercent"},
       {"negative car armor", "cars.json", [](Json& j) { j["cars"][1]["armor"] = -3; },
        "cars[1].armor"},
+      {"a car without its hit points", "cars.json", [](Json& j) { j["cars"][0].erase("CarHP"); },
+       "cars[0].CarHP"},
+      {"a car without its collider", "cars.json", [](Json& j) { j["cars"][1].erase("collider"); },
+       "cars[1].collider"},
+      {"more fuel than the tank holds", "cars.json", [](Json& j) { j["cars"][0]["CarFuel"] = 101; },
+       "cars[0].CarFuel"},
+      {"no weapon level-up", "upgrades.json", [](Json& j) { j.erase("weaponLevelUp"); },
+       "weaponLevelUp"},
+      {"a level-up to a cooldown of nothing", "upgrades.json",
+       [](Json& j) { j["weaponLevelUp"]["fastest"] = 0; }, "weaponLevelUp.fastest"},
+      {"a level-up that takes damage away", "upgrades.json",
+       [](Json& j) { j["weaponLevelUp"]["damagePercent"] = -10; }, "weaponLevelUp.damagePercent"},
+      {"road barrels without their blast", "maps.json", [](Json& j) { j.erase("barrel"); },
+       "barrel"},
+      {"a road barrel's blast pulling inwards", "maps.json",
+       [](Json& j) { j["barrel"]["explosionForce"] = -700; }, "barrel.explosionForce"},
       {"longer last wave needs a bigger pool", "run.json",
        [](Json& j) { j["GameController"]["WinWave"] = 80; }, "pools.Zombie.count"},
   };

@@ -1,10 +1,14 @@
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/core/DataDir.h"
@@ -22,11 +26,17 @@
 #include "zombies/ZombieManager.h"
 #include "support/TempFolder.h"
 
-// The run scene built from the shipped content (optionally edited), with every engine-wide
-// value reset, the progress record at its defaults, a fixed seed and the save store in a
-// temporary folder.
+// The run scene built from the shipped content (optionally edited, as files or once loaded),
+// with every engine-wide value reset, the progress record at its defaults, a fixed seed and the
+// save store in a temporary folder.
 struct RunSceneFixture {
   static constexpr float kDt = 1.0f / 60.0f;
+
+  // An edit of one content file, made on a copy of the shipped content before it is loaded.
+  struct FileEdit {
+    std::string file;
+    std::function<void(nlohmann::ordered_json&)> edit;
+  };
 
   struct Setup {
     int playerLevel = 1;
@@ -36,6 +46,7 @@ struct RunSceneFixture {
         nullptr;  // changes to the progress record before the scene loads
     bool bootedDirectly = false;
     bool ragdolls = true;
+    std::vector<FileEdit> files = {};
   };
 
   TempFolder folder{"run"};
@@ -51,8 +62,7 @@ struct RunSceneFixture {
     SaveDataManager::ResetToDefaults();
     SaveDataManager::PlayerLevel = setup.playerLevel;
     if (setup.record) setup.record();
-    content =
-        std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+    content = std::make_shared<RunContent>(RunContentLoader::Load(ContentFolder(setup.files)));
     if (setup.edit) setup.edit(*content);
     engine = std::make_unique<dh::Engine>();
     auto shared = std::shared_ptr<const RunContent>(content);
@@ -67,6 +77,23 @@ struct RunSceneFixture {
   ~RunSceneFixture() {
     engine.reset();
     dh::ResetProcessState();
+  }
+
+  // The shipped content, or a copy of it in the data folder with the edits made.
+  std::string ContentFolder(const std::vector<FileEdit>& edits) const {
+    const std::string shipped = RunContentLoader::DefaultDirectory();
+    if (edits.empty()) return shipped;
+    const std::filesystem::path copy = dataDir / "content";
+    std::filesystem::create_directories(copy);
+    for (const auto& e : std::filesystem::directory_iterator(shipped))
+      if (e.path().extension() == ".json")
+        std::filesystem::copy_file(e.path(), copy / e.path().filename());
+    for (const FileEdit& e : edits) {
+      nlohmann::ordered_json j = RunContentLoader::ReadJsonFile(copy.string(), e.file);
+      e.edit(j);
+      std::ofstream(copy / e.file, std::ios::trunc) << j.dump(1);
+    }
+    return copy.string();
   }
 
   dh::Scene& Scene() { return *engine->ActiveScene(); }

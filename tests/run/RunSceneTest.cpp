@@ -312,8 +312,8 @@ TEST(RunScene, WaveTextsOnLevelOneAndTheSharedBuilder) {
   }
   {
     RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2});
-    EXPECT_EQ(f.Gc().WinWave, f.content->WinWave);
-    EXPECT_EQ(f.Gc().maxWaveCount, f.content->maxWaveCount);
+    EXPECT_EQ(f.Gc().WinWave, f.content->gameController.WinWave);
+    EXPECT_EQ(f.Gc().maxWaveCount, f.content->gameController.maxWaveCount);
     EXPECT_EQ(f.Gc().WaveTitleText->GetText(), "WAVE 1/15") << "the scene's text stays";
   }
 }

@@ -168,6 +168,23 @@ TEST(WaveSpawn, CompositionLevelsAndPlacementByWave) {
   }
 }
 
+// A wave's size is one number in run.json: the run controller takes it from there, and the
+// pools and spawn points are checked against it (a wave of 30 + 15 needs more than 72 zombies).
+TEST(WaveSpawn, TheFirstWavesSizeIsOneNumberInRunJson) {
+  struct Case {
+    int zombieSpawnCount, playerLevel, wave, ordinary;
+  };
+  for (const Case& c : {Case{8, 1, 1, 9}, Case{8, 2, 4, 12}, Case{0, 2, 3, 3}}) {
+    RunSceneFixture f(RunSceneFixture::Setup{
+        .playerLevel = c.playerLevel,
+        .files = {{"run.json", [n = c.zombieSpawnCount](nlohmann::ordered_json& j) {
+                     j["GameController"]["zombieSpawnCount"] = n;
+                   }}}});
+    f.Frames(2);
+    EXPECT_EQ(SpawnWave(f, c.wave).ordinary, c.ordinary) << c.zombieSpawnCount << " " << c.wave;
+  }
+}
+
 // The last wave's extra: always one boss on level 1; from level 2 on, a coin toss between one
 // boss and three to five mini-bosses, on top of zombieSpawnCount + wave ordinary zombies.
 TEST(WaveSpawn, TheLastWaveIsABossOnLevelOneAndABossOrMiniBossesLater) {
@@ -238,7 +255,7 @@ TEST(WaveSpawn, HitPointsGrowFromTheSecondWaveOn) {
 TEST(WaveSpawn, OverlappingRequestsStillMakeAClearableWave) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
     RunSceneFixture f(RunSceneFixture::Setup{
-        .playerLevel = 2, .seed = seed, .edit = [](RunContent& c) { c.WinWave = 6; }});
+        .playerLevel = 2, .seed = seed, .edit = [](RunContent& c) { c.gameController.WinWave = 6; }});
     f.Frames(2);
     const Placed p = SpawnWave(f, 6);
     EXPECT_TRUE(p.distinctAndActive) << seed;
