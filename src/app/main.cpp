@@ -14,6 +14,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
+#include "app/SimWorker.h"
 #include "app/WindowedRunner.h"
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/MenuBot.h"
@@ -178,15 +179,9 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  dh::KeepSystemLibrariesLoaded();
-  dh::DataDir::SetAppName("deadhaul");
-  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
-  // the logs handle like a full disk, instead of killing the game mid-write.
-  std::signal(SIGXFSZ, SIG_IGN);
-  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
+// One game as its command line asks: what `deadhaul ...` runs, and what a simulation worker
+// runs for each game it is handed.
+int RunGame(int argc, char** argv) {
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
@@ -217,4 +212,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "deadhaul: bad content: %s\n", e.what());
     return 3;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dh::KeepSystemLibrariesLoaded();
+  dh::DataDir::SetAppName("deadhaul");
+  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
+  // the logs handle like a full disk, instead of killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == kSimWorkerCommand) return RunSimWorker(RunGame);
+  return RunGame(argc, argv);
 }

@@ -15,6 +15,7 @@
 #include "sim/SimSeeds.h"
 #include "sim/SimSummary.h"
 #include "sim/SimWorkerPool.h"
+#include "sim/SimWorkerProtocol.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -174,7 +175,8 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     fs::remove_all(games.empty() ? fs::path() : fs::path(games[0].folder), ec);
     for (const Game& g : games) {
       SimJob job{WorkerArgs(o, g.seed, g.folder), g.folder};
-      auto r = SimWorkerPool::Run(program, {job}, 1, o.timeoutSec, nullptr);
+      auto r = SimWorkerPool::RunInWorkers(program, {SimWorkerProtocol::kCommand}, {job}, 1,
+                                            o.timeoutSec, nullptr);
       json report = ReadReport(g.folder + "/report.json");
       speed.Add(r[0], report);
       fs::remove(g.folder + "/report.json", ec);
@@ -212,8 +214,9 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder});
     }
     for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
-    auto results = SimWorkerPool::Run(program, jobs, workers, o.timeoutSec,
-                                      [&](int done, int) { bar.Show(done); });
+    auto results = SimWorkerPool::RunInWorkers(program, {SimWorkerProtocol::kCommand}, jobs,
+                                               workers, o.timeoutSec,
+                                               [&](int done, int) { bar.Show(done); });
     for (const Game& g : games) {
       json report = ReadReport(g.folder + "/report.json");
       speed.Add(results[g.index], report);
