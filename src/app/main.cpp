@@ -38,6 +38,7 @@
 #include "platform/sdk/Morvane.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/save/SaveStore.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames,
 }
 
 int Play(const AppOptions& options, ReplayFile* replay) {
+  // The save's key is derived once for the game and wiped when it ends.
+  dh::SaveStore::KeepKeys saveKey;
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   // Background loads then take the same frames on every machine, whatever its load.
