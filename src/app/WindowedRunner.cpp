@@ -12,6 +12,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Window.h"
+#include "platform/render/WindowBackends.h"
 #include "run/TimeScaleManager.h"
 
 namespace {
@@ -37,6 +38,11 @@ struct FrameTimes {
 };
 
 }  // namespace
+
+bool OpenWindowFace() {
+  dh::UseWindowBackends();
+  return true;
+}
 
 int RunWindowed(dh::Engine& engine, const AppOptions& o,
                 const std::function<void()>& beforeFrame,

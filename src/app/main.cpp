@@ -42,6 +42,9 @@
 
 namespace {
 
+// False in deadhaul-headless, which has no window (OpenWindowFace).
+bool g_windowFace = false;
+
 int FirstScene(const AppOptions& o) {
   // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
   if (o.scene == "run") return kRunSceneIndex;
@@ -187,6 +190,10 @@ int Play(const AppOptions& options, ReplayFile* replay) {
 int RunGame(int argc, char** argv) {
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
+  if (!options.headless && options.saveCommand.empty() && !g_windowFace) {
+    std::fprintf(stderr, "deadhaul-headless: runs headless only (--headless); the window is deadhaul's\n");
+    return 2;
+  }
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
   if (!options.dataDir.empty()) dh::DataDir::SetOverride(options.dataDir);
   if (!options.saveCommand.empty()) return RunSaveCommand(options.saveCommand);
@@ -225,6 +232,7 @@ int main(int argc, char** argv) {
   // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
   // the logs handle like a full disk, instead of killing the game mid-write.
   std::signal(SIGXFSZ, SIG_IGN);
+  g_windowFace = OpenWindowFace();
   if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
   if (argc > 1 && std::string_view(argv[1]) == kSimWorkerCommand) return RunSimWorker(RunGame);
   return RunGame(argc, argv);

@@ -1,6 +1,9 @@
 #include "sim/SimWorkerProtocol.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -36,4 +39,10 @@ std::string SimWorkerProtocol::AnswerLine(int exitCode, double cpuSeconds) {
 bool SimWorkerProtocol::ParseAnswer(const std::string& line, int& exitCode, double& cpuSeconds) {
   char extra = 0;
   return std::sscanf(line.c_str(), "%d %lf %c", &exitCode, &cpuSeconds, &extra) == 2;
+}
+
+std::string SimWorkerProtocol::WorkerProgram(const std::string& gameProgram) {
+  const std::string headless =
+      (std::filesystem::path(gameProgram).parent_path() / kHeadlessProgram).string();
+  return access(headless.c_str(), X_OK) == 0 ? headless : gameProgram;
 }

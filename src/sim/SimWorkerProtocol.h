@@ -15,6 +15,11 @@ class SimWorkerProtocol {
   static constexpr const char* kCommand = "sim-worker";
   static constexpr int kJobFd = 3;
   static constexpr int kAnswerFd = 4;
+  static constexpr const char* kHeadlessProgram = "deadhaul-headless";
+
+  // The program the workers run: deadhaul-headless beside the game program (the same game
+  // without the window's libraries) when it is there, else the game program itself.
+  static std::string WorkerProgram(const std::string& gameProgram);
 
   static std::string JobLine(const std::vector<std::string>& args, const std::string& log);
   // False for a line that is not a job.

@@ -175,8 +175,9 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     fs::remove_all(games.empty() ? fs::path() : fs::path(games[0].folder), ec);
     for (const Game& g : games) {
       SimJob job{WorkerArgs(o, g.seed, g.folder), g.folder};
-      auto r = SimWorkerPool::RunInWorkers(program, {SimWorkerProtocol::kCommand}, {job}, 1,
-                                            o.timeoutSec, nullptr);
+      auto r = SimWorkerPool::RunInWorkers(SimWorkerProtocol::WorkerProgram(program),
+                                           {SimWorkerProtocol::kCommand}, {job}, 1,
+                                           o.timeoutSec, nullptr);
       json report = ReadReport(g.folder + "/report.json");
       speed.Add(r[0], report);
       fs::remove(g.folder + "/report.json", ec);
@@ -214,8 +215,9 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder});
     }
     for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
-    auto results = SimWorkerPool::RunInWorkers(program, {SimWorkerProtocol::kCommand}, jobs,
-                                               workers, o.timeoutSec,
+    auto results = SimWorkerPool::RunInWorkers(SimWorkerProtocol::WorkerProgram(program),
+                                               {SimWorkerProtocol::kCommand}, jobs, workers,
+                                               o.timeoutSec,
                                                [&](int done, int) { bar.Show(done); });
     for (const Game& g : games) {
       json report = ReadReport(g.folder + "/report.json");

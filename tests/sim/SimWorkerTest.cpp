@@ -98,9 +98,11 @@ TEST(SimWorker, AGamePlayedAfterOthersInOneWorkerMatchesItsGameInAFreshProcess) 
     }
     return jobs;
   };
+  // In turn in the headless program the simulator uses, fresh in the full game program.
   const std::vector<std::string> worker = {SimWorkerProtocol::kCommand};
-  auto inTurn = SimWorkerPool::RunInWorkers(DEADHAUL_BINARY, worker, jobsIn("turn", 0), 1,
-                                            120.0, nullptr);
+  ASSERT_EQ(SimWorkerProtocol::WorkerProgram(DEADHAUL_BINARY), DEADHAUL_HEADLESS_BINARY);
+  auto inTurn = SimWorkerPool::RunInWorkers(DEADHAUL_HEADLESS_BINARY, worker, jobsIn("turn", 0),
+                                            1, 120.0, nullptr);
   auto fresh = SimWorkerPool::RunInWorkers(DEADHAUL_BINARY, worker, jobsIn("fresh", 1), 1,
                                            120.0, nullptr, 1);
   for (const auto& r : inTurn) EXPECT_EQ(r.kind, SimJobResult::Kind::Finished);

@@ -10,8 +10,12 @@
 namespace dh {
 namespace {
 std::unique_ptr<RecordingAudioBackend> g_recorder;
-std::unique_ptr<OpenALAudioBackend> g_openal;
+// The window's device; the only kind there is, OpenAL Soft.
+std::unique_ptr<AudioBackend> g_openal;
+Audio::DeviceMaker g_makeDevice = nullptr;
 }  // namespace
+
+void Audio::SetDeviceMaker(DeviceMaker make) { g_makeDevice = make; }
 
 void Audio::Init(bool windowed) {
   g_openal.reset();
@@ -21,8 +25,9 @@ void Audio::Init(bool windowed) {
     SoundBank::PreferSilent();
     return;
   }
-  g_openal = std::make_unique<OpenALAudioBackend>();
-  if (!g_openal->Ok()) return;
+  if (!g_makeDevice) return;
+  g_openal = g_makeDevice();
+  if (!g_openal || !g_openal->Ok()) return;
   g_openal->SetListenerVolume(AudioListener::Volume());
   SoundBank::RequireSound();
   for (const SoundBank* bank : SoundBank::Alive()) Preload(*bank);
@@ -43,7 +48,7 @@ RecordingAudioBackend& Audio::Recorder() {
   return *g_recorder;
 }
 
-OpenALAudioBackend* Audio::OpenAL() { return g_openal.get(); }
+OpenALAudioBackend* Audio::OpenAL() { return static_cast<OpenALAudioBackend*>(g_openal.get()); }
 
 AudioBackend& Audio::Voices() {
   if (g_openal && g_openal->Ok()) return *g_openal;

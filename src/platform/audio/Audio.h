@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/audio/AudioBackend.h"
 
 namespace dh {
@@ -13,6 +15,11 @@ class SoundBank;
 // voices started before a switch are forgotten. Main thread only.
 class Audio {
  public:
+  // Makes the window's sound device. The window's backends set it (UseWindowBackends); a
+  // program built without them has none, and Init(true) then records only.
+  using DeviceMaker = std::unique_ptr<AudioBackend> (*)();
+  static void SetDeviceMaker(DeviceMaker make);
+
   static void Init(bool windowed);
   static void Shutdown();
   static bool Windowed();
