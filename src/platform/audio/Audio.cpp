@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/internal/OpenALAudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/SoundBank.h"
 
@@ -48,7 +47,7 @@ RecordingAudioBackend& Audio::Recorder() {
   return *g_recorder;
 }
 
-OpenALAudioBackend* Audio::OpenAL() { return static_cast<OpenALAudioBackend*>(g_openal.get()); }
+AudioBackend* Audio::Device() { return g_openal.get(); }
 
 AudioBackend& Audio::Voices() {
   if (g_openal && g_openal->Ok()) return *g_openal;

@@ -28,7 +28,9 @@ class Audio {
 
   // Always present: every play of the process is recorded here.
   static RecordingAudioBackend& Recorder();
-  // The window's backend, or nullptr headless.
+  // The window's sound device, or nullptr headless.
+  static AudioBackend* Device();
+  // The same as OpenAL Soft's backend (defined with it, in the window's backends).
   static OpenALAudioBackend* OpenAL();
   // The backend whose voices play: OpenAL in the window, else the recorder.
   static AudioBackend& Voices();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -327,5 +328,7 @@ void OpenALAudioBackend::SetPitch(VoiceHandle voice, float pitch) {
 void OpenALAudioBackend::SetListenerVolume(float volume) {
   if (impl_->context) alListenerf(AL_GAIN, std::max(volume, 0.0f));
 }
+
+OpenALAudioBackend* Audio::OpenAL() { return static_cast<OpenALAudioBackend*>(Audio::Device()); }
 
 }  // namespace dh
