@@ -2,15 +2,24 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 
 #include "app/OptionChecks.h"
 
 namespace {
 
+// Digits, an x, digits and nothing else: no sign, space or tail (" 540x960", "540x960x1").
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    out = std::stoi(digits);
+    return true;
+  };
   int a = 0, b = 0;
-  char x = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
+  if (!number(text.substr(0, x), a) || !number(text.substr(x + 1), b)) return false;
   if (a < 90 || b < 160 || a > 8192 || b > 8192) return false;
   w = a;
   h = b;
@@ -61,7 +70,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "then cars and main weapons, while the coins allow; stops early without gas")
       ->check(CLI::Range(1, 100000));
   app.add_option("--give-up-at", o.giveUpAt,
-                 "At SECONDS of game time, press pause and then give up (no reward, nothing saved)")
+                 "At SECONDS of game time, press pause and then give up (no reward; only a first run's end is saved)")
       ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
   app.add_option("--bot-policy", o.botPolicy,
                  "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "sim/SimMerge.h"
 #include "sim/Simulation.h"
 
 namespace {
@@ -20,16 +21,44 @@ bool ParseLevels(const std::string& text, int& from, int& to) {
   return true;
 }
 
+int RunMergeCommand(int argc, char** argv) {
+  CLI::App app{
+      "deadhaul sim merge: puts the shards of one simulation (deadhaul sim --shard K/N, one\n"
+      "folder each) back together: checks that they were played with the same options and\n"
+      "build and that none is missing, repeated or unfinished, then writes OUT/runs.jsonl and\n"
+      "OUT/summary.json as one machine playing every game would, OUT/speed.json and the plots."};
+  app.name("deadhaul sim merge");
+  std::string out;
+  std::vector<std::string> dirs;
+  bool plots = true;
+  app.add_option("OUT", out, "Folder for the merged results (not a shard's folder)")
+      ->required()
+      ->check([](const std::string& s) {
+        return s.empty() ? std::string("must not be empty") : std::string();
+      });
+  app.add_option("DIR", dirs, "The shards' folders (their --out)")->required();
+  app.add_flag("!--no-plots", plots, "Write the JSON only");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+  return SimMerge::Run(out, dirs, plots);
+}
+
 }  // namespace
 
 int RunSimCommand(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "merge") return RunMergeCommand(argc - 1, argv + 1);
   SimOptions o;
   CLI::App app{
       "deadhaul sim: plays many whole games headless with the bot, in parallel, and writes\n"
       "DIR/runs.jsonl (one line per game), DIR/summary.json (per level), PNG plots and\n"
       "DIR/speed.json (runs per minute, simulated seconds per wall and per CPU second).\n"
       "Without --levels: one fresh save played run after run. Every game's seed comes from\n"
-      "--seed and its position, so the results do not depend on --jobs."};
+      "--seed and its position, so the results do not depend on --jobs.\n"
+      "DIR/games/ keeps one folder per game (its save, log.txt, report.json) unless --clean.\n"
+      "On several machines: --shard K/N on each, then deadhaul sim merge OUT DIR..."};
   app.name("deadhaul sim");
   std::string levels;
   app.add_option("--runs", o.runs, "Games per level, or the length of the progression (1 to 100000)")
@@ -55,6 +84,17 @@ int RunSimCommand(int argc, char** argv) {
          "off (default): fallen zombies lie still instead of tumbling, which no rule reads and "
          "which is over half of a fight's cost; on: they tumble as in the window")
       ->check(CLI::IsMember({"on", "off"}));
+  app.add_option_function<std::string>(
+         "--shard",
+         [&o](const std::string& v) {
+           const std::string bad = SimShard::Parse(v, o.shard);
+           if (!bad.empty()) throw CLI::ValidationError("--shard", bad);
+         },
+         "K/N: play only shard K of N (game i is in shard i mod N + 1), for a cluster's job "
+         "array; needs --levels; writes DIR/runs.jsonl and DIR/shard.json for deadhaul sim merge");
+  app.add_flag("--clean", o.cleanGames,
+               "Remove each game's folder under DIR/games once its line is written (the folders "
+               "of failed games stay, for their logs)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

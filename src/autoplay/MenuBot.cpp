@@ -11,6 +11,7 @@
 #include "menu/WeaponHolderUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -203,8 +204,12 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         current_ = RunEntry{};
         current_.level = SaveDataManager::PlayerLevel;
         if (!hands_.Tap(BotHands::Find(scene, "PlayButton"))) {
+          // Runs were asked for and gas is there, but Play cannot be reached: a failure.
+          dh::Log::Error("autoplay", "the bot cannot reach the Play button; " +
+                                         std::to_string(runs_.size()) + " of " +
+                                         std::to_string(options_.runs) + " runs played");
           done_ = true;
-          engine.RequestQuit();
+          engine.RequestQuit(1);
         }
         plan_ = Plan::None;
         wait_ = 10;

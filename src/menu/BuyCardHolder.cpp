@@ -4,6 +4,7 @@
 #include "menu/UpgradeTreeManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 void BuyCardHolder::SetValues() {
@@ -42,4 +43,19 @@ void BuyCardHolder::SetValues() {
   sb += " +";
   sb += std::to_string(p->myValue);
   if (DescriptionText) DescriptionText->SetText(sb);
+}
+
+void BuyCardHolder::KeepInsideViewport() {
+  if (!rect || !Viewport) return;
+  const dh::UIRect card = rect->CanvasRect();
+  const dh::UIRect view = Viewport->CanvasRect();
+  glm::vec2 shift(0.0f);
+  for (int axis = 0; axis < 2; ++axis) {
+    const float up = view.min[axis] + kViewportMargin - card.min[axis];
+    const float down = view.Max()[axis] - kViewportMargin - card.Max()[axis];
+    // Were the card larger than the view, its left and bottom edges would stay in.
+    shift[axis] = up > 0.0f ? up : down < 0.0f ? down : 0.0f;
+  }
+  if (shift != glm::vec2(0.0f))
+    rect->SetScreenPosition(rect->ScreenPosition() + shift * rect->Frame().pixelScale);
 }

@@ -19,6 +19,8 @@ class BuyCardHolder : public dh::Component {
  public:
   // What the card shows for its node.
   enum class Look { Next, Bought, Beyond };
+  // Canvas units the card keeps from the scroll view's edges.
+  static constexpr float kViewportMargin = 12.0f;
 
   dh::Text* PriceText = nullptr;
   dh::Text* DescriptionText = nullptr;
@@ -34,10 +36,15 @@ class BuyCardHolder : public dh::Component {
   dh::PictureId AttackIcon = dh::kNoPicture;
   dh::PictureId HealthIcon = dh::kNoPicture;
   dh::PictureId ArmorIcon = dh::kNoPicture;
+  // The scroll view the card opens in: it clips what lies past its edges.
+  dh::RectTransform* Viewport = nullptr;
 
   void OnCreate() override { sb.reserve(96); }
   // Fills the card for PickedItem.
   void SetValues();
+  // Moves the card the least that puts it wholly inside the viewport (a node by the view's
+  // side or end would have the card's price and close button cut off).
+  void KeepInsideViewport();
   Look ShownLook() const { return look_; }
 
  private:

@@ -46,7 +46,7 @@ void CoinsAnimationManager::SpawnGas(dh::SceneObject* pos) { SpawnCoinsAndDoAnim
 bool CoinsAnimationManager::SpawnGasWithPrice(dh::SceneObject* pos) {
   MainMenuManager* menu = MainMenuManager::Instance;
   if (SaveDataManager::GoldCoins - kGasPrice < 0) {
-    if (menu) menu->PlayNegativeClickSFX();
+    if (menu) menu->RefuseForCoins(ShopButton);
     return false;
   }
   SaveDataManager::GoldCoins -= kGasPrice;

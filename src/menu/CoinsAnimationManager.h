@@ -42,13 +42,14 @@ class CoinsAnimationManager : public dh::Component {
   dh::Camera* cam = nullptr;
   dh::PictureId CoinSprite = dh::kNoPicture;
   dh::PictureId GasSprite = dh::kNoPicture;
+  dh::SceneObject* ShopButton = nullptr;  // the gas shop's button; shakes when it refuses
 
   void OnStart() override;
 
   // Bursts from the scene object `pos`; no balance changes.
   void SpawnCoins(dh::SceneObject* pos);
   void SpawnGas(dh::SceneObject* pos);
-  // The gas shop: 25 gas for 1500 coins, refused with the refusal sound when coins are short.
+  // The gas shop: 25 gas for 1500 coins, refused (sound and notice) when coins are short.
   // False when refused.
   bool SpawnGasWithPrice(dh::SceneObject* pos);
   void AddCoins(int value);

@@ -124,7 +124,7 @@ void GarageBrowser::BuyCar() {
   if (DoIOwn()) return;
   // Wide arithmetic: a damaged save's balance near the int limits must not wrap.
   if (std::int64_t(SaveDataManager::GoldCoins) - price_ < 0) {
-    if (MenuManager) MenuManager->PlayNegativeClickSFX();
+    if (MenuManager) MenuManager->RefuseForCoins(BuyButton);
     return;
   }
   SaveDataManager::GoldCoins -= price_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "menu/RefusalNotice.h"
+
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instance.h"
@@ -42,7 +44,9 @@ dh::Routine MainMenuManager::OpenMenu() {
   co_await dh::Wait{0.1f};
   // The menu opens exactly as a tap on the home button opens it, without its click.
   if (HomeButton) HomeButton->InvokeClick();
-  if (StartTabButton && StartTabButton != HomeButton) StartTabButton->InvokeClick();
+  if (StartTabButton && StartTabButton != HomeButton &&
+      (!StartTabOnlyIfOpen || StartTabButton->Interactable()))
+    StartTabButton->InvokeClick();
   co_await dh::Wait{0.1f};
   loadingHomeButton = false;
 }
@@ -81,7 +85,7 @@ void MainMenuManager::LoadMapImage() {
 
 bool MainMenuManager::PlayButton() {
   if (SaveDataManager::GasTanks < kPlayGasCost) {
-    PlayNegativeClickSFX();
+    Refuse(PlayButtonObject, GasText, NotEnoughGasText);
     return false;
   }
   if (SettingsManager::IsMorvaneInitialized)
@@ -128,6 +132,12 @@ void MainMenuManager::PlayNegativeClickSFX() {
   if (!As) return;
   As->SetPitch(dh::Random::Range(0.8f, 1.2f));
   As->PlayOneShot(NegativeClick);
+}
+
+void MainMenuManager::Refuse(dh::SceneObject* tapped, dh::Text* shortBalance,
+                             std::string_view message) {
+  PlayNegativeClickSFX();
+  if (Notice) Notice->Show(message, tapped, shortBalance);
 }
 
 void MainMenuManager::PlayChaching() {

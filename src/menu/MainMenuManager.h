@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -20,7 +21,9 @@ class Text;
 
 // The shell of the menu scene: balances, level and map preview, the tab bar and its panels,
 // the menu's shared sounds and haptic pulse, and Play, which spends gas and loads the run.
-// The garage, the upgrade tree and the reward fly-in call it for sounds and balance texts.
+// The garage, the upgrade tree and the reward fly-in call it for sounds and balance texts,
+// and for a refused tap's sound and notice.
+class RefusalNotice;
 class TransitionManager;
 
 class MainMenuManager : public dh::Component {
@@ -54,6 +57,13 @@ class MainMenuManager : public dh::Component {
 
   // Opened after the home tab by the start routine, when set (--menu-tab).
   dh::Button* StartTabButton = nullptr;
+  // What a refused tap shows besides its sound, and the texts it shows for short balances.
+  RefusalNotice* Notice = nullptr;
+  dh::SceneObject* PlayButtonObject = nullptr;  // shakes when Play is refused
+  std::string NotEnoughGasText = "Not enough gas";
+  std::string NotEnoughCoinsText = "Not enough coins";
+  // Only if a tap could open it: a locked tab (first-run guide) is left shut (the bot plays).
+  bool StartTabOnlyIfOpen = false;
 
   ~MainMenuManager() override;
   void OnCreate() override;
@@ -69,6 +79,11 @@ class MainMenuManager : public dh::Component {
   bool PlayButton();
   void PlayClickSFX();
   void PlayNegativeClickSFX();
+  // A refused tap: the refusal sound, and on screen the tapped control shaking, the balance
+  // that fell short flashing and `message` (each part may be null or empty).
+  void Refuse(dh::SceneObject* tapped, dh::Text* shortBalance, std::string_view message);
+  // Refused for too few coins.
+  void RefuseForCoins(dh::SceneObject* tapped) { Refuse(tapped, GoldCoinsText, NotEnoughCoinsText); }
   void PlayChaching();
   void MarkMenuTab(dh::RectTransform* T);
   void ScaleIcon(dh::SceneObject* icon);

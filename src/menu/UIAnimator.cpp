@@ -1,5 +1,6 @@
 #include "menu/UIAnimator.h"
 
+#include "menu/MainMenuManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -32,6 +33,13 @@ void UIAnimator::LockWithoutUpgrades() {
     if (TabIcons[i]) TabIcons[i]->SetPicture(LockIcon);
   for (std::size_t i = 0; i < AllTabButtons.size(); ++i)
     if (i != kOpenTabAtLevel2 && AllTabButtons[i]) AllTabButtons[i]->SetInteractable(false);
+}
+
+void UIAnimator::RefuseLockedTab(dh::Button* tab) {
+  MainMenuManager* menu = MainMenuManager::Instance;
+  if (!menu) return;
+  menu->Refuse(tab ? &tab->GetObject() : nullptr, nullptr,
+               SaveDataManager::TutorialCompleted ? LockedAtLevelTwoText : LockedBeforeFirstRunText);
 }
 
 void UIAnimator::PlayUIAnim() {

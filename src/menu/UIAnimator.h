@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,8 +12,10 @@ class Image;
 }  // namespace dh
 
 // The first-run guide's frame animation and the menu's tab locks, decided each time its
-// object comes on: before the first lost run every tab is locked and the guide plays; at
-// level 2 every tab but the fourth is locked and the guide goes; otherwise the guide goes.
+// object comes on: until the first run has ended (won, lost or given up) every tab is locked
+// and the guide plays; at level 2 every tab but the fourth is locked and the guide goes;
+// otherwise the guide goes. A tap on a locked tab is refused with a message saying what
+// opens it.
 class UIAnimator : public dh::Component {
  public:
   std::vector<dh::PictureId> allSprites;
@@ -22,12 +25,16 @@ class UIAnimator : public dh::Component {
   std::vector<dh::Image*> TabIcons;
   dh::PictureId LockIcon = dh::kNoPicture;
   std::vector<dh::Button*> AllTabButtons;
+  std::string LockedBeforeFirstRunText;  // why a tab is locked before the first run's end
+  std::string LockedAtLevelTwoText;      // and at level 2
 
   void OnEnable() override;
 
   void ShowLockIcons();
   void PlayUIAnim();
   void StopUIAnim() { IsDone = true; }
+  // A tap on a locked tab button: refused, with the message of the lock in force.
+  void RefuseLockedTab(dh::Button* tab);
 
   int NextFrameIndex() const { return m_IndexSprite; }
 

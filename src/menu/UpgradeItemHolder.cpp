@@ -15,6 +15,7 @@ void UpgradeItemHolder::ShowBuyCard() {
   if (MainMenuManager::Instance) MainMenuManager::Instance->PlayClickSFX();
   // The card lies in the scrolled content, so it scrolls with the node it covers.
   if (myCard->rect && myRect) myCard->rect->SetScreenPosition(myRect->ScreenPosition());
+  myCard->KeepInsideViewport();
   myCard->GetObject().SetActive(true);
   if (myRect) myRect->GetObject().SetActive(false);
 }

@@ -119,7 +119,7 @@ bool UpgradeTreeManager::BuyButton() {
   UpgradeItemHolder* node = AllItems[std::size_t(next)];
   MainMenuManager* menu = MainMenuManager::Instance;
   if (std::int64_t(SaveDataManager::GoldCoins) - node->myPrice < 0) {
-    if (menu) menu->PlayNegativeClickSFX();
+    if (menu) menu->RefuseForCoins(BuyCard ? BuyCard->ButtonObject : nullptr);
     return false;
   }
   SaveDataManager::GoldCoins -= node->myPrice;

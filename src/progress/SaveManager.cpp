@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
+#include "platform/save/DataFolderLock.h"
 #include "progress/SaveDataManager.h"
 
 using dh::Log;
@@ -141,7 +143,17 @@ dh::SaveSettings SaveManager::StoreSettings() {
 }
 
 void SaveManager::OnCreate() {
-  SaveStore::RemoveLeftovers(kRoot);
+  // Asked before anything is read: a second game on the folder loads the save as it stands
+  // and plays on, but never writes over the first game's progress.
+  if (dh::DataFolderLock::Acquire() == dh::DataFolderLock::State::InUse) {
+    const long pid = dh::DataFolderLock::Holder();
+    Log::Error(kModule, "the data folder " + dh::DataDir::Path().string() +
+                            " is in use by another game" +
+                            (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+                            ": this game plays without saving");
+  } else {
+    SaveStore::RemoveLeftovers(kRoot);
+  }
   if (!SaveStore::RootExists(kRoot)) {
     Log::Info("Creating Initial Data");
     CreateData();

@@ -10,9 +10,10 @@ class SaveManager : public dh::Component {
  public:
   static constexpr const char* kRoot = "GameData";
 
-  // Start-up: removes temporary files of interrupted commits, then loads the root into the
-  // record ("Loading Data") or writes the record as the initial save ("Creating Initial
-  // Data"). A root that cannot be decoded, decrypted or parsed, is too large or too deeply
+  // Start-up: takes the data folder's lock (DataFolderLock: while another game holds it, this
+  // one loads the save but never writes it, and says so), removes temporary files of
+  // interrupted commits, then loads the root into the record ("Loading Data") or writes the
+  // record as the initial save ("Creating Initial Data"). A root that cannot be decoded, decrypted or parsed, is too large or too deeply
   // nested, or is not a regular file, is moved aside (GameData.json.corrupt[.N]) before a
   // new initial save replaces it.
   void OnCreate() override;

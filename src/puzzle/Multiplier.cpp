@@ -44,6 +44,8 @@ void Multiplier::OnFrame() {
 
 void Multiplier::ActivateMovement() {
   if (!isMoveable) return;
+  // A sweep no ball stopped runs on under the hidden layout; two at once jerk the gate.
+  dh::TweenManager::Get().Kill(&GetTransform());
   ChooseLeftOrRightSide();
   if (dir == 1)
     MovePlus();

@@ -176,11 +176,12 @@ class GameController : public dh::Component {
   // --- run end (GameControllerEnd.cpp) ---
   // Each ends the run with its result panel, once: whichever of the three comes first wins,
   // so a second call grants nothing and starts no second sequence.
-  // The last wave is cleared: level up, coins and 10 gas, saved.
+  // The last wave is cleared: level up, coins and 10 gas, and the first run's end, saved.
   void ShowYouWin();
   // The run is lost (the car destroyed, or driven into the barrier): coins and 1 gas, saved.
   void ShowYouLose();
-  // Given up from the pause panel: no reward, nothing saved; the panel shows on real time.
+  // Given up from the pause panel: no reward (only a first run's end is saved); the panel
+  // shows on real time.
   void ShowYouGiveUp();
   // The result panel's button: back to scene 0 behind the transition, once the panel is up.
   void LoadMainMenu();

@@ -71,6 +71,8 @@ void GameController::GiveRewardAfterWin() {
   rewardCoins = dh::Random::Range(1250, 2500);
   rewardGas = 10;
   SaveDataManager::ShowRewardAnimationAtStart = true;
+  // Won as much as lost, the first run is over: the menu's first-run tab lock lifts.
+  SaveDataManager::TutorialCompleted = true;
   SaveDataManager::RaisePlayerLevel();
   SaveDataManager::AddGoldCoins(rewardCoins);
   SaveDataManager::AddGasTanks(rewardGas);
@@ -80,7 +82,9 @@ void GameController::GiveRewardAfterWin() {
   }
   RunOutcome::rewardCoins = rewardCoins;
   RunOutcome::rewardGas = rewardGas;
-  RunOutcome::rewardSaved = SaveManager::SaveSpendables();
+  const bool spendables = SaveManager::SaveSpendables();
+  const bool tutorial = SaveManager::SaveTutorial();
+  RunOutcome::rewardSaved = spendables && tutorial;
 }
 
 dh::Routine GameController::WinDelay() {
@@ -128,6 +132,11 @@ dh::Routine GameController::ExplodeCar() {
 
 void GameController::ShowYouGiveUp() {
   if (!BeginRunEnd("giveUp")) return;
+  // No reward, but a first run given up is over too: the tab locks are saved, nothing else.
+  if (!SaveDataManager::TutorialCompleted) {
+    SaveDataManager::TutorialCompleted = true;
+    SaveManager::SaveTutorial();
+  }
   StartRoutine(ShowLosePanelOnly());
   // The game is paused: the engine sounds fade on real time.
   FadeVolume(MetalAS, 0.02f, 0.5f);

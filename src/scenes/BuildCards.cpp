@@ -104,6 +104,14 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
   return holder;
 }
 
+// The offer panel's layout: the title above the cards, the controls below them.
+constexpr float kCardsTopMargin = 160.0f;
+constexpr float kCardsBottomMargin = 200.0f;
+constexpr float kCardGap = 24.0f;
+constexpr float kCardSideMargin = 80.0f;
+constexpr float kControlShare = 0.42f;  // of the panel's width, each of reroll and skip
+constexpr float kMinTap = 80.0f;         // the smallest side of a card or control
+
 void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   GameController& gc = *b.gc;
   SceneObject& panel = gc.CG_Upgrades_Panels->GetObject();
@@ -115,9 +123,9 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
 
   // The card slots fill the space between the title and the controls, top to bottom.
   const int slots = b.content->offer.cardSlots;
-  const float top = size.y * 0.5f - 160.0f, bottom = -size.y * 0.5f + 200.0f;
+  const float top = size.y * 0.5f - kCardsTopMargin, bottom = -size.y * 0.5f + kCardsBottomMargin;
   const float pitch = (top - bottom) / static_cast<float>(slots);
-  const glm::vec2 cardSize{size.x - 80.0f, std::min(300.0f, pitch - 24.0f)};
+  const glm::vec2 cardSize{size.x - kCardSideMargin, std::min(300.0f, pitch - kCardGap)};
   for (int i = 0; i < slots; ++i) {
     const float y = top - pitch * (static_cast<float>(i) + 0.5f);
     CardItemHolder& holder = BuildCardSlot(s, b, panel, {0.0f, y}, cardSize, pics);
@@ -128,7 +136,7 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   const float y = -size.y * 0.5f + 100.0f;
   const int price = b.content->offer.rerollPrice;
   dh::Button& reroll =
-      ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * 0.42f, 130},
+      ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * kControlShare, 130},
                 {0.2f, 0.45f, 0.75f, 1.0f});
   Label(s, reroll.GetObject(), "Caption", kMiddle, {-60, 0}, {260, 80}, "REROLL", 50);
   Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {40, 40},
@@ -140,7 +148,7 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   b.rerollButton = &reroll;
 
   dh::Button& skip = ButtonBox(s, panel, "SkipButton", {size.x * 0.25f, y},
-                               {size.x * 0.42f, 130}, {0.35f, 0.36f, 0.4f, 1.0f});
+                               {size.x * kControlShare, 130}, {0.35f, 0.36f, 0.4f, 1.0f});
   Label(s, skip.GetObject(), "Caption", kMiddle, {0, 0}, {300, 80}, "SKIP", 50);
   skip.AddListener([g] { g->TurnOffUpgradesPanel(); });
   b.skipButton = &skip;
@@ -178,6 +186,12 @@ void BuildPickedItems(dh::Scene& s, RunBuild& b, const Pictures& pics) {
 }
 
 }  // namespace
+
+glm::vec2 MinOfferPanelSize(int cardSlots) {
+  const float width = std::max(kMinTap + kCardSideMargin, kMinTap / kControlShare);
+  return {width, kCardsTopMargin + kCardsBottomMargin +
+                     static_cast<float>(cardSlots) * (kMinTap + kCardGap)};
+}
 
 void BuildCards(dh::Scene& s, RunBuild& b) {
   const Pictures pics = RegisterPictures();

@@ -73,6 +73,11 @@ dh::SceneObject& UiObject(dh::Scene& s, const char* name, dh::SceneObject& paren
   return o;
 }
 
+dh::PictureId PadlockPicture() {
+  return dh::PictureLibrary::Register(
+      "padlock", dh::PictureDef{.shape = dh::PictureShape::Padlock, .color = {0.66f, 0.67f, 0.72f, 1.0f}});
+}
+
 dh::Text& Label(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
                 glm::vec2 size, const char* text, float fontSize,
                 dh::TextAlignment align,

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/PictureLibrary.h"
 #include "platform/ui/TextAlignment.h"
 #include "scenes/RunContent.h"
 
@@ -31,6 +32,8 @@ dh::Text& Label(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::ve
                 glm::vec2 pos, glm::vec2 size, const char* text, float fontSize,
                 dh::TextAlignment align = dh::TextAlignment::Center,
                 glm::vec4 color = glm::vec4(1.0f));
+// The padlock of locked things (tabs, garage entries), light grey.
+dh::PictureId PadlockPicture();
 // A bar: background, a fill stretched by the value, full by default.
 dh::Slider& Bar(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::vec2 anchor,
                 glm::vec2 pos, glm::vec2 size, glm::vec4 fillColor, float value = 1.0f);

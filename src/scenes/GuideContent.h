@@ -20,4 +20,6 @@ struct GuideContent {
   std::string caption;
   int tapFrames = 8;  // frames of the tapping hand
   float secondsPerFrame = 0.03f;
+  std::string lockedBeforeFirstRun;  // a tap on a locked tab, before the first run's end
+  std::string lockedAtLevelTwo;      // and at level 2
 };

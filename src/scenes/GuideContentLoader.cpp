@@ -53,5 +53,8 @@ GuideContent GuideContentLoader::Read(const nlohmann::ordered_json& json) {
   ContentNode tap = root.Object("tapHand");
   g.tapFrames = tap.IntIn("frames", 1, 60);
   g.secondsPerFrame = tap.FloatAbove("secondsPerFrame", 0.0f);
+  ContentNode locked = root.Object("lockedTabs");
+  g.lockedBeforeFirstRun = locked.String("beforeFirstRun");
+  g.lockedAtLevelTwo = locked.String("atLevelTwo");
   return g;
 }

@@ -23,4 +23,6 @@ struct MenuContent {
   int treeNodes = 2;
   std::string descriptions[3];  // attack, health, armor
   std::string previousNote;
+  std::string notEnoughGas;    // a refused Play
+  std::string notEnoughCoins;  // a refused purchase
 };

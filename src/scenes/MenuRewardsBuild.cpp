@@ -112,6 +112,7 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
   SceneObject& source = UiObject(s, "GasShopSource", layer);
   Rect(source, kMid, pos + glm::vec2(0, kHomeLift), {10, 10});
   auto& button = shop.Add<dh::Button>();
+  m.ShopButton = &shop;
   CoinsAnimationManager* mp = &m;
   SceneObject* from = &source;
   button.AddListener([mp, from] { mp->SpawnGasWithPrice(from); });
@@ -192,8 +193,9 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
   Rect(guide, kMid, {0, 0}, {1080, 1550});
   auto& anim = guide.Add<UIAnimator>();
   anim.speedVal = g.secondsPerFrame;
-  anim.LockIcon = Glyph("lock", dh::PictureShape::Circle, {0.12f, 0.12f, 0.14f, 1.0f},
-                        "\xE2\x9C\x96", 0.5f, {0.6f, 0.6f, 0.65f, 1.0f});
+  anim.LockIcon = PadlockPicture();
+  anim.LockedBeforeFirstRunText = g.lockedBeforeFirstRun;
+  anim.LockedAtLevelTwoText = g.lockedAtLevelTwo;
   // The level-2 lock leaves the fourth and last tab open: the upgrade tree, so that the
   // player's first coins go into a permanent upgrade. The other tabs keep their bar order.
   std::vector<SceneObject*> tabs;
@@ -207,9 +209,12 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
         tabs.push_back(tab);
     }
   if (upgrades) tabs.push_back(upgrades);
+  UIAnimator* ap = &anim;
   for (SceneObject* tab : tabs) {
-    anim.AllTabButtons.push_back(tab->Get<dh::Button>());
+    dh::Button* button = tab->Get<dh::Button>();
+    anim.AllTabButtons.push_back(button);
     anim.TabIcons.push_back(tab->FindChild("Icon")->Get<dh::Image>());
+    button->AddRefusedListener([ap, button] { ap->RefuseLockedTab(button); });
   }
   // The hand taps towards Play: a short rise and press, frame by frame.
   for (int i = 0; i < g.tapFrames; ++i) {

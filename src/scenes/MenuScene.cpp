@@ -8,6 +8,7 @@
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/RefusalNotice.h"
 #include "menu/UpgradeItemHolder.h"
 #include "menu/UpgradeTreeManager.h"
 #include "menu/WeaponHolderUI.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIGroup.h"
 #include "platform/ui/UIInputSwitch.h"
 #include "progress/SaveManager.h"
 #include "scenes/BuildHelpers.h"
@@ -52,6 +54,7 @@ struct MenuBuild {
   std::shared_ptr<const MenuContent> content;
   bool bootedDirectly = false;
   std::string startTab;
+  bool startTabOnlyIfOpen = false;
 
   MainMenuManager* menu = nullptr;
   SettingsManager* settings = nullptr;
@@ -214,6 +217,9 @@ void BuildHome(Scene& s, MenuBuild& b) {
   Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, "2 GAS", 38, dh::TextAlignment::Center, {1, 1, 1, 0.85f});
   MainMenuManager* menu = b.menu;
   play.AddListener([menu] { menu->PlayButton(); });
+  menu->PlayButtonObject = &play.GetObject();
+  menu->NotEnoughGasText = c.notEnoughGas;
+  menu->NotEnoughCoinsText = c.notEnoughCoins;
 }
 
 // --- slice 3: the garage's two browsers ---
@@ -252,8 +258,11 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
     entry.SetActive(i == 0);
   }
 
-  SceneObject& locked = Box(s, root, "LockedObject", {0, 140}, {560, 240}, {0, 0, 0, 0.6f}, Rounded(glm::vec4(1.0f)));
-  Label(s, locked, "Lock", kMid, {0, 0}, {400, 70}, "LOCKED", 52, dh::TextAlignment::Center, kGrey);
+  // Dims the entry and says it is locked below the name, which stays readable.
+  SceneObject& locked = Box(s, root, "LockedObject", {0, 140}, {560, 240}, {0, 0, 0, 0.35f}, Rounded(glm::vec4(1.0f)));
+  SceneObject& badge = Box(s, locked, "Badge", {0, -82}, {250, 58}, {0, 0, 0, 0.55f}, Rounded(glm::vec4(1.0f)));
+  Box(s, badge, "Padlock", {-80, 0}, {46, 46}, glm::vec4(1.0f), PadlockPicture());
+  Label(s, badge, "Lock", kMid, {25, 0}, {170, 50}, "LOCKED", 36, dh::TextAlignment::Center, {0.8f, 0.8f, 0.84f, 1});
   browser.LockedObject = &locked;
 
   dh::Button& left = LabelButton(s, root, "ArrowLeft", {-400, 140}, {130, 160}, kGrey, "<", 80);
@@ -386,7 +395,8 @@ void BuildTree(Scene& s, MenuBuild& b) {
     item.ValueText = &Label(s, face, "ValueText", kMid, {0, -85}, {220, 54}, "+0", 44);
     SceneObject& overlay = Box(s, face, "InactiveOverlay", {0, 20}, {176, 176}, glm::vec4(1.0f), lockPic);
     item.InactiveOverlay = &overlay;
-    SceneObject& warning = Box(s, face, "WarningObject", {80, 95}, {64, 64}, glm::vec4(1.0f), warnPic);
+    // The marker sits on the overlay, so it goes with it once the node is bought.
+    SceneObject& warning = Box(s, overlay, "WarningObject", {80, 75}, {64, 64}, glm::vec4(1.0f), warnPic);
     warning.SetActive(false);
     item.WarningObject = &warning;
     UpgradeItemHolder* ip = &item;
@@ -401,6 +411,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   cardObj.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
   auto& card = cardObj.Add<BuyCardHolder>();
   card.rect = &cardRect;
+  card.Viewport = viewObj.Get<dh::RectTransform>();
   card.AttackIcon = tree.Icons[0];
   card.HealthIcon = tree.Icons[1];
   card.ArmorIcon = tree.Icons[2];
@@ -530,8 +541,18 @@ void BuildTabs(Scene& s, MenuBuild& b) {
     for (char& ch : lower) ch = char(std::tolower(ch));
     if (lower == b.startTab || (b.startTab == "tree" && lower == "upgrades")) menu.StartTabButton = &button;
   }
+  menu.StartTabOnlyIfOpen = b.startTabOnlyIfOpen;
   // Until the start routine replays the home tap, the menu shows the home panel.
   for (SceneObject* p : menu.AllTabs) p->SetActive(p == b.home);
+
+  // A refused tap's message, just above the tab bar; it takes no touches.
+  SceneObject& notice = UiObject(s, "RefusalNotice", *b.canvas);
+  Rect(notice, {0.5f, 0.0f}, {0, 250}, {760, 80});
+  notice.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = {0.72f, 0.14f, 0.12f, 0.96f}, .raycastTarget = false});
+  RefusalNotice& refusal = notice.Add<RefusalNotice>();
+  refusal.Group = &notice.Add<dh::UIGroup>(dh::UIGroupDef{.alpha = 0.0f, .interactable = false, .blocksRaycasts = false});
+  refusal.MessageText = &Label(s, notice, "Message", kMid, {0, 0}, {740, 70}, "", 42);
+  menu.Notice = &refusal;
 }
 
 }  // namespace
@@ -545,6 +566,7 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   }
   b->bootedDirectly = options.bootedDirectly;
   b->startTab = options.startTab;
+  b->startTabOnlyIfOpen = options.startTabOnlyIfOpen;
   build.AddSlice([b](Scene& s) { BuildCore(s, *b); });
   build.AddSlice([b](Scene& s) { BuildHome(s, *b); });
   build.AddSlice([b](Scene& s) { BuildGarage(s, *b); });

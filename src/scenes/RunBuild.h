@@ -68,5 +68,5 @@ struct RunBuild {
   dh::Button* rerollButton = nullptr;
   dh::Button* skipButton = nullptr;
   // --- run end, pause and transition ---
-  dh::SceneObject* hud = nullptr;  // the HUD canvas, which holds the pause and speed buttons
+  dh::SceneObject* hud = nullptr;  // the HUD canvas; the pause and speed buttons go with it
 };

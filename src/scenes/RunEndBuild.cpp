@@ -66,7 +66,12 @@ dh::UIGroup& RewardRow(Scene& s, SceneObject& panel, const char* name, float y, 
   return group;
 }
 
-void BuildHudButtons(Scene& s, SceneObject& hud, TimeScaleManager& tsm) {
+// Pause and fast-forward sit on a canvas of their own over the pause panel: fast-forward and
+// the pause toggle still take presses while the panel is up. The result panel covers them.
+void BuildHudButtons(Scene& s, TimeScaleManager& tsm) {
+  SceneObject& hud = s.CreateObject("HudButtons");
+  hud.SetLayer(dh::Layers::kUI);
+  hud.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 45});
   const glm::vec2 topLeft{0.0f, 1.0f};
   const glm::vec4 dark{0.1f, 0.12f, 0.16f, 0.85f};
   MakeButton(s, hud, "PauseButton", topLeft, {85, -95}, {130, 130}, "II", 64, dark, [&tsm] {
@@ -200,7 +205,7 @@ void BuildRunEnd(Scene& s, RunBuild& b) {
   TimeScaleManager& tsm = tsmObj.Add<TimeScaleManager>();
   tsm.MyAs = &tsmObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("click")});
 
-  if (SceneObject* hud = b.hud) BuildHudButtons(s, *hud, tsm);
+  if (b.hud) BuildHudButtons(s, tsm);
   tsm.PauseObject = &BuildPausePanel(s, tsm);
   BuildResultPanel(s, gc);
   gc.TM = &BuildTransition(s);

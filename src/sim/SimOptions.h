@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "sim/SimShard.h"
+
 // What `deadhaul sim` was asked to do.
 struct SimOptions {
   int runs = 10;                 // per level, or the length of the progression
@@ -17,4 +19,6 @@ struct SimOptions {
   // Fallen zombies tumble under physics, as in the window. Off by default: no rule reads
   // where their bones lie, and the tumbling is over half of a fight's cost.
   bool ragdolls = false;
+  SimShard shard;                // the part of the games this machine plays; whole by default
+  bool cleanGames = false;       // remove a finished game's folder once its line is written
 };

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 
 #include "sim/SimWorkerPool.h"
 #include "sim/SimWorkerProtocol.h"
@@ -100,8 +99,6 @@ double Reap(Worker& w, int* status) {
 }
 
 bool Send(Worker& w, const SimJob& job) {
-  std::error_code ec;
-  std::filesystem::create_directories(job.folder, ec);
   const std::string line = SimWorkerProtocol::JobLine(job.args, job.folder + "/log.txt");
   std::size_t done = 0;
   while (done < line.size()) {
@@ -196,6 +193,10 @@ std::vector<SimJobResult> SimWorkerPool::RunInWorkers(const std::string& program
       if (next >= jobs.size()) break;
       if (w.Running() && w.job >= 0) continue;
       const SimJob& job = jobs[next];
+      if (!SimWorkerPool::MakeFolder(job)) {
+        finish(static_cast<long>(next++), SimJobResult{});  // NotStarted
+        continue;
+      }
       // A waiting worker that has gone meanwhile is replaced once.
       bool sent = w.Running() && Send(w, job);
       if (!sent) {

@@ -47,6 +47,7 @@ void CarMovement::OnStart() { StartFuelLose(); }
 void CarMovement::LoadUpgrades() {
   CarHP += SaveDataManager::UpgradeHealth;
   CarMaxHP = CarHP;
+  CarArmor += SaveDataManager::UpgradeArmor;
 }
 
 // --- hit points ---
@@ -56,7 +57,10 @@ void CarMovement::DealDamageToCar(int dmgValue) {
   // An earlier punch ends at once; the fuel and speed tweens are not the transform's.
   dh::TweenManager::Get().Complete(&GetTransform());
   dh::Tweens::PunchRotation(GetTransform(), glm::vec3(0.0f, 0.0f, 3.0f), 0.2f, 10, 1.0f);
-  CarHP -= dmgValue;
+  const CarRules::ArmoredHit hit =
+      CarRules::ArmorHit(dmgValue, CarArmor, maxArmorPercentage, armorCarry_);
+  armorCarry_ = hit.carry;
+  CarHP -= hit.damage;
   if (CarHP <= CarRules::kFirstLevelFloorHp) {
     if (FireObject) FireObject->SetActive(true);
     if (SaveDataManager::PlayerLevel == 1 && !ignoreLevelDestroyCar) {
@@ -117,6 +121,22 @@ void CarMovement::IncreaseAttackDmgBy(int percentage) {
 }
 
 void CarMovement::IncreaseCriticalChance(int percentage) { totalCritChance += percentage; }
+
+void CarMovement::IncreaseArmorBy(int percentage) {
+  if (percentage > 0) CarArmor += percentage;
+}
+
+void CarMovement::IncreaseAttackSpeedBy(int percentage) {
+  if (percentage <= 0) return;
+  attackSpeedPercentage += percentage;
+  HandAttackSpeedToWeapons();
+}
+
+void CarMovement::HandAttackSpeedToWeapons() {
+  const int cut = std::clamp(attackSpeedPercentage, 0, std::max(0, maxAttackSpeedPercentage));
+  for (WeaponController* w : AssignedWeapons) w->attackSpeedPercentage = cut;
+  if (MainWeapon) MainWeapon->attackSpeedPercentage = cut;
+}
 
 void CarMovement::ActivateFireObject(bool val) {
   if (FireObject) FireObject->SetActive(val);
@@ -269,6 +289,7 @@ void CarMovement::OnFrame() {
           MountedWeaponPosition->GetTransform().Position());
   }
   MoveAllAssignedWeaponsWithCar();
+  HandAttackSpeedToWeapons();
 }
 
 glm::vec3 CarMovement::WeaponSlotOffset(std::size_t index) {

@@ -170,6 +170,10 @@ bool ProjectileHolder::Hit(dh::SceneObject& other, const glm::vec3& point) {
   return false;
 }
 
+bool ProjectileHolder::CriticalRoll(int chance, float r) {
+  return chance > 0 && r <= static_cast<float>(chance) / 100.0f;
+}
+
 void ProjectileHolder::HitZombie(ZombieController& z) {
   WeaponController* w = myController;
   GameController* gc = GameController::Instance;
@@ -182,8 +186,7 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
     if (totalCritChance <= 0) {
       isCritical = false;
     } else {
-      const float r = dh::Random::Range(0.0f, 1.0f);
-      isCritical = r <= static_cast<float>(totalCritChance) / 100.0f;
+      isCritical = CriticalRoll(totalCritChance, dh::Random::Range(0.0f, 1.0f));
       if (isCritical) dmg = dh::RoundToInt(critMultiplier * static_cast<float>(dmg));
     }
     if (isCritical) {

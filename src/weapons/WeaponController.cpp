@@ -75,11 +75,24 @@ void WeaponController::OnDisable() {
   if (!GetObject().ActiveInHierarchy()) canFire = true;
 }
 
+WeaponController::UpgradeStep WeaponController::UpgradePreview() const {
+  UpgradeStep next{delayBetweenProjectileShooting - 0.1f, myDamage, numberOfGrenades};
+  next.damage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
+  if (next.delay < 0.1f) next.delay = 0.05f;
+  if (IsGrenadeLauncher && !IsFlareGun) next.grenades = std::clamp(numberOfGrenades + 1, 1, kMaxSalvo);
+  return next;
+}
+
 void WeaponController::UpgradeWeapon() {
-  delayBetweenProjectileShooting -= 0.1f;
-  myDamage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
-  if (delayBetweenProjectileShooting < 0.1f) delayBetweenProjectileShooting = 0.05f;
-  if (IsGrenadeLauncher && !IsFlareGun) numberOfGrenades = std::clamp(numberOfGrenades + 1, 1, 5);
+  const UpgradeStep next = UpgradePreview();
+  delayBetweenProjectileShooting = next.delay;
+  myDamage = next.damage;
+  numberOfGrenades = next.grenades;
+}
+
+float WeaponController::CooldownAfter(float delay, int attackSpeedPercentage) {
+  const int cut = std::clamp(attackSpeedPercentage, 0, 100);
+  return delay * static_cast<float>(100 - cut) / 100.0f;
 }
 
 bool WeaponController::GetDriveState() const {
@@ -189,7 +202,7 @@ void WeaponController::RemoveDisabledZombies() {
 
 void WeaponController::PlayCooldownUIAnimation() {
   // A weapon without a slot in the picked-items bar (the main weapon) shows no cooldown.
-  if (myItem) myItem->AnimateCooldown(delayBetweenProjectileShooting);
+  if (myItem) myItem->AnimateCooldown(Cooldown());
 }
 
 void WeaponController::PlayShootSFX() {
@@ -265,7 +278,7 @@ dh::Routine WeaponController::ShootProjectile() {
       LookAlong(t, AimDirection(t.Position(), AimPoint(*zombiesInRange.front())));
     }
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }
 
@@ -281,7 +294,7 @@ dh::Routine WeaponController::ShootShotgun() {
     LookAlong(t, dir);
     if (p->rb) p->rb->SetVelocity(dir * p->speed);
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }
 
@@ -297,7 +310,7 @@ dh::Routine WeaponController::ShootProjectileMultiple() {
     PlayShootSFX();
     co_await dh::Wait{0.1f};
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }
 
@@ -323,6 +336,6 @@ dh::Routine WeaponController::ShootGrenadeLauncher() {
     PlayKnockBackAnimationOnWeapon();
     co_await dh::Wait{0.2f};
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }

@@ -212,6 +212,8 @@ TEST(Renderer, MouseClickReachesAButtonThroughTheLetterbox) {
 TEST(Renderer, PicturesAndFillsShowTheirShare) {
   const PictureId circle =
       PictureLibrary::Register("test circle", PictureDef{.shape = PictureShape::Circle});
+  const PictureId padlock =
+      PictureLibrary::Register("test padlock", PictureDef{.shape = PictureShape::Padlock});
   struct Probe {
     glm::vec2 at;  // in the image's rectangle, 0..1, origin bottom-left
     bool coloured;
@@ -262,6 +264,21 @@ TEST(Renderer, PicturesAndFillsShowTheirShare) {
        false,
        {{{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}, {{0.75f, 0.25f}, false}}},
       {"nothing", kNoPicture, FillMethod::Horizontal, 0.0f, false, {{{0.5f, 0.5f}, false}}},
+      // The body below, the keyhole in it, the shackle's arch above with the gap under it,
+      // and nothing beside the shackle.
+      {"padlock",
+       padlock,
+       FillMethod::None,
+       1.0f,
+       false,
+       {{{0.2f, 0.3f}, true},
+        {{0.8f, 0.15f}, true},
+        {{0.5f, 0.39f}, false},
+        {{0.5f, 0.9f}, true},
+        {{0.5f, 0.72f}, false},
+        {{0.27f, 0.7f}, true},
+        {{0.1f, 0.85f}, false},
+        {{0.5f, 0.04f}, false}}},
   };
   for (const Case& c : cases) {
     WindowedScene w;

@@ -74,20 +74,28 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
   EXPECT_NE(all.str().find("\"game_finished\""), std::string::npos);
 }
 
-TEST(RunEndCli, GivingUpAtThirtySecondsLeavesTheSaveAsItWas) {
+// Giving up pays nothing; the first run given up still ends the first run (the menu's tab
+// locks), which is all it saves, and a later give-up saves nothing at all.
+TEST(RunEndCli, GivingUpAtThirtySecondsSavesOnlyTheFirstRunsEnd) {
   TempDir data("giveup");
   ASSERT_EQ(Shell(Game(data.path, "--headless --scene run --frames 2")).code, 0);
-  const std::string before = Shell(Game(data.path, "save show")).out;
-  const fs::path report = data.path / "r.json";
-  Result r = Shell(Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
-                                       report.string() + "'"));
-  ASSERT_EQ(r.code, 0) << r.out;
-  json rep = ReadJson(report);
-  EXPECT_EQ(rep["result"], "giveUp");
-  EXPECT_EQ(rep["rewardCoins"], 0);
-  EXPECT_EQ(rep["sceneAtEnd"], 0);
-  EXPECT_NEAR(rep["gameSeconds"].get<double>(), 30.0, 0.1);
-  EXPECT_EQ(Shell(Game(data.path, "save show")).out, before);
+  const std::string fresh = Shell(Game(data.path, "save show")).out;
+  json expected = json::parse(fresh);
+  ASSERT_EQ(expected["TutorialCompleted"], false);
+  expected["TutorialCompleted"] = true;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    const fs::path report = data.path / "r.json";
+    Result r = Shell(Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
+                                         report.string() + "'"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    json rep = ReadJson(report);
+    EXPECT_EQ(rep["result"], "giveUp");
+    EXPECT_EQ(rep["rewardCoins"], 0);
+    EXPECT_EQ(rep["sceneAtEnd"], 0);
+    EXPECT_NEAR(rep["gameSeconds"].get<double>(), 30.0, 0.1);
+    EXPECT_EQ(json::parse(Shell(Game(data.path, "save show")).out), expected);
+  }
 }
 
 TEST(RunEndCli, TheBotPlaysALevelOneRunToItsEndAndTheSaveAgreesWithTheReport) {
@@ -105,6 +113,8 @@ TEST(RunEndCli, TheBotPlaysALevelOneRunToItsEndAndTheSaveAgreesWithTheReport) {
   EXPECT_EQ(saved["GasTanks"], rep["gasTanksAfter"]);
   EXPECT_EQ(saved["PlayerLevel"], rep["playerLevelAfter"]);
   EXPECT_GT(rep["rewardCoins"].get<int>(), 0);
+  // Won or lost, the first run is over: the menu's tabs open.
+  EXPECT_EQ(saved["TutorialCompleted"], true);
   if (rep["result"] == "win") {
     EXPECT_EQ(saved["PlayerLevel"], 2);
   }

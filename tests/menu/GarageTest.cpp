@@ -6,6 +6,9 @@
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
 #include "menu/MenuSceneFixture.h"
+#include "autoplay/BotHands.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PictureLibrary.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -69,6 +72,19 @@ TEST(Garage, PagingWrapsAndNeverChangesTheSelection) {
   cars.ArrowRight();
   g.Seconds(0.3f);
   EXPECT_FLOAT_EQ(cars.HealthSlider->Value(), 0.9f);
+}
+
+// The armor bar is the car's own armor, the share of every hit it blocks in the run: 6, 12
+// and 17 per cent over the 20 that fill the bar.
+TEST(Garage, TheArmorBarShowsTheArmorTheCarTakesIntoTheRun) {
+  Garage g;
+  g.OpenGarage();
+  CarSelectorManager& cars = g.Cars();
+  for (float armor : {0.3f, 0.6f, 0.85f}) {
+    g.Seconds(0.3f);
+    EXPECT_FLOAT_EQ(cars.ArmorSlider->Value(), armor) << "car " << cars.currentID;
+    cars.ArrowRight();
+  }
 }
 
 TEST(Garage, PriceTextsAreWholeNumbersOnceSpacesAreGone) {
@@ -159,4 +175,38 @@ TEST(Garage, BuyingEntryThreeAppendsItAndSelectsIt) {
   w.Select();
   EXPECT_EQ(SaveDataManager::SelectedWeaponID, 2);
   EXPECT_EQ(MenuSceneFixture::StoredInt("SelectedWeaponID"), 2);
+}
+
+// An entry not owned is marked by a padlock badge below its name: the name stays readable
+// (the word used to be drawn across it, "Twi LOCKED gun").
+TEST(Garage, ALockedEntrysBadgeLiesBelowItsNameNotOverIt) {
+  Garage g({.save = [] {
+    SaveDataManager::TutorialCompleted = true;
+    SaveDataManager::PlayerLevel = 3;
+    MenuSceneFixture::CommitAll();
+  }});
+  g.Open();
+  g.Tap("GARAGE");
+  for (GarageBrowser* b : {static_cast<GarageBrowser*>(&g.Cars()), static_cast<GarageBrowser*>(&g.Weapons())}) {
+    g.Tap(BotHands::Find(g.Scene(), "ArrowRight", &b->GetObject()));
+    ASSERT_EQ(b->ShownLook(), Look::NotOwned);
+    dh::SceneObject* entry = nullptr;
+    for (dh::SceneObject* o : b->GetObject().Children().front()->Children())
+      if (o->Name() == "Entry" && o->ActiveSelf()) entry = o;
+    ASSERT_NE(entry, nullptr);
+    const dh::SceneObject* name = entry->FindChild("Name");
+    const dh::SceneObject* word = BotHands::Find(g.Scene(), "Lock", b->LockedObject);
+    const dh::SceneObject* padlock = BotHands::Find(g.Scene(), "Padlock", b->LockedObject);
+    ASSERT_TRUE(name && word && padlock);
+    EXPECT_TRUE(word->ActiveInHierarchy() && padlock->ActiveInHierarchy());
+    EXPECT_EQ(word->Get<dh::Text>()->GetText(), "LOCKED");
+    EXPECT_EQ(dh::PictureLibrary::Get(padlock->Get<dh::Image>()->Picture())->shape, dh::PictureShape::Padlock);
+    const dh::UIRect nameRect = name->Get<dh::RectTransform>()->CanvasRect();
+    const dh::UIRect entryRect = entry->Get<dh::RectTransform>()->CanvasRect();
+    for (const dh::SceneObject* part : {word, padlock}) {
+      const dh::UIRect r = part->Get<dh::RectTransform>()->CanvasRect();
+      EXPECT_LE(r.Max().y, nameRect.min.y) << part->Name() << " reaches into the name";
+      EXPECT_GE(r.min.y, entryRect.min.y) << part->Name() << " hangs below the entry";
+    }
+  }
 }

@@ -57,7 +57,7 @@ struct TabBar {
 
 }  // namespace
 
-TEST(Guide, TabLocksFollowTheFirstLossAndLevelTwo) {
+TEST(Guide, TabLocksFollowTheFirstRunsEndAndLevelTwo) {
   struct Case {
     const char* what;
     bool tutorialCompleted;
@@ -67,10 +67,10 @@ TEST(Guide, TabLocksFollowTheFirstLossAndLevelTwo) {
   };
   const Case cases[] = {
       {"fresh save", false, 1, true, {true, true, true, true}},
-      {"first loss still ahead at level 2", false, 2, true, {true, true, true, true}},
-      {"level 2 after a loss", true, 2, false, {true, true, true, false}},
+      {"first run's end still ahead at level 2", false, 2, true, {true, true, true, true}},
+      {"level 2 after the first run", true, 2, false, {true, true, true, false}},
       {"level 3", true, 3, false, {false, false, false, false}},
-      {"level 1 after a loss", true, 1, false, {false, false, false, false}},
+      {"level 1 after a lost or given-up first run", true, 1, false, {false, false, false, false}},
   };
   for (const Case& c : cases) {
     EmptySceneFixture f;

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "autoplay/AutoPlayer.h"
 #include "autoplay/MenuBot.h"
+#include "autoplay/RunEndTaps.h"
 #include "menu/MenuSceneFixture.h"
+#include "menu/RefusalNotice.h"
 #include "menu/UpgradeTreeManager.h"
+#include "run/RunOutcome.h"
 
 namespace {
 
@@ -54,4 +61,63 @@ TEST(MenuBot, WithoutGasItStopsAtOnce) {
   bot.AddToReport(r);
   EXPECT_TRUE(r["runs"].empty());
   EXPECT_EQ(r["balances"]["gasTanks"], 1);
+}
+
+// A fresh player presses Play, the bot wins level 1 (it does every time) and the result
+// panel's button brings the menu back, all through taps. The first run is over, won: the
+// guide is gone and, at level 2, only the upgrade tree's tab opens. A won first run used to
+// leave every tab locked at every level.
+TEST(MenuBot, AWonFirstRunEndsTheFirstRunLockAndTheLevelTwoLockFollows) {
+  MenuSceneFixture f;
+  MenuBot bot({.runs = 1});
+  AutoPlayer player(1);
+  RunEndTaps taps({.giveUpAt = std::nullopt, .pressResultButton = true});
+  bool ran = false;
+  for (int i = 0; i < 60 * 900; ++i) {
+    // One pointer: the result panel's hands go first, as in the program.
+    if (!taps.Step(*f.engine)) {
+      player.BeforeFrame(f.engine->ActiveScene());
+      bot.Step(*f.engine);
+    }
+    f.Frames(1);
+    ran = ran || f.Scene().BuildIndex() == kRunSceneIndex;
+    if (ran && f.Scene().BuildIndex() == kMenuSceneIndex) break;
+  }
+  ASSERT_TRUE(ran);
+  ASSERT_EQ(f.Scene().BuildIndex(), kMenuSceneIndex);
+  ASSERT_NE(RunOutcome::result, nullptr);
+  ASSERT_EQ(std::string(RunOutcome::result), "win");
+  f.Open();
+
+  EXPECT_EQ(SaveDataManager::PlayerLevel, 2);
+  EXPECT_TRUE(SaveDataManager::TutorialCompleted);
+  dh::SaveStore::Reader stored = dh::SaveStore::OpenReader(SaveManager::kRoot, SaveManager::StoreSettings());
+  ASSERT_TRUE(stored.Ok());
+  auto completed = stored.ReadBool("TutorialCompleted");
+  ASSERT_TRUE(completed);
+  EXPECT_TRUE(*completed);
+  EXPECT_FALSE(f.Scene().Find("FirstRunGuide")->ActiveSelf());
+  std::vector<bool> reacting;
+  for (const char* name : {"GARAGE", "HOME", "SETTINGS", "UPGRADES"})
+    reacting.push_back(f.Scene().Find(name)->Get<dh::Button>()->Interactable());
+  EXPECT_EQ(reacting, (std::vector<bool>{false, false, false, true}));
+
+  // The open tab opens; a locked one says what opens it.
+  f.Tap("UPGRADES");
+  EXPECT_EQ(f.Menu().ActiveTab(), f.Scene().Find("TreePanel"));
+  f.Tap("SETTINGS");
+  EXPECT_EQ(f.Menu().ActiveTab(), f.Scene().Find("TreePanel"));
+  EXPECT_EQ(f.Menu().Notice->Shown(), "Win this level to open this tab");
+}
+
+// Opened at a locked tab, the bot could reach neither home nor Play, played nothing and the
+// program still exited 0.
+TEST(MenuBot, StrandedAwayFromPlayItStopsWithAFailure) {
+  MenuSceneFixture f({.menuTab = "settings"});  // a fresh save: the first-run guide locks the tabs
+  MenuBot bot({.runs = 1});
+  PlayUntilRunOrDone(f, bot);
+  EXPECT_TRUE(bot.Done());
+  EXPECT_TRUE(f.engine->QuitRequested());
+  EXPECT_EQ(f.engine->ExitCode(), 1);
+  EXPECT_TRUE(bot.Runs().empty());
 }

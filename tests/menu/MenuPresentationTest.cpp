@@ -12,6 +12,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PictureLibrary.h"
 #include "platform/ui/Text.h"
 #include "presentation/PulsingGlowEffect.h"
 #include "scenes/ContentError.h"
@@ -29,7 +31,7 @@ std::vector<bool> TabsThatReact(MenuSceneFixture& f) {
 
 }  // namespace
 
-TEST(MenuPresentation, TabBarLocksBeforeTheFirstLossAndAtLevelTwo) {
+TEST(MenuPresentation, TabBarLocksBeforeTheFirstRunsEndAndAtLevelTwo) {
   struct Case {
     const char* what;
     bool tutorialCompleted;
@@ -40,7 +42,7 @@ TEST(MenuPresentation, TabBarLocksBeforeTheFirstLossAndAtLevelTwo) {
   const Case cases[] = {
       {"fresh save", false, 1, true, {false, false, false, false}},
       // The upgrade tree stays open.
-      {"level 2 after a loss", true, 2, false, {false, false, true, false}},
+      {"level 2 after the first run", true, 2, false, {false, false, true, false}},
       {"level 5", true, 5, false, {true, true, true, true}},
   };
   for (const Case& c : cases) {
@@ -51,6 +53,15 @@ TEST(MenuPresentation, TabBarLocksBeforeTheFirstLossAndAtLevelTwo) {
     }});
     f.Open();
     EXPECT_EQ(TabsThatReact(f), c.reacting) << c.what;
+    // A locked tab shows a padlock drawn as a shape (the fonts have no padlock glyph); an
+    // open one keeps its own icon.
+    const std::vector<const char*> names = {"GARAGE", "HOME", "UPGRADES", "SETTINGS"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const dh::PictureDef* icon = dh::PictureLibrary::Get(f.Scene().Find(names[i])->FindChild("Icon")->Get<dh::Image>()->Picture());
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->shape == dh::PictureShape::Padlock, !c.reacting[i]) << c.what << " " << names[i];
+      EXPECT_EQ(icon->glyph.empty(), !c.reacting[i]) << c.what << " " << names[i];
+    }
     EXPECT_EQ(f.Scene().Find("FirstRunGuide")->ActiveSelf(), c.guide) << c.what;
     // The mount card's hand only runs with the guide.
     EXPECT_EQ(f.Find<WeaponDragMount>().IsActiveAndEnabled(), c.guide) << c.what;
@@ -73,9 +84,8 @@ TEST(MenuPresentation, RewardedRunFliesIconsOnceAndTheShopSellsGas) {
   EXPECT_EQ(SaveDataManager::GoldCoins, 1600);
 
   // The shop button beside Play: one sale, then refused.
-  dh::Button* shop = f.Scene().Find("GasShopButton")->Get<dh::Button>();
-  shop->InvokeClick();
-  f.Frames(2);
+  dh::SceneObject* shop = f.Scene().Find("GasShopButton");
+  f.Tap(shop);
   EXPECT_EQ(SaveDataManager::GoldCoins, 100);
   EXPECT_EQ(SaveDataManager::GasTanks, 27);
   EXPECT_EQ(f.Menu().GasText->GetText(), "27");
@@ -83,9 +93,9 @@ TEST(MenuPresentation, RewardedRunFliesIconsOnceAndTheShopSellsGas) {
   EXPECT_EQ(MenuSceneFixture::StoredInt("GasTanks"), 27);
   EXPECT_EQ(MenuSceneFixture::StoredInt("GoldCoins"), 100);
   EXPECT_EQ(rewards.IconsInFlight(), 12);
-  shop->InvokeClick();
-  f.Frames(2);
+  f.Tap(shop);
   EXPECT_EQ(SaveDataManager::GasTanks, 27);
+  EXPECT_EQ(SaveDataManager::GoldCoins, 100);
   EXPECT_EQ(dh::Audio::Recorder().Count("refuse"), 1);
   // Play breathes.
   EXPECT_NE(f.Scene().Find("PlayButton")->Get<PulsingGlowEffect>(), nullptr);
@@ -111,6 +121,7 @@ TEST(MenuPresentation, GuideContentRefusesSlotListsOfDifferentLengths) {
       {"a bad place", [](Json& j) { j["mountGuide"]["questionMarks"][1] = {1}; },
        "mountGuide.questionMarks[1]"},
       {"no frames", [](Json& j) { j["tapHand"]["frames"] = 0; }, "tapHand.frames"},
+      {"no locked-tab message", [](Json& j) { j["lockedTabs"].erase("atLevelTwo"); }, "lockedTabs.atLevelTwo"},
   };
   for (const Case& c : cases) {
     Json j = shipped;

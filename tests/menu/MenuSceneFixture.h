@@ -14,6 +14,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -95,6 +96,17 @@ struct MenuSceneFixture {
   void Seconds(float s) { engine->RunSeconds(s, kDt); }
   // Past the start routine (0.2 s) and the transition's opening.
   void Open() { Seconds(0.5f); }
+  // A finger's tap on the middle of `object` through the input path (press, release a frame
+  // later): what lies on top takes it, a locked button refuses it.
+  void Tap(dh::SceneObject* object) {
+    ASSERT_NE(object, nullptr);
+    const glm::vec2 at = object->Get<dh::RectTransform>()->ScreenRect().Center();
+    dh::Input::PointerDown(at);
+    Frames(1);
+    dh::Input::PointerUp(at);
+    Frames(1);
+  }
+  void Tap(const char* name) { Tap(Scene().Find(name)); }
   // Opens a tab the way its button does.
   void OpenTab(const char* name) {
     dh::SceneObject* tab = Scene().Find(name);

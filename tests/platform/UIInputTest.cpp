@@ -33,15 +33,29 @@ struct PointerLog : Component, IPointerHandler {
 }  // namespace
 
 TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
-  // Each case builds the same canvas and button, then changes one thing between them.
+  // Each case builds the same canvas and button, then changes one thing between them. Only a
+  // button whose own flag is off answers the tap with its refused handlers (a locked tab).
   struct Case {
     const char* what;
     std::function<void(UIScene&, SceneObject& canvas, Button& button)> change;
     int clicks;
+    int refused = 0;
   };
   const std::vector<Case> cases = {
       {"nothing in the way", [](UIScene&, SceneObject&, Button&) {}, 1},
-      {"button not interactable", [](UIScene&, SceneObject&, Button& b) { b.SetInteractable(false); }, 0},
+      {"button not interactable", [](UIScene&, SceneObject&, Button& b) { b.SetInteractable(false); }, 0, 1},
+      {"button not interactable under a group that forbids taps",
+       [](UIScene&, SceneObject& canvas, Button& b) {
+         b.SetInteractable(false);
+         canvas.Add<UIGroup>(UIGroupDef{.interactable = false});
+       },
+       0},
+      {"button not interactable under an input block",
+       [](UIScene& u, SceneObject&, Button& b) {
+         b.SetInteractable(false);
+         u.S().CreateObject("block").Add<InputBlock>();
+       },
+       0},
       {"group above not interactable",
        [](UIScene&, SceneObject& canvas, Button&) { canvas.Add<UIGroup>(UIGroupDef{.interactable = false}); }, 0},
       {"group above disabled does not count",
@@ -82,11 +96,13 @@ TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
   for (const Case& c : cases) {
     UIScene ui;
     auto& canvas = ui.Canvas();
-    int clicks = 0;
+    int clicks = 0, refused = 0;
     Button& button = ui.Button(canvas, {0, 0}, &clicks);
+    button.AddRefusedListener([&refused] { ++refused; });
     c.change(ui, canvas, button);
     ui.Tap(kMiddle);
     EXPECT_EQ(clicks, c.clicks) << c.what;
+    EXPECT_EQ(refused, c.refused) << c.what;
   }
 }
 

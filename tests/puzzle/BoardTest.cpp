@@ -107,26 +107,70 @@ TEST(PuzzleGates, ADryPoolLimitsTheGateButThePassCounts) {
   EXPECT_EQ(f.Gm().GetPooledBall(), nullptr);
 }
 
-TEST(PuzzleGates, SweepingGateStopsAtItsFirstBallUntilItsLayoutIsPickedAgain) {
-  BoardFixture f;
-  std::size_t sweeping = 0;
-  for (; sweeping < f.Content().layouts.size(); ++sweeping)
-    if (f.Content().layouts[sweeping].gates[0].moveable) break;
-  ASSERT_LT(sweeping, f.Content().layouts.size()) << "no layout with a sweeping first gate";
-  f.UseLayout(sweeping);
-  Multiplier& gate = *f.Gm().AllMultipliers[0];
-  f.Frames(20);
-  const float x0 = gate.GetTransform().LocalPosition().x;
-  f.Frames(10);
-  EXPECT_NE(gate.GetTransform().LocalPosition().x, x0);
-  gate.OnTriggerEnter2D(ColliderOf(Place(f, {0.0f, 6.0f})));
-  const float stopped = gate.GetTransform().LocalPosition().x;
-  f.Frames(120);
-  EXPECT_EQ(gate.GetTransform().LocalPosition().x, stopped);
-  f.UseLayout(sweeping == 0 ? 1 : 0);
-  f.UseLayout(sweeping);
-  f.Frames(10);
-  EXPECT_NE(gate.GetTransform().LocalPosition().x, stopped);
+namespace {
+
+// The gate's local x frame by frame from where it stands: it leaves one end and moves
+// (plusX - minusX) / moveDuration a second, turning back only once it has reached an end (the
+// frame it arrives may be short of a full step).
+void ExpectSweepsAtItsPace(BoardFixture& f, Multiplier& gate, int frames, const char* what) {
+  const float step = (gate.plusX - gate.minusX) / gate.moveDuration * BoardFixture::kDt;
+  float x = gate.GetTransform().LocalPosition().x;
+  ASSERT_TRUE(x == gate.minusX || x == gate.plusX) << what << ": starts at " << x;
+  float dir = x == gate.minusX ? 1.0f : -1.0f;
+  EXPECT_EQ(gate.dir, int(dir)) << what;
+  for (int i = 1; i <= frames; ++i) {
+    f.Frames(1);
+    const float now = gate.GetTransform().LocalPosition().x;
+    const float end = dir > 0.0f ? gate.plusX : gate.minusX;
+    if (x == end) dir = -dir;  // it stood at the end: the next leg begins
+    const float moved = (now - x) * dir;
+    const bool fullStep = std::abs(moved - step) < 1e-4f;
+    const bool arrives =
+        now == (dir > 0.0f ? gate.plusX : gate.minusX) && moved >= 0.0f && moved <= step + 1e-4f;
+    ASSERT_TRUE(fullStep || arrives)
+        << what << ", frame " << i << ": " << x << " -> " << now << ", a step is " << step;
+    x = now;
+  }
+}
+
+// Picks layouts as the run does between puzzles until `wanted` is (or is not) the one on.
+void PickUntil(BoardFixture& f, std::size_t wanted, bool on) {
+  for (int tries = 0; tries < 100; ++tries) {
+    f.Gm().ResetMultipliers();
+    f.Gm().PickRandomMap();
+    if (f.Gm().AllMaps[wanted]->GetObject().ActiveSelf() == on) return;
+  }
+  FAIL() << "layout " << wanted << " never " << (on ? "picked" : "left");
+}
+
+}  // namespace
+
+// A moving gate sweeps at its pace from an end, stops where its first ball meets it, and
+// each time its layout is picked again sweeps afresh at the same pace, whether or not a ball
+// stopped it before (a sweep left running under the hidden layout made it jump and turn
+// mid-board).
+TEST(PuzzleGates, SweepingGateKeepsItsPaceEachTimeItsLayoutComesBack) {
+  for (bool touched : {false, true}) {
+    BoardFixture f(3);
+    std::size_t sweeping = 0;
+    for (; sweeping < f.Content().layouts.size(); ++sweeping)
+      if (f.Content().layouts[sweeping].gates[0].moveable) break;
+    ASSERT_LT(sweeping, f.Content().layouts.size()) << "no layout with a sweeping first gate";
+    PickUntil(f, sweeping, true);
+    Multiplier& gate = *f.Gm().AllMultipliers[0];
+    ExpectSweepsAtItsPace(f, gate, 80, "first pick");
+    if (touched) {
+      gate.OnTriggerEnter2D(ColliderOf(Place(f, {0.0f, 6.0f})));
+      const float stopped = gate.GetTransform().LocalPosition().x;
+      f.Frames(150);
+      EXPECT_EQ(gate.GetTransform().LocalPosition().x, stopped);
+    }
+    // Other puzzles come and go while the layout is hidden, a leg and a bit of a sweep.
+    PickUntil(f, sweeping, false);
+    f.Frames(170);
+    PickUntil(f, sweeping, true);
+    ExpectSweepsAtItsPace(f, gate, 260, touched ? "back after a ball" : "back untouched");
+  }
 }
 
 TEST(PuzzleGates, LabelShowsXAndTheValue) {
@@ -186,9 +230,12 @@ TEST(PuzzleArm, TapDuringEntryIgnoredThenOneSeriesForTwoQuickTaps) {
   EXPECT_FALSE(arm.alreadyStopped);
   f.Frames(60);
   ASSERT_TRUE(arm.isActive);
+  // Sweeping its first leg, away from the end it entered at, at (plusX - minusX) /
+  // moveDuration a second.
   const float x = arm.GetTransform().LocalPosition().x;
   f.Frames(10);
-  EXPECT_NE(arm.GetTransform().LocalPosition().x, x);  // sweeping
+  const float step = (arm.plusX - arm.minusX) / arm.moveDuration * BoardFixture::kDt;
+  EXPECT_NEAR((arm.GetTransform().LocalPosition().x - x) * float(arm.dir), 10.0f * step, 1e-4f);
 
   f.Tap();
   f.Tap();

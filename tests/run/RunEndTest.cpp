@@ -72,6 +72,23 @@ struct RunEnd : RunSceneFixture {
   void RealSeconds(float s) {
     for (int i = 0; i < int(s / kDt + 0.5f); ++i) Frames(1);
   }
+  dh::SceneObject* Find(const char* name) {
+    for (const auto& o : Scene().Objects())
+      if (o->Name() == name) return o.get();
+    return nullptr;
+  }
+  // A finger pressed and lifted on the middle of the named object's rectangle, through the
+  // touch path; false if the object is not on screen.
+  bool TapOn(const char* name) {
+    dh::SceneObject* o = Find(name);
+    if (!o || !o->ActiveInHierarchy()) return false;
+    const glm::vec2 at = o->Get<dh::RectTransform>()->ScreenRect().Center();
+    dh::Input::PointerDown(at);
+    Frames(1);
+    dh::Input::PointerUp(at);
+    Frames(1);
+    return true;
+  }
   void RunUntilMenu(int maxFrames = 600) {
     for (int i = 0; i < maxFrames && !InMenu(); ++i) Frames(1);
   }
@@ -118,6 +135,9 @@ TEST(RunEnd, ALevelOneWinLevelsUpPaysAndSavesThenReportsTheNewLevelOnLeaving) {
     EXPECT_EQ(saved["PlayerLevel"], 2);
     EXPECT_EQ(saved["GoldCoins"], 100 + coins);
     EXPECT_EQ(saved["GasTanks"], 12);
+    // A won first run ends the first run as a lost one does (the menu's tab locks).
+    EXPECT_TRUE(SaveDataManager::TutorialCompleted);
+    EXPECT_EQ(saved["TutorialCompleted"], true);
     EXPECT_FALSE(f.Gc().CG_CanvasHolder->GetObject().ActiveSelf());
     EXPECT_EQ(f.Panel().LevelText->GetText(), "2");
     EXPECT_EQ(f.Panel().Item01_Value->GetText(), std::to_string(coins));
@@ -196,7 +216,10 @@ TEST(RunEnd, ALossPaysCoinsAndOneGasKeepsTheLevelAndCompletesTheTutorial) {
 TEST(RunEnd, GivingUpWhilePausedGrantsNothingAndShowsThePanelOnRealTime) {
   RunEnd f;
   f.StartOfRecord();
-  const json before = f.Saved();
+  // Only the end of the first run is saved (the menu's tab locks).
+  json before = f.Saved();
+  ASSERT_EQ(before["TutorialCompleted"], false);
+  before["TutorialCompleted"] = true;
   f.Tsm().PauseGame();
   f.Tsm().GoToMenu();
   EXPECT_EQ(dh::Time::timeScale, 0.0f);
@@ -212,7 +235,7 @@ TEST(RunEnd, GivingUpWhilePausedGrantsNothingAndShowsThePanelOnRealTime) {
   EXPECT_FALSE(f.Panel().Item01->GetObject().ActiveSelf());
   EXPECT_EQ(SaveDataManager::GoldCoins, 0);
   EXPECT_EQ(SaveDataManager::GasTanks, 2);
-  EXPECT_FALSE(SaveDataManager::TutorialCompleted);
+  EXPECT_TRUE(SaveDataManager::TutorialCompleted);
   EXPECT_EQ(f.Saved(), before);
 
   // Leaving from the pause still plays the transition and the loading bar.
@@ -353,7 +376,10 @@ TEST(RunEnd, TheMenuAlwaysStartsAtNormalSpeed) {
   }
 }
 
-TEST(TimeScaleManager, PauseContinueAndFastForward) {
+// Every row of the pause and speed states, pressed as a player presses them: the HUD's II and
+// >> and the pause panel's CONTINUE, each tapped at its place on the screen. The panel lies over
+// the whole screen, and >> still takes a press through it.
+TEST(TimeScaleManager, EveryPauseAndSpeedStateThroughTheButtons) {
   enum Op { Forward, Pause, Continue };
   struct Case {
     std::vector<Op> ops;
@@ -361,32 +387,35 @@ TEST(TimeScaleManager, PauseContinueAndFastForward) {
     bool paused;
   };
   const Case cases[] = {
+      {{}, 1.0f, false},  // the scene starts at normal speed
       {{Forward}, 1.6f, false},
       {{Forward, Forward}, 1.0f, false},
       {{Pause}, 0.0f, true},
+      {{Forward, Pause}, 0.0f, true},
       {{Forward, Pause, Continue}, 1.0f, false},  // resuming never brings back 1.6
+      {{Forward, Pause, Pause}, 1.0f, false},
       {{Pause, Pause}, 1.0f, false},
+      {{Pause, Continue}, 1.0f, false},
       {{Pause, Forward}, 1.6f, true},  // the panel stays up at full speed
       {{Pause, Forward, Forward}, 1.0f, true},
       {{Pause, Forward, Pause}, 0.0f, true},
+      {{Pause, Forward, Continue}, 0.0f, true},
   };
+  const char* buttons[] = {"ForwardButton", "PauseButton", "ContinueButton"};
   for (const Case& c : cases) {
     RunEnd f;
-    std::string name;
+    f.Seconds(0.35f);  // the opening transition's input block is down
+    std::string name = "start";
     for (Op op : c.ops) {
       name += "FPC"[op];
-      if (op == Forward) f.Tsm().SetForwardSpeed();
-      if (op == Pause) f.Tsm().PauseGame();
-      if (op == Continue) f.Tsm().Continue();
+      ASSERT_TRUE(f.TapOn(buttons[op])) << name;
     }
     EXPECT_FLOAT_EQ(dh::Time::timeScale, c.timeScale) << name;
     EXPECT_EQ(f.Tsm().isPaused, c.paused) << name;
     EXPECT_EQ(f.Tsm().PauseObject->ActiveSelf(), c.paused) << name;
     // The fast-forward button is lit exactly while the game runs fast.
     f.Frames(1);
-    const ForwardSpeedLook* look = nullptr;
-    for (const auto& o : f.Scene().Objects())
-      if (o->Name() == "ForwardButton") look = o->Get<ForwardSpeedLook>();
+    const ForwardSpeedLook* look = f.Find(buttons[Forward])->Get<ForwardSpeedLook>();
     ASSERT_NE(look, nullptr);
     EXPECT_EQ(look->image->Color(), c.timeScale == 1.6f ? look->fastColor : look->normalColor)
         << name;

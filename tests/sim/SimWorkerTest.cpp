@@ -86,15 +86,17 @@ TEST(SimWorker, AGamePlayedAfterOthersInOneWorkerMatchesItsGameInAFreshProcess) 
   // The first is stopped mid-run; the ragdolls' game leaves bones behind in its world.
   const std::vector<Game> games = {{2, 0, 70.0, true}, {1, 1, 3600.0, false},
                                    {2, 2, 50.0, false}, {1, 3, 3600.0, false}};
+  // As the simulator does: a level's save written once, copied into each game's folder.
+  for (int level : {1, 2})
+    ASSERT_TRUE(LevelSave::Write(d / ("level-" + std::to_string(level)), level));
   auto jobsIn = [&](const std::string& tag, std::size_t from) {
     std::vector<SimJob> jobs;
     for (std::size_t i = from; i < games.size(); ++i) {
       const std::string folder = d / (tag + std::to_string(i));
-      EXPECT_TRUE(LevelSave::Write(folder, games[i].level));
       o.gameSecondsCap = games[i].cap;
       o.ragdolls = games[i].ragdolls;
       jobs.push_back({Simulation::WorkerArgs(o, SimSeeds::RunSeed(5, games[i].index), folder),
-                      folder});
+                      folder, d / ("level-" + std::to_string(games[i].level))});
     }
     return jobs;
   };

@@ -12,6 +12,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/save/DataFolderLock.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/tween/TweenManager.h"
 
@@ -29,6 +30,7 @@ void ResetProcessState(std::uint64_t seed) {
   Screen::Reset();
   RenderQuality::Reset();
   ParticleEffect::ResetSeeds();
+  DataFolderLock::Release();
   DataDir::SetOverride({});
   DataDir::SetAppName({});
   Log::Reset();

@@ -58,7 +58,14 @@ void Button::OnPointerDown() {
 }
 
 void Button::OnPointerClick() {
-  if (IsInteractable()) InvokeClick();
+  if (IsInteractable()) {
+    InvokeClick();
+    return;
+  }
+  if (def_.interactable || !IsActiveAndEnabled() || !UIGroup::InteractableAt(GetObject())) return;
+  const std::size_t n = refused_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (refused_[i]) refused_[i]();
 }
 
 }  // namespace dh

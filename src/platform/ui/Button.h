@@ -33,6 +33,9 @@ class Button final : public Component, public IPointerHandler {
   std::size_t ListenerCount() const { return handlers_.size(); }
   // Runs every click handler now, as a tap does (whether or not the button is interactable).
   void InvokeClick();
+  // Handlers a tap runs instead while the button's own flag is off (a locked control saying
+  // why); not while it is hidden or a UI group above forbids taps.
+  void AddRefusedListener(std::function<void()> handler) { refused_.push_back(std::move(handler)); }
 
   bool Interactable() const { return def_.interactable; }
   void SetInteractable(bool on) { def_.interactable = on; }
@@ -59,6 +62,7 @@ class Button final : public Component, public IPointerHandler {
   Image* target_ = nullptr;
   // A deque, so handlers added during a click do not move the one running.
   std::deque<std::function<void()>> handlers_;
+  std::deque<std::function<void()>> refused_;
   bool invoking_ = false;
   bool clearAfterInvoke_ = false;
   bool pressed_ = false;

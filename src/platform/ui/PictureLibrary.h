@@ -12,7 +12,9 @@ namespace dh {
 using PictureId = std::uint32_t;
 inline constexpr PictureId kNoPicture = 0;
 
-enum class PictureShape { None, Rect, RoundedRect, Circle, Ring, Triangle, Star };
+// Padlock: a closed lock (a body with a keyhole under a shackle), for locked controls; the
+// fonts have no glyph for it.
+enum class PictureShape { None, Rect, RoundedRect, Circle, Ring, Triangle, Star, Padlock };
 
 // A picture drawn from a shape and an optional glyph string on top of it (an icon such as
 // "$", a digit or a symbol), since the game ships no image files.

@@ -1,6 +1,6 @@
 #include "platform/render/internal/GLProgram.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -12,7 +12,8 @@ namespace {
 
 GLuint Compile(std::string_view name, GLenum stage, const char* source) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {gl::kShaderPreamble, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -7,7 +7,8 @@
 namespace dh {
 
 // A linked GLSL program of a vertex and a fragment shader. Needs a current GL context;
-// a failed build logs the compiler's words and leaves an invalid program.
+// a failed build logs the compiler's words and leaves an invalid program. The sources have
+// no version line: the program puts the one of the GL in use (gl::kShaderPreamble) first.
 class GLProgram {
  public:
   GLProgram() = default;

@@ -1,6 +1,6 @@
 #include "platform/render/internal/UIBatch.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +23,11 @@ enum ShapeKind {
   kTriangle = 4,
   kStar = 5,
   kGlyph = 6,
-  kHole = 7
+  kHole = 7,
+  kPadlock = 8
 };
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
+const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
@@ -49,8 +49,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
 flat in vec4 vShape;
@@ -80,6 +79,22 @@ float Star(vec2 p, float points, float inner) {
   float h = clamp(dot(aq, ab) / dot(ab, ab), 0.0, 1.0);
   float d = length(aq - ab * h);
   return (ab.x * aq.y - ab.y * aq.x) < 0.0 ? -d : d;
+}
+
+float Box(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// A closed padlock in the -1..1 square: a rounded body with a keyhole, and a shackle whose
+// legs go down into the body.
+float Padlock(vec2 p) {
+  float body = Box(p - vec2(0.0, -0.3), vec2(0.74, 0.54), 0.16);
+  vec2 q = p - vec2(0.0, 0.3);
+  float shackle = q.y > 0.0 ? abs(length(q) - 0.42) - 0.12
+                            : length(vec2(abs(q.x) - 0.42, q.y - clamp(q.y, -0.45, 0.0))) - 0.12;
+  float keyhole = min(length(p - vec2(0.0, -0.22)) - 0.14, Box(p - vec2(0.0, -0.44), vec2(0.06, 0.2), 0.0));
+  return max(min(body, shackle), -keyhole);
 }
 
 void main() {
@@ -124,6 +139,8 @@ void main() {
     cover = texture(uAtlas, vUv).r;
   } else if (kind == 7) {
     cover = Cover(vShape.y - length(p));
+  } else if (kind == 8) {
+    cover = Cover(Padlock(e) * unit);
   }
   float alpha = vColor.a * cover;
   if (alpha <= 0.002) discard;
@@ -266,6 +283,9 @@ void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
         break;
       case PictureShape::Star:
         shape = {float(kStar), float(std::max(picture->starPoints, 2)), picture->innerRadius, 0};
+        break;
+      case PictureShape::Padlock:
+        shape = {float(kPadlock), 0, 0, 0};
         break;
     }
   }
