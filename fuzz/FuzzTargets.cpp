@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/GameSettingIds.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
@@ -72,8 +74,9 @@ void CheckRecord() {
   if (!in(SDM::UpgradeIndex, -1, SDM::kMaxUpgradeIndex)) Broken("UpgradeIndex");
   if (!in(SDM::SelectedCarID, 0, SDM::kMaxItemId) || !in(SDM::SelectedWeaponID, 0, SDM::kMaxItemId))
     Broken("selected ID");
-  if (!in(SDM::FPS_ID, 0, 3)) Broken("FPS_ID");
-  if (SDM::Quality_ID != 0 && SDM::Quality_ID != 1 && SDM::Quality_ID != 2 && SDM::Quality_ID != 5)
+  if (!in(SDM::FPS_ID, 0, GameSettingIds::kFpsIdCount - 1)) Broken("FPS_ID");
+  if (std::find(std::begin(GameSettingIds::kQualityIds), std::end(GameSettingIds::kQualityIds),
+                SDM::Quality_ID) == std::end(GameSettingIds::kQualityIds))
     Broken("Quality_ID");
   for (const std::vector<int>* list : {&SDM::OwnedCarsIDs, &SDM::OwnedWeaponsIDs})
     for (std::size_t i = 0; i < list->size(); ++i) {

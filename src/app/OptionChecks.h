@@ -4,16 +4,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/AppOptions.h"
-#include "replay/ReplayFile.h"
 
 // Checks for command-line values, run on the text before CLI11 converts it, so that nothing
 // the program cannot honour (NaN, infinities, numbers past their type, empty names) gets in.
 // Messages show the value as typed, cut short, and the accepted range in plain numbers.
 namespace OptionChecks {
-
-// The longest headless run the options may ask for, the most a recording may hold.
-inline constexpr long long kMaxFrames = ReplayFile::kMaxFrames;
-inline constexpr double kMaxSeconds = 86400.0;  // a day of game time
 
 // A finite decimal number within [lo, hi].
 CLI::Validator NumberIn(double lo, double hi);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "autoplay/AutoPlayer.h"
+#include "game/RunLimits.h"
 #include "sim/SimMerge.h"
 #include "sim/Simulation.h"
 
@@ -15,7 +17,7 @@ bool ParseLevels(const std::string& text, int& from, int& to) {
   const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
   if (n == 1) b = a;
   else if (n != 3 || dash != '-') return false;
-  if (a < 1 || b < a || b > 1000) return false;
+  if (a < 1 || b < a || b > RunLimits::kMaxSimLevel) return false;
   from = a;
   to = b;
   return true;
@@ -61,23 +63,24 @@ int RunSimCommand(int argc, char** argv) {
       "On several machines: --shard K/N on each, then deadhaul sim merge OUT DIR..."};
   app.name("deadhaul sim");
   std::string levels;
-  app.add_option("--runs", o.runs, "Games per level, or the length of the progression (1 to 100000)")
-      ->check(CLI::Range(1, 100000));
+  app.add_option("--runs", o.runs, "Games per level, or the length of the progression (1 to " + std::to_string(RunLimits::kMaxRuns) + ")")
+      ->check(CLI::Range(1, RunLimits::kMaxRuns));
   app.add_option("--seed", o.seed, "Seed of the simulation (default 1)");
   app.add_option("--out", o.out, "Output folder (default ./sim)")->check([](const std::string& s) {
     return s.empty() ? std::string("must not be empty") : std::string();
   });
-  app.add_option("--levels", levels, "Levels A-B (1 to 1000): N games each from a save at that level");
+  app.add_option("--levels", levels, "Levels A-B (1 to " + std::to_string(RunLimits::kMaxSimLevel) + "): N games each from a save at that level");
   app.add_option("--policy", o.policy,
                  "Bot policy for the cards: weapons-first (default) or greedy (see deadhaul --help)")
-      ->check(CLI::IsMember({"greedy", "weapons-first"}));
+      ->check(CLI::IsMember({AutoPlayer::kGreedyName, AutoPlayer::kWeaponsFirstName}));
   app.add_option("--jobs", o.jobs, "Parallel games (default: the machine's cores; 1 to 256)")
       ->check(CLI::Range(1, 256));
-  app.add_option("--timeout", o.timeoutSec, "Wall seconds allowed to one game (default 120; 1 to 86400)")
-      ->check(CLI::Range(1.0, 86400.0));
+  const std::string maxSeconds = std::to_string(static_cast<long long>(RunLimits::kMaxSeconds));
+  app.add_option("--timeout", o.timeoutSec, "Wall seconds allowed to one game (default 120; 1 to " + maxSeconds + ")")
+      ->check(CLI::Range(1.0, RunLimits::kMaxSeconds));
   app.add_option("--game-seconds", o.gameSecondsCap,
-                 "Game seconds after which a game is stopped (default 3600; 1 to 86400)")
-      ->check(CLI::Range(1.0, 86400.0));
+                 "Game seconds after which a game is stopped (default 3600; 1 to " + maxSeconds + ")")
+      ->check(CLI::Range(1.0, RunLimits::kMaxSeconds));
   app.add_flag("!--no-plots", o.plots, "Write the JSON only");
   app.add_option_function<std::string>(
          "--ragdolls", [&o](const std::string& v) { o.ragdolls = v == "on"; },
@@ -101,8 +104,8 @@ int RunSimCommand(int argc, char** argv) {
     return app.exit(e);
   }
   if (!levels.empty() && !ParseLevels(levels, o.levelFrom, o.levelTo)) {
-    std::fprintf(stderr, "deadhaul sim: --levels expects A-B with 1 <= A <= B <= 1000 (got '%s')\n",
-                 levels.c_str());
+    std::fprintf(stderr, "deadhaul sim: --levels expects A-B with 1 <= A <= B <= %d (got '%s')\n",
+                 RunLimits::kMaxSimLevel, levels.c_str());
     return 2;
   }
   std::error_code ec;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/GameSceneIndex.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -58,7 +59,7 @@ struct FrameTimes {
 
 bool InWaveFight(const dh::Engine& engine) {
   const dh::Scene* scene = engine.ActiveScene();
-  return scene && scene->BuildIndex() != 0 && WaveFightTotals::zombiesToKill > 0;
+  return scene && scene->BuildIndex() == kRunSceneIndex && WaveFightTotals::zombiesToKill > 0;
 }
 
 }  // namespace

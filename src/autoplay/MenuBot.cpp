@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/GameSceneIndex.h"
 #include "menu/CarHolderUI.h"
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-constexpr int kMenuScene = 0;
-constexpr int kRunScene = 1;
 constexpr double kMenuSettleSec = 0.6;  // the start routine and the transition's opening
-constexpr int kPlayGas = 2;
 
 template <class Browser, class Holder>
 int CheapestAffordable(const Browser* browser, const std::vector<Holder*>& entries,
@@ -59,11 +57,11 @@ void MenuBot::Step(dh::Engine& engine) {
     plan_ = Plan::None;
     wait_ = 0;
   }
-  if (index == kRunScene) {
+  if (index == kRunSceneIndex) {
     StepRun();
     return;
   }
-  if (index != kMenuScene) return;
+  if (index != kMenuSceneIndex) return;
   if (inRun_) {
     // Back from a run: book it.
     inRun_ = false;
@@ -112,7 +110,7 @@ MenuBot::Plan MenuBot::Choose(dh::Scene& scene, int& target) const {
                                      SaveDataManager::OwnedWeaponsIDs)) >= 0)
       return Plan::Weapon;
   }
-  if (SaveDataManager::GasTanks >= kPlayGas) return Plan::Play;
+  if (SaveDataManager::GasTanks >= MainMenuManager::kPlayGasCost) return Plan::Play;
   return Plan::None;
 }
 

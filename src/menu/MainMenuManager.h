@@ -29,6 +29,8 @@ class TransitionManager;
 class MainMenuManager : public dh::Component {
  public:
   static inline MainMenuManager* Instance = nullptr;
+  // Gas tanks that Play spends on a run.
+  static constexpr int kPlayGasCost = 2;
 
   dh::Text* GoldCoinsText = nullptr;
   dh::Text* GasText = nullptr;

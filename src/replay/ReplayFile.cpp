@@ -1,9 +1,11 @@
 #include "replay/ReplayFile.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "game/RunLimits.h"
 #include "platform/core/BoundedJson.h"
 #include "platform/core/RegularFile.h"
 
@@ -24,14 +26,14 @@ bool ReadHash(const json& j, std::uint64_t& out) {
   return true;
 }
 
-// A frame from 0 to kMaxFrames (unsigned first: a number past 63 bits read as signed wraps).
+// A frame from 0 to RunLimits::kMaxFrames (unsigned first: a number past 63 bits read as signed wraps).
 bool ReadFrame(const json& j, long long& out) {
   if (!j.is_number_integer() ||
       (j.is_number_unsigned() &&
-       j.get<std::uint64_t>() > static_cast<std::uint64_t>(ReplayFile::kMaxFrames)))
+       j.get<std::uint64_t>() > static_cast<std::uint64_t>(RunLimits::kMaxFrames)))
     return false;
   out = j.get<long long>();
-  return out >= 0 && out <= ReplayFile::kMaxFrames;
+  return out >= 0 && out <= RunLimits::kMaxFrames;
 }
 
 bool ReadShare(const json& j, float& out) {
@@ -40,6 +42,13 @@ bool ReadShare(const json& j, float& out) {
   if (!std::isfinite(v) || v < -1.0 || v > 2.0) return false;
   out = static_cast<float>(v);
   return true;
+}
+
+// A limit as the command line shows it: 0.001, 0.1.
+std::string Plain(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 
 // Why a recording could not be opened or read to its end.
@@ -66,7 +75,7 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
   std::string line;
   long long number = 0;
   long long lastFrame = 0;
-  const std::string frameRange = " (a whole number from 0 to " + std::to_string(kMaxFrames) + ")";
+  const std::string frameRange = " (a whole number from 0 to " + std::to_string(RunLimits::kMaxFrames) + ")";
   auto fail = [&](const std::string& why) {
     error = path + ": line " + std::to_string(number) + ": " + why;
     return false;
@@ -95,9 +104,14 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
       if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail("bad seed");
       out.seed = j["seed"].get<std::uint64_t>();
       if (!j.contains("dt") || !j["dt"].is_number()) return fail("bad dt");
-      const double dt = j["dt"].get<double>();
-      if (!(dt >= 0.001 && dt <= 0.1)) return fail("dt outside 0.001 to 0.1");
-      out.dt = static_cast<float>(dt);
+      // Checked as the game steps it: --dt 0.1 is recorded as the float 0.1f, a hair above 0.1.
+      const double recorded = j["dt"].get<double>();
+      const float dt = recorded > 0.0 && recorded < 1.0 ? static_cast<float>(recorded) : 0.0f;
+      if (!(dt >= static_cast<float>(RunLimits::kMinFrameSec) &&
+            dt <= static_cast<float>(RunLimits::kMaxFrameSec)))
+        return fail("dt outside " + Plain(RunLimits::kMinFrameSec) + " to " +
+                    Plain(RunLimits::kMaxFrameSec));
+      out.dt = dt;
       out.scene = j.value("scene", "");
       if (out.scene != "run" && out.scene != "menu") return fail("unknown scene");
       continue;

@@ -1,5 +1,6 @@
 #include "replay/ReplaySession.h"
 
+#include "game/RunLimits.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -125,10 +126,10 @@ bool ReplaySession::Finish(const dh::Scene* scene, std::string& error) {
     return false;
   }
   // Written whole, but --replay would refuse it: said now rather than at the replay.
-  if (frame > ReplayFile::kMaxFrames || written_ > ReplayFile::kMaxFileBytes) {
+  if (frame > RunLimits::kMaxFrames || written_ > ReplayFile::kMaxFileBytes) {
     error = path_ + " holds " + std::to_string(frame) + " frames in " +
             std::to_string(written_ >> 20) + " MB, more than a replay may have (" +
-            std::to_string(ReplayFile::kMaxFrames) + " frames, " +
+            std::to_string(RunLimits::kMaxFrames) + " frames, " +
             std::to_string(ReplayFile::kMaxFileBytes >> 20) + " MB)";
     return false;
   }

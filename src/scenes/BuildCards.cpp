@@ -5,6 +5,7 @@
 
 #include "cards/CardItemHolder.h"
 #include "cards/PickedItemHolder.h"
+#include "game/GamePalette.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -23,7 +24,6 @@ using namespace scenebuild;
 namespace {
 
 const glm::vec2 kMiddle{0.5f, 0.5f};
-const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
 
 struct Pictures {
   dh::PictureId star, ball, question;
@@ -34,7 +34,7 @@ Pictures RegisterPictures() {
   p.star = dh::PictureLibrary::Register(
       "card.star", dh::PictureDef{.shape = dh::PictureShape::Star, .color = glm::vec4(1.0f)});
   p.ball = dh::PictureLibrary::Register(
-      "card.ball", dh::PictureDef{.shape = dh::PictureShape::Circle, .color = kGold});
+      "card.ball", dh::PictureDef{.shape = dh::PictureShape::Circle, .color = GamePalette::kGold});
   p.question = dh::PictureLibrary::Register(
       "card.question", dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
                                       .color = {0.25f, 0.27f, 0.32f, 1.0f},
@@ -94,7 +94,7 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
   SceneObject& price = UiObject(s, "PriceText", card);
   Rect(price, kMiddle, {right - 130.0f, -size.y * 0.25f}, {180, 60});
   holder.PriceText = &price.Add<dh::Text>(dh::TextDef{
-      .text = "FREE", .fontSize = 52.0f, .color = kGold, .alignment = dh::TextAlignment::MiddleLeft,
+      .text = "FREE", .fontSize = 52.0f, .color = GamePalette::kGold, .alignment = dh::TextAlignment::MiddleLeft,
       .bold = true});
 
   GameController* gc = b.gc;
@@ -142,7 +142,7 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {40, 40},
       dh::ImageDef{.picture = pics.ball, .raycastTarget = false});
   Label(s, reroll.GetObject(), "RerollPrice", kMiddle, {160, 0}, {100, 70},
-        std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, kGold);
+        std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
   GameController* g = &gc;
   reroll.AddListener([g, price] { g->RandomizeCardsWithPrice(price); });
   b.rerollButton = &reroll;
@@ -179,7 +179,7 @@ void BuildPickedItems(dh::Scene& s, RunBuild& b, const Pictures& pics) {
     sweep.SetActive(false);
     holder.UpgradeLevelText =
         &Label(s, slot, "UpgradeLevelText", kMiddle, {size.x * 0.3f, -size.y * 0.32f},
-               {size.x * 0.5f, size.y * 0.36f}, "", 34, dh::TextAlignment::MiddleRight, kGold);
+               {size.x * 0.5f, size.y * 0.36f}, "", 34, dh::TextAlignment::MiddleRight, GamePalette::kGold);
     gc.PickedItemHolders.push_back(&holder);
     b.pickedItems.push_back(&holder);
   }

@@ -1,13 +1,11 @@
 #pragma once
 #include <string>
 
+#include "game/GameSceneIndex.h"
+
 namespace dh {
 class SceneManager;
 }
-
-// Scene indices of the game.
-inline constexpr int kMenuSceneIndex = 0;
-inline constexpr int kRunSceneIndex = 1;
 
 struct GameSceneOptions {
   // The menu tab opened at the process' first menu (--menu-tab): home, garage, tree, settings.

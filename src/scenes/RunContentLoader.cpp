@@ -19,6 +19,7 @@
 #include "scenes/BuildCards.h"
 #include "vehicle/CarMovement.h"
 #include "vehicle/CarRules.h"
+#include "weapons/WeaponController.h"
 #include "zombies/ZombieRules.h"
 
 namespace {
@@ -167,7 +168,7 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   w.delayBetweenProjectileShooting = n.FloatIn("delayBetweenProjectileShooting", 0.01f, kMaxSeconds);
   w.bulletSpeed = n.FloatIn("bulletSpeed", 0.01f, kMaxSpeed);
   w.range = n.FloatIn("range", 0.01f, kMaxPlace);
-  w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, 5) : 3;
+  w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, WeaponController::kMaxSalvo) : 3;
   w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;

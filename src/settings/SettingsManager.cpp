@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/GameSettingIds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -78,10 +79,10 @@ bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
   // frame, so the levels below the top one drop them as well as pixels: high keeps the
   // shadows, low and medium (the default) draw neither.
   switch (qualityId) {
-    case 0: costs = {1.6f, false, false}; return true;
-    case 1: costs = {1.4f, false, false}; return true;
-    case 2: costs = {1.2f, true, false}; return true;
-    case 5: costs = {1.0f, true, true}; return true;
+    case GameSettingIds::kQualityLow: costs = {1.6f, false, false}; return true;
+    case GameSettingIds::kQualityMedium: costs = {1.4f, false, false}; return true;
+    case GameSettingIds::kQualityHigh: costs = {1.2f, true, false}; return true;
+    case GameSettingIds::kQualityVeryHigh: costs = {1.0f, true, true}; return true;
     default: return false;
   }
 }
@@ -95,8 +96,8 @@ bool SettingsManager::ResolutionFor(int qualityId, int nativeW, int nativeH, int
 }
 
 int SettingsManager::FrameRateFor(int fpsId) {
-  static constexpr int kRates[] = {30, 60, 90, 120};
-  return fpsId >= 0 && fpsId < 4 ? kRates[fpsId] : 0;
+  return fpsId >= 0 && fpsId < GameSettingIds::kFpsIdCount ? GameSettingIds::kFrameRates[fpsId]
+                                                           : 0;
 }
 
 dh::Image* SettingsManager::KnobOf(dh::Button* toggle) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
 #include "sim/SimShard.h"
 
 // What `deadhaul sim` was asked to do.
@@ -11,7 +12,7 @@ struct SimOptions {
   std::string out = "sim";
   int levelFrom = 0;             // 0: a progression from a fresh save
   int levelTo = 0;
-  std::string policy = "weapons-first";
+  std::string policy = AutoPlayer::kWeaponsFirstName;
   int jobs = 0;                  // 0: the machine's cores
   double timeoutSec = 120.0;     // wall time allowed to one game
   double gameSecondsCap = 3600.0;  // game time after which a game is stopped

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "game/RunLimits.h"
 #include "replay/ReplayFile.h"
 
 using nlohmann::ordered_json;
@@ -66,10 +67,13 @@ std::string SimShardManifest::FromJson(const ordered_json& j, SimShardManifest& 
       whole(j.value("shard", none), 1, SimShard::kMaxCount, shardIndex) &&
       whole(j.value("shards", none), shardIndex, SimShard::kMaxCount, shardCount) &&
       j.value("seed", none).is_number_unsigned() && levels.is_array() && levels.size() == 2 &&
-      whole(levels[0], 1, 1000, m.levelFrom) && whole(levels[1], m.levelFrom, 1000, m.levelTo) &&
-      whole(j.value("runs", none), 1, 100000, m.runs) && j.value("ragdolls", none).is_boolean() &&
-      j.value("gameSeconds", none).is_number() && j.value("complete", none).is_boolean() &&
-      whole(j.value("games", none), 0, 100000000, m.games);
+      whole(levels[0], 1, RunLimits::kMaxSimLevel, m.levelFrom) &&
+      whole(levels[1], m.levelFrom, RunLimits::kMaxSimLevel, m.levelTo) &&
+      whole(j.value("runs", none), 1, RunLimits::kMaxRuns, m.runs) &&
+      j.value("ragdolls", none).is_boolean() && j.value("gameSeconds", none).is_number() &&
+      j.value("complete", none).is_boolean() &&
+      whole(j.value("games", none), 0,
+            static_cast<long long>(RunLimits::kMaxRuns) * RunLimits::kMaxSimLevel, m.games);
   if (!ok) return "the manifest has a missing or bad field";
   m.shard.index = shardIndex;
   m.shard.count = shardCount;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
@@ -377,14 +378,14 @@ void CarMovement::SetRigidbodyToKinematic(bool value) {
 void CarMovement::OnTriggerEnter(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
   GameController* gc = GameController::Instance;
-  if (o.CompareTag("Crate")) {
+  if (o.CompareTag(GameTags::kCrate)) {
     ObstacleHolder* obstacle = o.Get<ObstacleHolder>();
     if (obstacle && obstacle->rb && obstacle->isExplosive) obstacle->DoExplosion();
     PlayHaptic();
-  } else if (o.CompareTag("ZombieMain") && gc && gc->isDrive) {
+  } else if (o.CompareTag(GameTags::kZombieMain) && gc && gc->isDrive) {
     if (ZombieController* z = o.Get<ZombieController>()) z->EnableRagdoll();
     PlayHaptic();
-  } else if (o.CompareTag("MapPart")) {
+  } else if (o.CompareTag(GameTags::kMapPart)) {
     o.SetActive(false);
     if (gc) gc->TeleportLastPartToFront();
   }
@@ -393,7 +394,7 @@ void CarMovement::OnTriggerEnter(dh::Collider& other) {
 void CarMovement::OnContact(const dh::Contact& contact) {
   if (!contact.collider) return;
   dh::SceneObject& o = contact.collider->GetObject();
-  if (!o.CompareTag("Crate")) return;
+  if (!o.CompareTag(GameTags::kCrate)) return;
   ObstacleHolder* obstacle = o.Get<ObstacleHolder>();
   if (!obstacle || !obstacle->rb) return;
   if (!obstacle->isExplosive) obstacle->DoHitSFX();

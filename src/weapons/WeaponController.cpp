@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/GameLayers.h"
+#include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -121,12 +123,12 @@ bool WeaponController::InRange(const dh::SceneObject* object) const {
 
 void WeaponController::OnTriggerEnter(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
-  if (o.CompareTag("ZombieMain")) {
+  if (o.CompareTag(GameTags::kZombieMain)) {
     if (InRange(&o)) return;
     zombiesInRange.push_back(&o);
     if (GetDriveState())
       if (ZombieController* z = o.Get<ZombieController>()) z->ActivatePlayerFollow();
-  } else if (o.CompareTag("Crate")) {
+  } else if (o.CompareTag(GameTags::kCrate)) {
     // A crate knocked loose is no target.
     dh::RigidBody* body = other.AttachedRigidBody();
     if (body && body->IsKinematic() && !InRange(&o)) zombiesInRange.push_back(&o);
@@ -135,7 +137,7 @@ void WeaponController::OnTriggerEnter(dh::Collider& other) {
 
 void WeaponController::OnTriggerExit(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
-  if (!o.CompareTag("ZombieMain")) return;
+  if (!o.CompareTag(GameTags::kZombieMain)) return;
   auto it = std::find(zombiesInRange.begin(), zombiesInRange.end(), &o);
   if (it != zombiesInRange.end()) zombiesInRange.erase(it);
 }
@@ -192,8 +194,7 @@ void WeaponController::RemoveDisabledZombies() {
   // looked at in the next frame.
   for (std::size_t i = 0; i < zombiesInRange.size(); ++i) {
     dh::SceneObject* o = zombiesInRange[i];
-    int layer = o->Layer();
-    if (layer == 7 || layer == 9 || layer == 10 || !o->ActiveInHierarchy())
+    if (GameLayers::IsUntargetable(o->Layer()) || !o->ActiveInHierarchy())
       zombiesInRange.erase(zombiesInRange.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
@@ -222,7 +223,7 @@ void WeaponController::PlayKnockBackAnimationOnWeapon() {
 // --- shot patterns ---
 
 glm::vec3 WeaponController::AimPoint(const dh::SceneObject& target) {
-  const float up = target.CompareTag("Crate") ? 0.5f : 1.0f;
+  const float up = target.CompareTag(GameTags::kCrate) ? 0.5f : 1.0f;
   return target.GetTransform().Position() + glm::vec3(0.0f, up, 0.0f);
 }
 

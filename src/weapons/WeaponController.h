@@ -27,7 +27,7 @@ class WeaponController : public dh::Component {
   using EffectTemplate = std::function<dh::SceneObject&(dh::Scene&)>;
 
   static constexpr int kPooledProjectiles = 50;
-  static constexpr int kMaxSalvo = 5;  // numberOfGrenades stays within [1, 5]
+  static constexpr int kMaxSalvo = 5;  // numberOfGrenades stays within [1, kMaxSalvo]
 
   ProjectileTemplate BulletTemplate;
   EffectTemplate BloodExplosionTemplate;

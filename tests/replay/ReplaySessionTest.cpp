@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/RunLimits.h"
 #include "platform/core/Input.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Screen.h"
@@ -57,7 +58,7 @@ TEST(ReplaySession, ARecordingLongerThanAReplayMayBeIsReportedAtItsEnd) {
     long long endFrame;
     bool ok;
   };
-  for (Case c : {Case{ReplayFile::kMaxFrames, true}, Case{ReplayFile::kMaxFrames + 1, false}}) {
+  for (Case c : {Case{RunLimits::kMaxFrames, true}, Case{RunLimits::kMaxFrames + 1, false}}) {
     dh::ResetProcessState();
     const std::string path = ::testing::TempDir() + "/long.jsonl";
     ReplaySession rec;

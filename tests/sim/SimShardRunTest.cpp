@@ -129,8 +129,9 @@ TEST(SimulationShards, AWorkerKilledFromOutsideIsReportedWithItsSeedAndTheShardG
   posix_spawn_file_actions_destroy(&quiet);
   std::string cmdline;
   pid_t game = -1;
+  // A worker opens its game's log as it starts the game: killed before, it had none to lose.
   for (int i = 0; i < 2000 && game < 0; ++i) {
-    game = WorkerOf(sim, cmdline);
+    game = fs::exists(out + "/games/0/log.txt") ? WorkerOf(sim, cmdline) : -1;
     if (game < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GT(game, 0) << "the simulation started no game";

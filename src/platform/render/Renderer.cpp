@@ -158,7 +158,7 @@ struct Renderer::Impl {
 
   static const Camera* MainCamera(const DrawRegistry& r) {
     for (const Camera* c : r.Cameras())
-      if (c->GetObject().CompareTag("MainCamera")) return c;
+      if (c->GetObject().CompareTag(Camera::kMainCameraTag)) return c;
     for (const Camera* c : r.Cameras())
       if (!c->Orthographic()) return c;
     return r.Cameras().empty() ? nullptr : r.Cameras().front();
