@@ -27,6 +27,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/Window.h"
+#include "platform/WindowBackends.h"
 #include "platform/save/PageStorage.h"
 #include "platform/save/SaveStore.h"
 #include "platform/sdk/Morvane.h"
@@ -109,6 +110,7 @@ void StartGame() {
     RegisterGameScenes(g.engine.Scenes(), first,
                        GameSceneOptions{.menuTab = g.options.menuTab, .ragdolls = true});
     dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(g.options.sdk));
+    dh::UseWindowBackends();
     dh::Audio::Init(true);
     dh::Haptics::InitDevice();
     if (g.options.autoplay) {

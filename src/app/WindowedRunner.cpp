@@ -13,6 +13,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/render/Window.h"
+#include "platform/WindowBackends.h"
 #include "run/TimeScaleManager.h"
 #include "run/WaveFightTotals.h"
 
@@ -62,6 +63,11 @@ bool InWaveFight(const dh::Engine& engine) {
 }
 
 }  // namespace
+
+bool OpenWindowFace() {
+  dh::UseWindowBackends();
+  return true;
+}
 
 int RunWindowed(dh::Engine& engine, const AppOptions& o,
                 const std::function<void()>& beforeFrame,

@@ -7,6 +7,10 @@ namespace dh {
 class Engine;
 }
 
+// Gives the engine the window's backends (sound device, rumble). False in the headless-only
+// program, deadhaul-headless, which is built without them and refuses to open a window.
+bool OpenWindowFace();
+
 // Plays the engine's active scene in a window: opens the window (options.windowWidth x
 // windowHeight, letterboxed to the game's portrait shape), the renderer and, unless the
 // caller has done so, the OpenAL sound device, then runs frames on real time until the window

@@ -14,6 +14,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/SaveCommands.h"
 #include "app/SimCommand.h"
+#include "app/SimWorker.h"
 #include "app/WindowedRunner.h"
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/MenuBot.h"
@@ -39,8 +40,12 @@
 #include "platform/sdk/Morvane.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/save/SaveStore.h"
 
 namespace {
+
+// False in deadhaul-headless, which has no window (OpenWindowFace).
+bool g_windowFace = false;
 
 int FirstScene(const AppOptions& o) {
   // The game starts in the menu; --scene run starts a run directly (tests, benchmarks).
@@ -94,6 +99,8 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames,
 }
 
 int Play(const AppOptions& options, ReplayFile* replay) {
+  // The save's key is derived once for the game and wiped when it ends.
+  dh::SaveStore::KeepKeys saveKey;
   const bool windowed = !options.headless;
   dh::Engine engine(dh::EngineDef{.headless = !windowed});
   // Background loads then take the same frames on every machine, whatever its load.
@@ -185,18 +192,15 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   return code;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  dh::EngineModules::Install();
-  dh::KeepSystemLibrariesLoaded();
-  dh::DataDir::SetAppName("deadhaul");
-  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
-  // the logs handle like a full disk, instead of killing the game mid-write.
-  std::signal(SIGXFSZ, SIG_IGN);
-  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
+// One game as its command line asks: what `deadhaul ...` runs, and what a simulation worker
+// runs for each game it is handed.
+int RunGame(int argc, char** argv) {
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
+  if (!options.headless && options.saveCommand.empty() && !g_windowFace) {
+    std::fprintf(stderr, "deadhaul-headless: runs headless only (--headless); the window is deadhaul's\n");
+    return 2;
+  }
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
   if (!options.dataDir.empty()) dh::DataDir::SetOverride(options.dataDir);
   if (!options.saveCommand.empty()) return RunSaveCommand(options.saveCommand);
@@ -225,4 +229,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "deadhaul: bad content: %s\n", e.what());
     return 3;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dh::EngineModules::Install();
+  dh::KeepSystemLibrariesLoaded();
+  dh::DataDir::SetAppName("deadhaul");
+  // A file-size limit (ulimit -f) then makes writes fail with EFBIG, which the save store and
+  // the logs handle like a full disk, instead of killing the game mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
+  g_windowFace = OpenWindowFace();
+  if (argc > 1 && std::string_view(argv[1]) == "sim") return RunSimCommand(argc - 1, argv + 1);
+  if (argc > 1 && std::string_view(argv[1]) == kSimWorkerCommand) return RunSimWorker(RunGame);
+  return RunGame(argc, argv);
 }

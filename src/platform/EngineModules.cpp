@@ -5,6 +5,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/EngineServices.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/save/DataFolderLock.h"
 #include "platform/sdk/Morvane.h"
@@ -33,7 +34,10 @@ void EngineModules::Install() {
   EngineServices::Add({.name = "haptics", .reset = [] { Haptics::ClearRecords(); }});
   EngineServices::Add({.name = "save", .reset = [] { DataFolderLock::Release(); }});
   EngineServices::Add({.name = "sdk", .reset = [] { Morvane::Reset(); }});
-  EngineServices::Add({.name = "render", .reset = [] { RenderQuality::Reset(); }});
+  EngineServices::Add({.name = "render", .reset = [] {
+                         RenderQuality::Reset();
+                         ParticleEffect::ResetSeeds();
+                       }});
   EngineServices::MarkInstalled();
 }
 

@@ -64,7 +64,8 @@ void BuildRoot(Scene& s, RunBuild& b, const Rig& rig, const RunContent::ZombieKi
 
 // A bone with a mass is a kinematic ragdoll body until the zombie goes down. A body propped
 // on its joints keeps a slight tremble, which the looser angular sleep speed lets it sleep
-// through soon after it settles: awake, a lying body costs the step as much as a falling one.
+// through soon after it settles: awake, a lying body costs the step as much as a falling one;
+// asleep, it leaves the step until something touches it.
 void AddBoneBody(SceneObject& o, const Rig& rig, const Rig::Bone& bone) {
   o.SetTag(GameTags::kZombie);
   o.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = bone.mass,
@@ -73,7 +74,8 @@ void AddBoneBody(SceneObject& o, const Rig& rig, const Rig::Bone& bone) {
                                         .angularDrag = rig.boneBody.angularDrag,
                                         .sleepSpeed = rig.boneBody.sleepSpeed,
                                         .sleepAngularSpeed = rig.boneBody.sleepAngularSpeed,
-                                        .sleepDelaySec = rig.boneBody.sleepDelaySec});
+                                        .sleepDelaySec = rig.boneBody.sleepDelaySec,
+                                        .restOutOfStep = true});
 }
 
 void AddBoneCollider(SceneObject& o, const Rig::Bone& bone) {

@@ -1,10 +1,12 @@
 #include "sim/LevelSave.h"
 
 #include "platform/core/DataDir.h"
+#include "platform/save/SaveStore.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 
 bool LevelSave::Write(const std::filesystem::path& dataDir, int level) {
+  const dh::SaveStore::KeepKeys key;  // five groups, one key
   dh::DataDir::SetOverride(dataDir);
   SaveDataManager::ResetToDefaults();
   SaveDataManager::PlayerLevel = level;

@@ -28,5 +28,19 @@ class SimWorkerPool {
   static std::vector<SimJobResult> Run(const std::string& program, const std::vector<SimJob>& jobs,
                                        int workers, double timeoutSec,
                                        const std::function<void(int, int)>& progress);
+  // As Run, but each of at most `workers` processes is `program workerArgs...` and plays jobs
+  // in turn (SimWorkerProtocol): a job goes to a waiting worker instead of a new process. A
+  // worker that crashes or overruns `timeoutSec` on a job takes only that job with it; the
+  // next job starts a new worker. With `jobsPerWorker` > 0 a worker is replaced after that
+  // many jobs (1: a fresh process for every job).
+  static std::vector<SimJobResult> RunInWorkers(const std::string& program,
+                                                const std::vector<std::string>& workerArgs,
+                                                const std::vector<SimJob>& jobs, int workers,
+                                                double timeoutSec,
+                                                const std::function<void(int, int)>& progress,
+                                                int jobsPerWorker = 0);
+  // Makes the job's folder (replaced by a copy of copyFrom when that is set); false if it
+  // cannot be made.
+  static bool MakeFolder(const SimJob& job);
   static const char* KindName(SimJobResult::Kind kind);
 };

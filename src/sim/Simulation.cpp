@@ -21,6 +21,7 @@
 #include "sim/SimShardManifest.h"
 #include "sim/SimSummary.h"
 #include "sim/SimWorkerPool.h"
+#include "sim/SimWorkerProtocol.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -192,7 +193,9 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     fs::remove_all(games.empty() ? fs::path() : fs::path(games[0].folder), ec);
     for (const Game& g : games) {
       SimJob job{WorkerArgs(o, g.seed, g.folder), g.folder};
-      auto r = SimWorkerPool::Run(program, {job}, 1, o.timeoutSec, nullptr);
+      auto r = SimWorkerPool::RunInWorkers(SimWorkerProtocol::WorkerProgram(program),
+                                           {SimWorkerProtocol::kCommand}, {job}, 1,
+                                           o.timeoutSec, nullptr);
       json report = ReadReport(g.folder + "/report.json");
       speed.Add(r[0], report);
       fs::remove(g.folder + "/report.json", ec);
@@ -227,8 +230,10 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       // Copied into the game's folder as the game starts.
       jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder, save.string()});
     }
-    auto results = SimWorkerPool::Run(program, jobs, workers, o.timeoutSec,
-                                      [&](int done, int) { bar.Show(done); });
+    auto results = SimWorkerPool::RunInWorkers(SimWorkerProtocol::WorkerProgram(program),
+                                               {SimWorkerProtocol::kCommand}, jobs, workers,
+                                               o.timeoutSec,
+                                               [&](int done, int) { bar.Show(done); });
     for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
     for (std::size_t j = 0; j < games.size(); ++j) {
       const Game& g = games[j];

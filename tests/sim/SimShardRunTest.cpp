@@ -12,6 +12,7 @@
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
 #include "sim/SimSeeds.h"
+#include "sim/SimWorkerProtocol.h"
 
 using program::Result;
 namespace fs = std::filesystem;
@@ -20,8 +21,8 @@ namespace {
 
 Result Sim(const std::string& args) { return program::Game("sim " + args); }
 
-// The first child of `parent` that is already a game (its arguments read, not the fork's).
-pid_t GameOf(pid_t parent, std::string& cmdline) {
+// The first child of `parent` that is already a game worker (its arguments read, not the fork's).
+pid_t WorkerOf(pid_t parent, std::string& cmdline) {
   for (const auto& e : fs::directory_iterator("/proc")) {
     const std::string name = e.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
@@ -33,16 +34,11 @@ pid_t GameOf(pid_t parent, std::string& cmdline) {
     if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != parent)
       continue;
     cmdline = ReadTextFile(e.path() / "cmdline");
-    if (cmdline.find("--headless") != std::string::npos) return std::stoi(name);
+    if (cmdline.find(SimWorkerProtocol::kCommand) != std::string::npos) return std::stoi(name);
   }
   return -1;
 }
 
-std::uint64_t SeedIn(const std::string& cmdline) {
-  const std::string key = std::string("--seed") + '\0';
-  const std::size_t at = cmdline.find(key);
-  return at == std::string::npos ? 0 : std::stoull(cmdline.substr(at + key.size()));
-}
 
 }  // namespace
 
@@ -110,22 +106,23 @@ TEST(SimulationShards, ShardOptionsThatCannotWorkAreRefused) {
 TEST(SimulationShards, AWorkerKilledFromOutsideIsReportedWithItsSeedAndTheShardGoesOn) {
   TempFolder d("shardkill");
   const std::string opts = "--runs 4 --levels 2 --seed 5 --jobs 1 --no-plots ";
-  // Shard 1/2 holds games 0 and 2; the first worker is game 0's.
+  // Shard 1/2 holds games 0 and 2; the first worker plays game 0 first.
   const std::string out = d / "s1";
   program::Background sim({"sim", "--runs", "4", "--levels", "2", "--seed", "5", "--jobs", "1",
                            "--no-plots", "--shard", "1/2", "--clean", "--out", out});
   ASSERT_GT(sim.Pid(), 0);
   std::string cmdline;
   pid_t game = -1;
+  // A worker opens its game's log as it starts the game: killed before, it had none to lose.
   for (int i = 0; i < 2000 && game < 0; ++i) {
-    game = GameOf(sim.Pid(), cmdline);
+    game = fs::exists(out + "/games/0/log.txt") ? WorkerOf(sim.Pid(), cmdline) : -1;
     if (game < 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ASSERT_GT(game, 0) << "the simulation started no game";
   kill(game, SIGKILL);
   ASSERT_GE(sim.Wait(), 0) << "the simulation itself must exit";
-  const std::uint64_t killed = SeedIn(cmdline);
-  EXPECT_EQ(killed, SimSeeds::RunSeed(5, 0));
+  // The worker was playing its first game, game 0, when it was killed.
+  const std::uint64_t killed = SimSeeds::RunSeed(5, 0);
 
   const std::string runs = ReadTextFile(out + "/runs.jsonl");
   const std::size_t eol = runs.find('\n');

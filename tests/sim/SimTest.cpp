@@ -164,17 +164,18 @@ TEST(SimWorkerPool, EachGamesFolderIsMadeAsTheGameStartsFromItsCopy) {
 TEST(Simulation, ExitsWithAFailureAndACountWhenAnyGameFailed) {
   TempFolder folder("simfail");
   const std::filesystem::path dir = folder.path;
-  // A stand-in for the game: counts what is in the games folder as it starts, then writes a
-  // one-run report, except game 1, which fails.
+  // A stand-in for the game's worker (SimWorkerProtocol): for each game it is handed it counts
+  // what is in the games folder as the game starts, then writes a one-run report, except for
+  // game 1, which fails.
   const std::filesystem::path program = dir / "game.sh";
   std::ofstream(program) << "#!/bin/sh\n"
-                            "while [ $# -gt 0 ]; do\n"
-                            "  [ \"$1\" = --report ] && report=$2\n"
-                            "  shift\n"
-                            "done\n"
-                            "ls \"$(dirname \"$report\")/..\" | wc -l > \"$(dirname \"$report\")/seen\"\n"
-                            "case $report in */games/1/*) exit 1;; esac\n"
-                            "echo '{\"runReports\":[{\"result\":\"win\"}]}' > \"$report\"\n";
+                            "while read -r job <&3; do\n"
+                            "  report=$(printf '%s' \"$job\" | sed 's/.*\"--report\",\"\\([^\"]*\\)\".*/\\1/')\n"
+                            "  ls \"$(dirname \"$report\")/..\" | wc -l > \"$(dirname \"$report\")/seen\"\n"
+                            "  case $report in */games/1/*) echo '1 0' >&4; continue;; esac\n"
+                            "  echo '{\"runReports\":[{\"result\":\"win\"}]}' > \"$report\"\n"
+                            "  echo '0 0' >&4\n"
+                            "done\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   struct Case {
     int runs;

@@ -3,15 +3,18 @@
 #include <memory>
 
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/internal/OpenALAudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/SoundBank.h"
 
 namespace dh {
 namespace {
 std::unique_ptr<RecordingAudioBackend> g_recorder;
-std::unique_ptr<OpenALAudioBackend> g_openal;
+// The window's device; the only kind there is, OpenAL Soft.
+std::unique_ptr<AudioBackend> g_openal;
+Audio::DeviceMaker g_makeDevice = nullptr;
 }  // namespace
+
+void Audio::SetDeviceMaker(DeviceMaker make) { g_makeDevice = make; }
 
 void Audio::Init(bool windowed) {
   g_openal.reset();
@@ -21,8 +24,9 @@ void Audio::Init(bool windowed) {
     SoundBank::PreferSilent();
     return;
   }
-  g_openal = std::make_unique<OpenALAudioBackend>();
-  if (!g_openal->Ok()) return;
+  if (!g_makeDevice) return;
+  g_openal = g_makeDevice();
+  if (!g_openal || !g_openal->Ok()) return;
   g_openal->SetListenerVolume(AudioListener::Volume());
   SoundBank::RequireSound();
   for (const SoundBank* bank : SoundBank::Alive()) Preload(*bank);
@@ -43,7 +47,7 @@ RecordingAudioBackend& Audio::Recorder() {
   return *g_recorder;
 }
 
-OpenALAudioBackend* Audio::OpenAL() { return g_openal.get(); }
+AudioBackend* Audio::Device() { return g_openal.get(); }
 
 AudioBackend& Audio::Voices() {
   if (g_openal && g_openal->Ok()) return *g_openal;

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/audio/AudioBackend.h"
 
 namespace dh {
@@ -13,6 +15,11 @@ class SoundBank;
 // voices started before a switch are forgotten. Main thread only.
 class Audio {
  public:
+  // Makes the window's sound device. The window's backends set it (UseWindowBackends); a
+  // program built without them has none, and Init(true) then records only.
+  using DeviceMaker = std::unique_ptr<AudioBackend> (*)();
+  static void SetDeviceMaker(DeviceMaker make);
+
   static void Init(bool windowed);
   static void Shutdown();
   static bool Windowed();
@@ -21,7 +28,9 @@ class Audio {
 
   // Always present: every play of the process is recorded here.
   static RecordingAudioBackend& Recorder();
-  // The window's backend, or nullptr headless.
+  // The window's sound device, or nullptr headless.
+  static AudioBackend* Device();
+  // The same as OpenAL Soft's backend (defined with it, in the window's backends).
   static OpenALAudioBackend* OpenAL();
   // The backend whose voices play: OpenAL in the window, else the recorder.
   static AudioBackend& Voices();

@@ -44,6 +44,10 @@ class AudioBackend {
   virtual void SetPitch(VoiceHandle voice, float pitch) = 0;
   // Scales every voice, playing or not yet started; 0 silences everything.
   virtual void SetListenerVolume(float volume) = 0;
+  // A sound device that failed to open is not Ok and plays nothing.
+  virtual bool Ok() const { return true; }
+  // Uploads the clip now instead of at its first play (a device that has buffers).
+  virtual void Preload(const AudioClip&) {}
 };
 
 }  // namespace dh

@@ -1,7 +1,5 @@
 #include "platform/haptics/Haptics.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,9 +13,8 @@ struct State {
   std::vector<HapticRecord> ring;
   std::size_t next = 0;
   std::uint64_t total = 0;
-  bool sdlOpen = false;
-  SDL_GameController* controller = nullptr;
-  double lastScan = -1e9;
+  const HapticDevice* device = nullptr;  // the window's, once set
+  bool open = false;
 };
 
 State& S() {
@@ -25,39 +22,12 @@ State& S() {
   return state;
 }
 
-// Controllers come and go; look for one at most once a second while none is open.
-void FindController(State& s) {
-  if (s.controller && SDL_GameControllerGetAttached(s.controller)) return;
-  if (s.controller) {
-    SDL_GameControllerClose(s.controller);
-    s.controller = nullptr;
-  }
-  if (Time::unscaledTime - s.lastScan < 1.0) return;
-  s.lastScan = Time::unscaledTime;
-  for (int i = 0; i < SDL_NumJoysticks() && !s.controller; ++i)
-    if (SDL_IsGameController(i)) s.controller = SDL_GameControllerOpen(i);
-  if (s.controller) {
-    const char* name = SDL_GameControllerName(s.controller);
-    Log::Info(std::string("haptics: pulses rumble ") + (name ? name : "a game controller"));
-  }
-}
-
-void Rumble(State& s, const HapticPulse& p) {
-  FindController(s);
-  if (!s.controller) return;
-  const float strength = std::clamp(p.amplitude * p.intensity, 0.0f, 1.0f);
-  const float f = std::clamp(p.frequency, 0.0f, 1.0f);
-  // The heavy motor sits left, the light one right; frequency leans a pulse toward the light one.
-  float low = strength * (1.0f - 0.5f * f), high = strength * (0.5f + 0.5f * f);
-  if (p.side == HapticSide::Left) high = 0.0f;
-  if (p.side == HapticSide::Right) low = 0.0f;
-  const double ms =
-      std::max(1.0, std::round(double(p.durationSec) * std::max(p.loops, 1) * 1000.0));
-  SDL_GameControllerRumble(s.controller, Uint16(low * 65535.0f), Uint16(high * 65535.0f),
-                           Uint32(std::min(ms, 5000.0)));
-}
-
 }  // namespace
+
+void Haptics::SetDevice(const HapticDevice* device) {
+  ShutdownDevice();
+  S().device = device;
+}
 
 void Haptics::PlayTransient(const HapticPulse& pulse) {
   State& s = S();
@@ -70,33 +40,26 @@ void Haptics::PlayTransient(const HapticPulse& pulse) {
     s.next = (s.next + 1) % kCapacity;
   }
   ++s.total;
-  if (s.sdlOpen) Rumble(s, pulse);
+  if (s.open) s.device->pulse(pulse);
 }
 
 bool Haptics::InitDevice() {
   State& s = S();
-  if (!s.sdlOpen) {
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-      Log::Write(LogLevel::Debug, "haptics",
-                 std::string("no game-controller support: ") + SDL_GetError());
-      return false;
-    }
-    s.sdlOpen = true;
-  }
-  s.lastScan = -1e9;
-  FindController(s);
-  return s.controller != nullptr;
+  if (!s.device) return false;
+  s.open = s.device->open();  // looks for a controller again
+  return s.open && s.device->present();
 }
 
 void Haptics::ShutdownDevice() {
   State& s = S();
-  if (s.controller) SDL_GameControllerClose(s.controller);
-  s.controller = nullptr;
-  if (s.sdlOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-  s.sdlOpen = false;
+  if (s.open) s.device->close();
+  s.open = false;
 }
 
-bool Haptics::HasDevice() { return S().controller != nullptr; }
+bool Haptics::HasDevice() {
+  const State& s = S();
+  return s.open && s.device->present();
+}
 
 std::vector<HapticRecord> Haptics::Records() {
   const State& s = S();

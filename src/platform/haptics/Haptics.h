@@ -24,6 +24,14 @@ struct HapticRecord {
   double time = 0.0;    // Time::unscaledTime
 };
 
+// What rumbles: the window's game-controller support (UseWindowBackends).
+struct HapticDevice {
+  bool (*open)();     // false when there is no support at all
+  void (*close)();
+  bool (*present)();  // a controller that can rumble is there
+  void (*pulse)(const HapticPulse& pulse);
+};
+
 // Short vibration pulses. Every pulse is recorded (tests read the list, which keeps the last
 // kCapacity pulses). In the window, InitDevice() also looks for a game controller and pulses
 // rumble it; without one, pulses are only recorded. Main thread only.
@@ -33,7 +41,9 @@ class Haptics {
 
   static void PlayTransient(const HapticPulse& pulse);
 
-  // Opens SDL's game-controller support (windowed only); true when a controller can rumble.
+  // The device InitDevice opens; none in a program built without the window's backends.
+  static void SetDevice(const HapticDevice* device);
+  // Opens the device (windowed only); true when a controller can rumble.
   static bool InitDevice();
   static void ShutdownDevice();
   static bool HasDevice();

@@ -501,8 +501,10 @@ void PhysicsWorld::Impl::SyncBody(RigidBody& b) {
 
 void PhysicsWorld::Impl::SyncJoint(Joint& j) {
   j.queued_ = false;
+  // Between resting bodies a joint is out of the step with them.
   const bool want = j.IsActiveAndEnabled() && !j.broken_ && j.own_ && j.own_->inWorld_ &&
-                    (!j.connected_ || j.connected_->inWorld_);
+                    !j.own_->rec_->resting &&
+                    (!j.connected_ || (j.connected_->inWorld_ && !j.connected_->rec_->resting));
   if (!want) {
     if (j.inWorld_) world.removeConstraint(j.rec_->constraint.get());
     j.inWorld_ = false;
@@ -556,6 +558,7 @@ void PhysicsWorld::Impl::AddBody(RigidBody& b) {
 }
 
 void PhysicsWorld::Impl::RemoveBody(RigidBody& b) {
+  Wake(b);
   auto& r = *b.rec_;
   for (Joint* j : r.joints) {
     if (j->inWorld_) world.removeConstraint(j->rec_->constraint.get());
@@ -577,6 +580,7 @@ void PhysicsWorld::Impl::RemoveBody(RigidBody& b) {
 }
 
 void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
+  Wake(b);
   RemoveTriggerVolumes(b);
   WakeTouching(b.rec_->body);  // its shape may be smaller now
   world.removeRigidBody(&b.rec_->body);
@@ -615,8 +619,8 @@ void PhysicsWorld::Impl::WakeParted(btCollisionObject& object, int group, int ma
                                                                 : nullptr;
     const btBroadphaseProxy* p = other ? other->getBroadphaseHandle() : nullptr;
     if (!p || ((group & p->m_collisionFilterMask) && (p->m_collisionFilterGroup & mask))) continue;
-    const_cast<btCollisionObject*>(other)->activate();
-    object.activate();
+    WakeObject(other);
+    WakeObject(&object);
   }
 }
 
@@ -782,6 +786,120 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& object) {
     else if (m->getBody1() == &object)
       const_cast<btCollisionObject*>(m->getBody0())->activate();
   }
+  // A resting body keeps no points with fixed ground; its box tells whether it lies on it.
+  if (!restingCount) return;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  for (RigidBody* b : liveBodies) {
+    if (!b->rec_->resting) continue;
+    const btBroadphaseProxy* p = b->rec_->body.getBroadphaseHandle();
+    if (p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) Wake(*b);
+  }
+}
+
+void PhysicsWorld::Impl::WakeObject(const btCollisionObject* object) {
+  if (object->getUserIndex() == detail::kBodyObject) {
+    auto* b = static_cast<RigidBody*>(object->getUserPointer());
+    if (b->rec_->resting) Wake(*b);
+  }
+  const_cast<btCollisionObject*>(object)->activate();
+}
+
+// ---------------------------------------------------------------------------------------
+// Rest: sleeping bodies out of the step
+
+bool PhysicsWorld::Impl::CanRest(const RigidBody& b) const {
+  const btRigidBody& rb = b.rec_->body;
+  if (!b.def_.restOutOfStep || !b.Dynamic() || !b.inWorld_ || b.rec_->resting ||
+      rb.getActivationState() != ISLAND_SLEEPING || !rb.getBroadphaseHandle())
+    return false;
+  // A joint may only leave with both its bodies: one that stays would lose its hold.
+  for (const Joint* j : b.rec_->joints) {
+    const RigidBody* other = j->own_ == &b ? j->connected_ : j->own_;
+    if (!other || other->rec_->resting) continue;
+    if (!other->def_.restOutOfStep || !other->Dynamic() || !other->inWorld_ ||
+        other->rec_->body.getActivationState() != ISLAND_SLEEPING)
+      return false;
+  }
+  return true;
+}
+
+void PhysicsWorld::Impl::RestAsleep() {
+  for (RigidBody* b : liveBodies)
+    if (CanRest(*b)) Rest(*b);
+}
+
+// Out of the library's bodies and into its fixed objects, with the same box and filter: no
+// integration, no island, no solver rows, no pairs with fixed ground. What is awake still
+// meets it, and the first touch wakes it (WakeHitResting).
+void PhysicsWorld::Impl::Rest(RigidBody& b) {
+  auto& r = *b.rec_;
+  btRigidBody& rb = r.body;
+  const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+  const int group = proxy->m_collisionFilterGroup;
+  const int mask = proxy->m_collisionFilterMask;
+  for (Joint* j : r.joints) {
+    if (j->inWorld_) world.removeConstraint(j->rec_->constraint.get());
+    j->inWorld_ = false;
+  }
+  world.removeRigidBody(&rb);
+  rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+  world.addCollisionObject(&rb, group, mask);
+  rb.forceActivationState(ISLAND_SLEEPING);
+  r.resting = true;
+  ++restingCount;
+}
+
+// Back among the library's bodies, awake, with the velocity a touch may have given it; so
+// does every body its joints hold, and the joints come back once both ends are in.
+void PhysicsWorld::Impl::Wake(RigidBody& b) {
+  auto& r = *b.rec_;
+  if (!r.resting) return;
+  btRigidBody& rb = r.body;
+  const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
+  const int group = proxy ? proxy->m_collisionFilterGroup : GroupOf(b.layer_);
+  const int mask = proxy ? proxy->m_collisionFilterMask : MaskFor(b.layer_, b.def_.detectCollisions);
+  r.resting = false;
+  --restingCount;
+  world.removeCollisionObject(&rb);
+  rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+  world.addRigidBody(&rb, group, mask);
+  rb.forceActivationState(ACTIVE_TAG);
+  rb.setDeactivationTime(0.0f);
+  for (Joint* j : r.joints) {
+    RigidBody* other = j->own_ == &b ? j->connected_ : j->own_;
+    if (other) Wake(*other);
+  }
+  for (Joint* j : r.joints) SyncJoint(*j);
+}
+
+// Wakes every resting body that something awake and solid touched in this step.
+void PhysicsWorld::Impl::WakeHitResting() {
+  auto restingBody = [](const btCollisionObject* o) -> RigidBody* {
+    if (o->getUserIndex() != detail::kBodyObject) return nullptr;
+    auto* b = static_cast<RigidBody*>(o->getUserPointer());
+    return b->rec_->resting ? b : nullptr;
+  };
+  auto hits = [](const btCollisionObject* o) {
+    return o->isActive() && o->hasContactResponse() && !IsTriggerObject(o);
+  };
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    bool touching = false;
+    for (int k = 0; k < m->getNumContacts() && !touching; ++k)
+      touching = m->getContactPoint(k).getDistance() <= 0.0f;
+    if (!touching) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    // Waking re-adds the body, which replaces its manifolds: start the scan again.
+    if (RigidBody* b = restingBody(o0); b && hits(o1)) {
+      Wake(*b);
+      i = -1;
+    } else if (RigidBody* c = restingBody(o1); c && hits(o0)) {
+      Wake(*c);
+      i = -1;
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -798,6 +916,8 @@ void PhysicsWorld::FixedStep(float dt) {
     w.WriteBack(*b);
   }
   w.CollectTouches();
+  if (w.restingCount) w.WakeHitResting();
+  w.RestAsleep();
 }
 
 void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
@@ -811,6 +931,7 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
     btTransform x = rb.getWorldTransform();
     if (b.moveQueued_) x.setOrigin(ToBt(b.moveTarget_));
     if (b.rotateQueued_) x.setRotation(ToBt(b.rotateTarget_));
+    Wake(b);
     rb.setWorldTransform(x);
     // A kinematic body keeps its last placement, from which the library derives its velocity.
     if (b.Dynamic()) {
@@ -822,6 +943,7 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
     placed = true;
   } else if (t.WorldVersion() != b.syncedVersion_) {
     const btTransform x = ToBt(t.Position(), t.Rotation());
+    Wake(b);
     rb.setWorldTransform(x);
     rb.setInterpolationWorldTransform(x);
     if (b.Dynamic()) rb.activate();
@@ -857,6 +979,9 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
     RefilterBody(b);
 
   if (b.Dynamic()) {
+    if (r.resting && !(IsZeroVec(b.force_) && IsZeroVec(b.torque_) &&
+                       IsZeroVec(b.angularAcceleration_)))
+      Wake(b);
     if (!IsZeroVec(b.force_)) {
       rb.applyCentralForce(ToBt(b.force_));
       rb.activate();
@@ -1168,6 +1293,7 @@ std::uint32_t PhysicsWorld::CollisionMask(int layer) const {
 
 std::size_t PhysicsWorld::BodiesTakingPart() const { return impl_->liveBodies.size(); }
 std::size_t PhysicsWorld::StaticCollidersTakingPart() const { return impl_->liveStatics.size(); }
+std::size_t PhysicsWorld::BodiesResting() const { return impl_->restingCount; }
 
 struct PhysicsWorld::Impl::OverlapCallback : btCollisionWorld::ContactResultCallback {
   const PhysicsWorld::Impl* impl;

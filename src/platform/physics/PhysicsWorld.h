@@ -75,6 +75,8 @@ class PhysicsWorld : public SceneSystem {
   // Bodies and static colliders in the world at the moment.
   std::size_t BodiesTakingPart() const;
   std::size_t StaticCollidersTakingPart() const;
+  // Bodies out of the step at rest (RigidBodyDef::restOutOfStep), among those taking part.
+  std::size_t BodiesResting() const;
 
   struct Impl;
 

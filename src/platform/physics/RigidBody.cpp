@@ -119,14 +119,14 @@ glm::vec3 RigidBody::Velocity() const { return FromBt(rec_->body.getLinearVeloci
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
   rec_->body.setLinearVelocity(ToBt(velocity));
-  if (inWorld_ && !IsZero(velocity)) rec_->body.activate();
+  if (inWorld_ && !IsZero(velocity)) Activate();
 }
 
 glm::vec3 RigidBody::AngularVelocity() const { return FromBt(rec_->body.getAngularVelocity()); }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& radPerSec) {
   rec_->body.setAngularVelocity(ToBt(radPerSec));
-  if (inWorld_ && !IsZero(radPerSec)) rec_->body.activate();
+  if (inWorld_ && !IsZero(radPerSec)) Activate();
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
@@ -209,7 +209,7 @@ void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
       rb.setLinearVelocity(rb.getLinearVelocity() + ToBt(force));
       break;
   }
-  if (inWorld_) rb.activate();
+  if (inWorld_) Activate();
 }
 
 void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
@@ -230,7 +230,7 @@ void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
       rb.setAngularVelocity(rb.getAngularVelocity() + ToBt(torque));
       break;
   }
-  if (inWorld_) rb.activate();
+  if (inWorld_) Activate();
 }
 
 void RigidBody::AddExplosionForce(float force, const glm::vec3& center, float radius,
@@ -261,7 +261,14 @@ void RigidBody::Sleep() {
 }
 
 void RigidBody::WakeUp() {
-  if (inWorld_) rec_->body.activate(true);
+  if (!inWorld_) return;
+  world_->GetImpl().Wake(*this);
+  rec_->body.activate(true);
+}
+
+void RigidBody::Activate() {
+  world_->GetImpl().Wake(*this);
+  rec_->body.activate();
 }
 
 }  // namespace dh

@@ -29,6 +29,12 @@ struct RigidBodyDef {
   float sleepSpeed = 0.8f;         // metres per second
   float sleepAngularSpeed = 1.0f;  // radians per second
   float sleepDelaySec = 2.0f;
+  // Asleep, it leaves the step altogether (with the joints between such bodies) and stands as
+  // fixed ground for what falls on it, until something awake touches it, game code moves or
+  // pushes it, or it is switched off or reshaped; then it, and what its joints hold, wakes.
+  // For many bodies that come to rest for good (a fallen body's bones): the step then costs
+  // nothing for them. The first touch finds it fixed for that one step.
+  bool restOutOfStep = false;
 };
 
 // A 3D body. The colliders on its object and on its children (up to the next RigidBody) move
@@ -98,6 +104,8 @@ class RigidBody : public Component {
   friend class Joint;
 
   bool Dynamic() const { return !def_.isKinematic; }
+  // Before game code changes its motion: a resting body comes back into the step.
+  void Activate();
   void Queue(bool reshape);
   void ApplyMaterial();
 

@@ -10,8 +10,11 @@
 namespace dh {
 
 namespace {
-std::uint32_t nextSeed = 0x9E3779B9u;
-}
+constexpr std::uint32_t kFirstSeed = 0x9E3779B9u;
+std::uint32_t nextSeed = kFirstSeed;
+}  // namespace
+
+void ParticleEffect::ResetSeeds() { nextSeed = kFirstSeed; }
 
 ParticleEffect::ParticleEffect(ParticleEffectDef def) : def_(def) {
   pool_.resize(static_cast<std::size_t>(std::max(def_.maxParticles, 1)));

@@ -43,6 +43,9 @@ struct Particle {
 class ParticleEffect : public Component {
  public:
   explicit ParticleEffect(ParticleEffectDef def = {});
+  // Effects without a seed of their own take the next of a process-wide sequence; this
+  // starts it again (ResetProcessState).
+  static void ResetSeeds();
 
   void Play();
   void Stop(bool clear = false);

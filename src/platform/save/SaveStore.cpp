@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <system_error>
 
@@ -54,10 +55,41 @@ struct KeyMaterial {
   ~KeyMaterial() { OPENSSL_cleanse(bytes, sizeof bytes); }
 };
 
+// The key kept while a SaveStore::KeepKeys lives, with the password it was derived from.
+struct KeptKey {
+  int keepers = 0;
+  bool valid = false;
+  std::string password;
+  KeyMaterial key;
+  long long derivations = 0;
+
+  void Wipe() {
+    OPENSSL_cleanse(password.data(), password.size());
+    password.clear();
+    OPENSSL_cleanse(key.bytes, sizeof key.bytes);
+    valid = false;
+  }
+};
+KeptKey g_kept;
+
 bool DeriveKey(const std::string& password, KeyMaterial& out) {
-  return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), SaveStore::kSalt,
-                           sizeof SaveStore::kSalt, SaveStore::kIterations, EVP_sha1(),
-                           sizeof out.bytes, out.bytes) == 1;
+  if (g_kept.valid && g_kept.password.size() == password.size() &&
+      CRYPTO_memcmp(g_kept.password.data(), password.data(), password.size()) == 0) {
+    std::memcpy(out.bytes, g_kept.key.bytes, sizeof out.bytes);
+    return true;
+  }
+  ++g_kept.derivations;
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), SaveStore::kSalt,
+                        sizeof SaveStore::kSalt, SaveStore::kIterations, EVP_sha1(),
+                        sizeof out.bytes, out.bytes) != 1)
+    return false;
+  if (g_kept.keepers > 0) {
+    g_kept.Wipe();
+    g_kept.password = password;
+    std::memcpy(g_kept.key.bytes, out.bytes, sizeof out.bytes);
+    g_kept.valid = true;
+  }
+  return true;
 }
 
 struct CipherContext {
@@ -594,5 +626,13 @@ int SaveStore::RemoveLeftovers(std::string_view root) {
                            " temporary file(s) left by an interrupted save");
   return removed;
 }
+
+SaveStore::KeepKeys::KeepKeys() { ++g_kept.keepers; }
+
+SaveStore::KeepKeys::~KeepKeys() {
+  if (--g_kept.keepers == 0) g_kept.Wipe();
+}
+
+long long SaveStore::KeyDerivations() { return g_kept.derivations; }
 
 }  // namespace dh

@@ -148,6 +148,19 @@ class SaveStore {
   // InUse while another game holds the data folder.
   static SaveStatus SetAside(std::string_view root, std::filesystem::path& movedTo);
 
+  // While one lives, the key derived from a password is kept in memory and reused, so that a
+  // game which saves and loads many times derives it once; it is wiped when the last one
+  // ends. Outside one, every operation derives its key and wipes it. Main thread only.
+  class KeepKeys {
+   public:
+    KeepKeys();
+    ~KeepKeys();
+    KeepKeys(const KeepKeys&) = delete;
+    KeepKeys& operator=(const KeepKeys&) = delete;
+  };
+  // Key derivations so far in this process (how often the slow part ran).
+  static long long KeyDerivations();
+
   // Deletes the temporary files that commits of processes which died mid-commit left beside
   // the root. A commit still in progress in another process holds a lock on its file and
   // is left alone. Returns how many were removed.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/GameSounds.h"
+#include "platform/WindowBackends.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -279,6 +280,7 @@ TEST(OpenALBackend, OneShotsEndAndAFullPoolCutsTheOldestOneShot) {
 }
 
 TEST(OpenALBackend, WindowedAudioPlaysAndStillRecords) {
+  UseWindowBackends();
   Audio::Init(true);
   Audio::Recorder().Clear();
   ASSERT_NE(Audio::OpenAL(), nullptr);
@@ -310,6 +312,7 @@ TEST(OpenALBackend, WindowedAudioPlaysAndStillRecords) {
 }
 
 TEST(OpenALBackend, VolumeTweenFadesWhatTheSourceAlreadyPlays) {
+  UseWindowBackends();
   Audio::Init(true);
   OpenALAudioBackend* al = Audio::OpenAL();
   if (!al || !al->UsingLoopback()) {

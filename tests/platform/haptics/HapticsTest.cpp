@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/WindowBackends.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/core/Time.h"
 
@@ -43,6 +44,7 @@ TEST(HapticsTest, RecordKeepsTheLatestPulses) {
 }
 
 TEST(HapticsTest, DeviceLookupWithoutAControllerStillRecords) {
+  UseWindowBackends();
   Haptics::ClearRecords();
   const bool rumbles = Haptics::InitDevice();
   EXPECT_EQ(rumbles, Haptics::HasDevice());

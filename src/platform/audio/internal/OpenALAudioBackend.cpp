@@ -15,6 +15,7 @@ typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice* device, ALCvoid* buffer, ALCsi
 #include <cstdio>
 #include <unordered_map>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -337,5 +338,7 @@ void OpenALAudioBackend::SetPitch(VoiceHandle voice, float pitch) {
 void OpenALAudioBackend::SetListenerVolume(float volume) {
   if (impl_->context) alListenerf(AL_GAIN, std::max(volume, 0.0f));
 }
+
+OpenALAudioBackend* Audio::OpenAL() { return static_cast<OpenALAudioBackend*>(Audio::Device()); }
 
 }  // namespace dh

@@ -30,12 +30,12 @@ class OpenALAudioBackend : public AudioBackend {
   OpenALAudioBackend(const OpenALAudioBackend&) = delete;
   OpenALAudioBackend& operator=(const OpenALAudioBackend&) = delete;
 
-  bool Ok() const;
+  bool Ok() const override;
   bool UsingLoopback() const;
   const std::string& DeviceName() const;
 
   // Uploads the clip now instead of at its first play.
-  void Preload(const AudioClip& clip);
+  void Preload(const AudioClip& clip) override;
   // Mixes `frames` stereo float frames from the loopback device into `out` (resized to
   // 2 * frames). False on a real device.
   bool RenderLoopback(int frames, std::vector<float>& out);

@@ -48,6 +48,7 @@ struct BodyRecord {
   bool usesCompound = false;
   bool builtKinematic = false;
   bool awakeBeforeStep = false;
+  bool resting = false;  // out of the step, in the world as fixed ground (restOutOfStep)
   btVector3 velocityBeforeStep{0, 0, 0};
 };
 
@@ -133,12 +134,22 @@ struct PhysicsWorld::Impl {
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info);
   void WakeTouching(const btCollisionObject& object);
+  // activate(), also for a resting body.
+  void WakeObject(const btCollisionObject* object);
   int MaskFor(int layer, bool detect) const;
 
   // --- the step ---
   void PrepareBody(RigidBody& b, float dt);
   void PrepareStatic(Collider& c);
   void HastenSleep(RigidBody& b, float dt);
+  // Bodies at rest leave the step (RigidBodyDef::restOutOfStep); Wake brings one back with
+  // every body its joints hold.
+  bool CanRest(const RigidBody& b) const;
+  void RestAsleep();
+  void Rest(RigidBody& b);
+  void Wake(RigidBody& b);
+  void WakeHitResting();
+  std::size_t restingCount = 0;
   void WriteBack(RigidBody& b);
   void CollectTouches();
   void Began(const Pair& p);
