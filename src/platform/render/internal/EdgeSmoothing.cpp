@@ -6,8 +6,7 @@ namespace dh {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-out vec2 vUv;
+const char* kVertex = R"(out vec2 vUv;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the screen
   vUv = p;
@@ -15,8 +14,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColor;

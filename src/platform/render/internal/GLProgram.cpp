@@ -10,9 +10,12 @@ namespace dh {
 
 namespace {
 
-GLuint Compile(std::string_view name, GLenum stage, const char* source) {
+constexpr const char* kVersionLine = "#version 330 core\n";
+
+GLuint Compile(std::string_view name, GLenum stage, const char* defines, const char* source) {
   GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kVersionLine, defines, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -31,11 +34,12 @@ GLProgram::~GLProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GLProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+bool GLProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                      const char* defines) {
   if (id_) glDeleteProgram(id_);
   id_ = 0;
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
