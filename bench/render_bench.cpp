@@ -4,7 +4,7 @@
 // own settings component. A frame's drawing is the renderer's frame with OpenGL finished and
 // the window swapped, so software GL's deferred work is counted. After the timed frames a
 // slower pass over more frames times each render pass on its own. A table of all cells side
-// by side closes the output.
+// by side closes the output. RENDER_BENCH_SHOTS=DIR writes a picture of each cell there.
 // Needs a display: `LP_NUM_THREADS=2 xvfb-run -a build/bench/render_bench` (software GL uses
 // every core unless told otherwise; two threads are a small machine's share).
 #include <benchmark/benchmark.h>
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "platform/core/DataDir.h"
@@ -48,6 +49,15 @@ constexpr int kWarmFrames = 120;  // software GL compiles its shader variants on
 constexpr int kFramesPerDrive = 240;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the whole process (the software rasteriser's threads included), in ms: steadier
+// than wall time on a shared machine, for comparing two builds.
+double ProcessCpuMs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+         (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
+}
 
 enum View { kFight, kDrive, kMenu, kViews };
 constexpr const char* kViewNames[kViews] = {"fight", "drive", "menu"};
@@ -215,12 +225,16 @@ void BM_Draw(benchmark::State& state, int view, int level) {
     state.SkipWithError(problem.c_str());
     return;
   }
+  // A picture of each cell to look at, when asked for.
+  if (const char* shots = std::getenv("RENDER_BENCH_SHOTS"))
+    w.renderer->SaveScreenshot(std::string(shots) + "/" + kViewNames[view] + "-" + q.name + ".png");
 
   std::vector<double> draws, logic;
   draws.reserve(kTimedFrames);
   logic.reserve(kTimedFrames);
   std::uint64_t drawAllocs = 0;
-  long long instances = 0, drawCalls = 0, triangles = 0, lamps = 0;
+  const double cpuBefore = ProcessCpuMs();
+  long long instances = 0, drawCalls = 0, triangles = 0, lamps = 0, uiQuads = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
     step();
@@ -236,8 +250,10 @@ void BM_Draw(benchmark::State& state, int view, int level) {
     drawCalls += w.renderer->Stats().drawCalls;
     triangles += w.renderer->Stats().triangles;
     lamps += w.renderer->Stats().pointLights;
+    uiQuads += w.renderer->Stats().uiQuads;
   }
 
+  const double cpuMs = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
   // Each pass on its own, the swap beside them (after the timed loop).
   std::vector<RenderPassTimes> passes;
   std::vector<double> swaps;
@@ -265,18 +281,40 @@ void BM_Draw(benchmark::State& state, int view, int level) {
   cell.width = Screen::width, cell.height = Screen::height;
   state.counters["draw_ms"] = cell.drawMs;
   state.counters["draw_p90_ms"] = cell.drawP90Ms;
+  state.counters["cpu_ms"] = cpuMs;
   state.counters["logic_ms"] = cell.logicMs;
   state.counters["draw_allocs_per_frame"] = double(drawAllocs) / n;
   state.counters["meshes_drawn"] = double(instances) / n;
   state.counters["draw_calls"] = double(drawCalls) / n;
   state.counters["triangles"] = double(triangles) / n;
   state.counters["lamps_lighting"] = double(lamps) / n;
+  state.counters["ui_quads"] = double(uiQuads) / n;
   state.counters["screen_px"] = double(Screen::width * Screen::height);
   Screen::SetResolution(Screen::nativeWidth, Screen::nativeHeight);
   RenderQuality::Reset();
 }
 
+void PrintLevels() {
+  std::printf("\nWhat each level draws (the settings' quality levels)\n");
+  std::printf("%-12s %-16s %-8s %-9s %-6s %-6s %-4s\n", "", "resolution", "shadows", "smoothing",
+              "lamps", "grain", "rim");
+  for (const Level& q : kLevels) {
+    SettingsManager::QualityCosts c;
+    int w = 0, h = 0;
+    if (!SettingsManager::CostsFor(q.id, c) ||
+        !SettingsManager::ResolutionFor(q.id, Screen::nativeWidth, Screen::nativeHeight, w, h))
+      continue;
+    char res[32];
+    std::snprintf(res, sizeof res, "1/%.1f %dx%d", c.factor, w, h);
+    std::printf("%-12s %-16s %-8s %-9s %-6d %-6d %-4s\n",
+                (std::string(q.name) + " (" + std::to_string(q.id) + ")").c_str(), res,
+                c.shadows ? "yes" : "no", c.smoothEdges ? "yes" : "no", c.pointLights,
+                c.groundGrain, c.rimLight ? "yes" : "no");
+  }
+}
+
 void PrintTables() {
+  PrintLevels();
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("\nDrawing per frame, ms (median of %d frames; p90 in brackets), window %dx%d, "
               "LP_NUM_THREADS=%s\n",

@@ -74,16 +74,38 @@ void SettingsManager::ActivateSavedValues() {
 }
 
 bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
-  // On a software rasteriser the shadow pass and the edge smoothing are two thirds of a run
-  // frame, so the levels below the top one drop them as well as pixels: high keeps the
-  // shadows, low and medium (the default) draw neither.
+  // On a software rasteriser every pixel's shading is the cost: the shadow pass and the edge
+  // smoothing stay on the top levels, each lamp and each layer of ground grain is a share of
+  // the lit shader, and low drops the rim light and the fine grain too. Medium (the
+  // default) looks as the full picture does but for shadows and smoothing.
   switch (qualityId) {
-    case 0: costs = {1.6f, false, false}; return true;
-    case 1: costs = {1.4f, false, false}; return true;
-    case 2: costs = {1.2f, true, false}; return true;
-    case 5: costs = {1.0f, true, true}; return true;
-    default: return false;
+    case 0:
+      costs = {.factor = 1.6f, .shadows = false, .smoothEdges = false, .pointLights = 1,
+               .groundGrain = 1, .rimLight = false};
+      return true;
+    case 1:
+      costs = {.factor = 1.4f, .shadows = false, .smoothEdges = false, .pointLights = 2,
+               .groundGrain = 2, .rimLight = true};
+      return true;
+    case 2:
+      costs = {.factor = 1.2f, .shadows = true, .smoothEdges = false, .pointLights = 4,
+               .groundGrain = 2, .rimLight = true};
+      return true;
+    case 5:
+      costs = {.factor = 1.0f, .shadows = true, .smoothEdges = true, .pointLights = 4,
+               .groundGrain = 2, .rimLight = true};
+      return true;
+    default:
+      return false;
   }
+}
+
+void SettingsManager::ApplyRenderCosts(const QualityCosts& costs) {
+  dh::RenderQuality::shadows = costs.shadows;
+  dh::RenderQuality::smoothEdges = costs.smoothEdges;
+  dh::RenderQuality::pointLights = costs.pointLights;
+  dh::RenderQuality::groundGrain = costs.groundGrain;
+  dh::RenderQuality::rimLight = costs.rimLight;
 }
 
 bool SettingsManager::ResolutionFor(int qualityId, int nativeW, int nativeH, int& w, int& h) {
@@ -140,8 +162,7 @@ dh::Routine SettingsManager::ResolutionRoutine(QualityCosts costs) {
   const int w = std::max(1, RoundHalfEven(ScreenWidth / costs.factor));
   const int h = std::max(1, RoundHalfEven(ScreenHeight / costs.factor));
   dh::Screen::SetResolution(w, h, true);
-  dh::RenderQuality::shadows = costs.shadows;
-  dh::RenderQuality::smoothEdges = costs.smoothEdges;
+  ApplyRenderCosts(costs);
 }
 
 bool SettingsManager::ApplyFPS(int val) {

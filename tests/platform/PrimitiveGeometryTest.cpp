@@ -30,9 +30,8 @@ TEST(PrimitiveGeometry, UnitSizesAndOutwardFaces) {
                         {PrimitiveMesh::Capsule, "capsule", {{0.5f, 1.0f, 0.5f}}},
                         {PrimitiveMesh::Plane, "plane", {{5.0f, 0.0f, 5.0f}}}};
   for (const Case& c : cases)
-    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse}) {
-      const std::string name =
-          std::string(c.name) + (detail == MeshDetail::Coarse ? " (coarse)" : " (fine)");
+    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny}) {
+      const std::string name = std::string(c.name) + " cut " + std::to_string(int(detail));
       const MeshData m = PrimitiveGeometry::Build(c.mesh, detail);
       ASSERT_FALSE(m.indices.empty()) << name;
       ASSERT_EQ(m.indices.size() % 3, 0u) << name;
@@ -65,36 +64,45 @@ TEST(PrimitiveGeometry, UnitSizesAndOutwardFaces) {
     }
 }
 
-// The coarse cut stands in for the fine one below PrimitiveGeometry::kCoarseBelowPx pixels
-// of radius: no edge of its round surface may cut further inside the true surface than half
-// a pixel at that size, and it must have clearly fewer triangles, or it is not worth a cut.
-// (A silhouette of a convex body is made of its edges, so their midpoints are the deepest
-// points that can show.)
-TEST(PrimitiveGeometry, TheCoarseCutStaysWithinHalfAPixelOfTheRoundSurface) {
+// A coarser cut stands in for the finer ones below its size (PrimitiveGeometry::DetailFor):
+// no edge of its round surface may cut further inside the true surface than half a pixel
+// at that size, and it must have clearly fewer triangles than the next finer cut, or it is
+// not worth a cut. (A silhouette of a convex body is made of its edges, so their midpoints
+// are the deepest points that can show.)
+TEST(PrimitiveGeometry, ACoarserCutStaysWithinHalfAPixelOfTheRoundSurface) {
   struct Case {
     PrimitiveMesh mesh;
     const char* name;
     float halfAxis;  // the round surface lies 0.5 from the Y axis between -halfAxis and halfAxis
   };
-  const float allowed = 0.5f * 0.5f / PrimitiveGeometry::kCoarseBelowPx;
-  for (const Case& c : {Case{PrimitiveMesh::Sphere, "sphere", 0.0f},
-                        Case{PrimitiveMesh::Capsule, "capsule", 0.5f},
-                        Case{PrimitiveMesh::Cylinder, "cylinder", 1.0f}}) {
-    const MeshData coarse = PrimitiveGeometry::Build(c.mesh, MeshDetail::Coarse);
-    const MeshData fine = PrimitiveGeometry::Build(c.mesh, MeshDetail::Fine);
-    EXPECT_LE(coarse.indices.size() * 3, fine.indices.size() * 2) << c.name;
-    float deepest = 0.0f;
-    for (std::size_t i = 0; i < coarse.indices.size(); i += 3)
-      for (int e = 0; e < 3; ++e) {
-        const MeshVertex& a = coarse.vertices[coarse.indices[i + std::size_t(e)]];
-        const MeshVertex& b = coarse.vertices[coarse.indices[i + std::size_t((e + 1) % 3)]];
-        // The cylinder's flat caps are exact: only edges of the round side count.
-        if (std::abs(a.normal.y) > 0.99f || std::abs(b.normal.y) > 0.99f) continue;
-        const glm::vec3 mid = (a.position + b.position) * 0.5f;
-        const glm::vec3 axis(0.0f, std::clamp(mid.y, -c.halfAxis, c.halfAxis), 0.0f);
-        deepest = std::max(deepest, 0.5f - glm::length(mid - axis));
-      }
-    EXPECT_GT(deepest, 0.0f) << c.name;
-    EXPECT_LE(deepest, allowed) << c.name;
-  }
+  struct Cut {
+    MeshDetail detail, finer;
+    float belowPx;
+  };
+  for (const Cut& cut : {Cut{MeshDetail::Coarse, MeshDetail::Fine, PrimitiveGeometry::kCoarseBelowPx},
+                         Cut{MeshDetail::Tiny, MeshDetail::Coarse, PrimitiveGeometry::kTinyBelowPx}})
+    for (const Case& c : {Case{PrimitiveMesh::Sphere, "sphere", 0.0f},
+                          Case{PrimitiveMesh::Capsule, "capsule", 0.5f},
+                          Case{PrimitiveMesh::Cylinder, "cylinder", 1.0f}}) {
+      const std::string name = std::string(c.name) + " cut " + std::to_string(int(cut.detail));
+      EXPECT_EQ(PrimitiveGeometry::DetailFor(cut.belowPx * 0.99f), cut.detail) << name;
+      EXPECT_NE(PrimitiveGeometry::DetailFor(cut.belowPx), cut.detail) << name;
+      const MeshData coarse = PrimitiveGeometry::Build(c.mesh, cut.detail);
+      const MeshData finer = PrimitiveGeometry::Build(c.mesh, cut.finer);
+      EXPECT_LE(coarse.indices.size() * 3, finer.indices.size() * 2) << name;
+      float deepest = 0.0f;
+      for (std::size_t i = 0; i < coarse.indices.size(); i += 3)
+        for (int e = 0; e < 3; ++e) {
+          const MeshVertex& a = coarse.vertices[coarse.indices[i + std::size_t(e)]];
+          const MeshVertex& b = coarse.vertices[coarse.indices[i + std::size_t((e + 1) % 3)]];
+          // The cylinder's flat caps are exact: only edges of the round side count.
+          if (std::abs(a.normal.y) > 0.99f || std::abs(b.normal.y) > 0.99f) continue;
+          const glm::vec3 mid = (a.position + b.position) * 0.5f;
+          const glm::vec3 axis(0.0f, std::clamp(mid.y, -c.halfAxis, c.halfAxis), 0.0f);
+          deepest = std::max(deepest, 0.5f - glm::length(mid - axis));
+        }
+      EXPECT_GT(deepest, 0.0f) << name;
+      // Half a pixel at the size in pixels of the radius (0.5 here).
+      EXPECT_LE(deepest * cut.belowPx / 0.5f, 0.5f) << name;
+    }
 }

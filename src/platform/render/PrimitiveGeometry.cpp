@@ -8,15 +8,16 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 constexpr float kPi = 3.14159265f;
-// Slices around the Y axis and stacks from pole to pole of each cut. The coarse cut's edges
-// (a silhouette is made of edges) run at most 5.2% of the radius inside the true surface:
-// under half a pixel below PrimitiveGeometry::kCoarseBelowPx.
+// Slices around the Y axis and stacks from pole to pole of each cut. A cut's edges (a
+// silhouette is made of edges) run at most 5.2% (coarse) and 14% (tiny) of the radius inside
+// the true surface: under half a pixel below the sizes PrimitiveGeometry gives them.
 struct Cut {
   int slices;
   int stacks;
 };
 constexpr Cut kFine{20, 12};
 constexpr Cut kCoarse{12, 8};
+constexpr Cut kTiny{8, 4};
 
 std::uint16_t Index(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size()); }
 
@@ -147,7 +148,7 @@ MeshData Cylinder(Cut cut) {
 }  // namespace
 
 MeshData PrimitiveGeometry::Build(PrimitiveMesh mesh, MeshDetail detail) {
-  const Cut cut = detail == MeshDetail::Coarse ? kCoarse : kFine;
+  const Cut cut = detail == MeshDetail::Tiny ? kTiny : detail == MeshDetail::Coarse ? kCoarse : kFine;
   switch (mesh) {
     case PrimitiveMesh::Box:
       return Box();

@@ -258,10 +258,10 @@ std::size_t WorldPass::LitFeatures::Key() const {
          std::size_t(fog);
 }
 
-std::size_t WorldPass::Slot(PrimitiveMesh mesh, bool coarse) {
+std::size_t WorldPass::Slot(PrimitiveMesh mesh, MeshDetail detail) {
   const bool round = mesh == PrimitiveMesh::Cylinder || mesh == PrimitiveMesh::Sphere ||
                      mesh == PrimitiveMesh::Capsule;
-  return std::size_t(mesh) * 2 + (coarse && round ? 1 : 0);
+  return std::size_t(mesh) * kCuts + (round ? std::size_t(detail) : 0);
 }
 
 WorldPass::~WorldPass() {
@@ -288,8 +288,10 @@ bool WorldPass::Init(int shadowMapSize) {
     return false;
   for (int points = 0; points <= std::clamp(RenderQuality::pointLights, 0, kMaxPointLights);
        ++points)
-    Lit(LitFeatures{RenderQuality::shadows && shadowMapSize > 0, RenderQuality::groundGrain,
-                    points, RenderQuality::rimLight, true});
+    for (bool ground : {false, true})
+      Lit(LitFeatures{RenderQuality::shadows && shadowMapSize > 0,
+                      ground ? RenderQuality::groundGrain : 0, points,
+                      !ground && RenderQuality::rimLight, true});
   depthViewProj_ = depth_.Location("uViewProj");
   skyLoc_ = {sky_.Location("uInvViewProj"), sky_.Location("uHorizon"), sky_.Location("uZenith"),
              sky_.Location("uSunDir"), sky_.Location("uSunGlow")};
@@ -329,10 +331,12 @@ WorldPass::LitProgram* WorldPass::Lit(const LitFeatures& f) {
 }
 
 WorldPass::LitFeatures WorldPass::FeaturesFor(const Camera& camera, bool shadows,
-                                              const Lights& lights) const {
-  // Orthographic views (flat 2D boards) stand close: no fog.
-  return LitFeatures{shadows, RenderQuality::groundGrain, lights.points, RenderQuality::rimLight,
-                     !camera.Orthographic()};
+                                              const Lights& lights, bool ground) const {
+  // The grain mottles only what lies flat and the rim only lights what stands up, so each
+  // falls to the kind of mesh that shows it. Orthographic views (flat 2D boards) stand
+  // close: no fog.
+  return LitFeatures{shadows, ground ? RenderQuality::groundGrain : 0, lights.points,
+                     !ground && RenderQuality::rimLight, !camera.Orthographic()};
 }
 
 void WorldPass::InitMeshes() {
@@ -345,12 +349,10 @@ void WorldPass::InitMeshes() {
   const PrimitiveMesh kinds[] = {PrimitiveMesh::Box, PrimitiveMesh::Cylinder, PrimitiveMesh::Sphere,
                                  PrimitiveMesh::Capsule, PrimitiveMesh::Plane};
   for (PrimitiveMesh kind : kinds)
-    for (bool coarse : {false, true}) {
-      const std::size_t slot = Slot(kind, coarse);
-      Gpu& g = meshes_[slot];
+    for (MeshDetail detail : {MeshDetail::Fine, MeshDetail::Coarse, MeshDetail::Tiny}) {
+      Gpu& g = meshes_[Slot(kind, detail)];
       if (g.vao) continue;  // a primitive with one cut only
-      const MeshData data =
-          PrimitiveGeometry::Build(kind, coarse ? MeshDetail::Coarse : MeshDetail::Fine);
+      const MeshData data = PrimitiveGeometry::Build(kind, detail);
       g.indexCount = int(data.indices.size());
       g.radius = data.boundingRadius;
       glGenVertexArrays(1, &g.vao);
@@ -486,18 +488,25 @@ void WorldPass::Collect(const Camera& camera, const DrawRegistry& registry, int 
     it.center = glm::vec3(it.instance.model[3]);
     const float stretch =
         std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-    it.radius = meshes_[Slot(it.mesh, false)].radius * stretch;
+    it.radius = meshes_[Slot(it.mesh, MeshDetail::Fine)].radius * stretch;
     it.depth = glm::dot(it.center - eye, forward);
-    // Behind the eye or a few pixels wide: the coarse cut does.
+    // A few pixels wide, a coarser cut does; behind the eye (seen only in shadows), the coarse.
     const float px = ortho ? it.radius * pxPerUnit
                            : it.depth > it.radius ? it.radius * pxPerUnit / it.depth : 1e9f;
     const bool behind = !ortho && it.depth < -it.radius;
-    it.slot = std::uint8_t(Slot(it.mesh, behind || px < PrimitiveGeometry::kCoarseBelowPx));
+    it.slot = std::uint8_t(
+        Slot(it.mesh, behind ? MeshDetail::Coarse : PrimitiveGeometry::DetailFor(px)));
     it.transparent = mat.color.a < 0.999f;
     // Floors and other flat slabs only take shadows; casting, they would cover the whole map.
     it.slab = std::min({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])}) *
                   (it.mesh == PrimitiveMesh::Plane ? 0.0f : 1.0f) <
               0.06f;
+    // Lying down: its thin axis (a plane's normal) points up.
+    int thin = 1;
+    if (it.mesh != PrimitiveMesh::Plane)
+      for (int a = 0; a < 3; ++a)
+        if (glm::length(linear[a]) < glm::length(linear[thin])) thin = a;
+    it.ground = it.slab && std::abs(glm::normalize(linear[thin]).y) > 0.9f;
     items_.push_back(it);
   }
 }
@@ -586,7 +595,8 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
   const glm::mat4 lightClip = shadows ? ShadowMatrix(camera, lights.sunDir) : glm::mat4(1.0f);
   OrderInstances(clip, lightClip, shadows);
   UploadInstances();
-  LitProgram* lit = Lit(FeaturesFor(camera, shadows, lights));
+  LitProgram* bodies = Lit(FeaturesFor(camera, shadows, lights, false));
+  LitProgram* ground = Lit(FeaturesFor(camera, shadows, lights, true));
   Mark(RenderPass::Prepare);
 
   // The shadow map, then the view.
@@ -594,18 +604,24 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
   Mark(RenderPass::Shadows);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, screenW, screenH);
-  if (lit) {
-    // Texture coordinates and depth of the sun's view, 0..1.
-    const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
-                                glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
-    UseLit(*lit, camera, clip, toTexture * lightClip, lights);
-    DrawMeshes(*lit);
-  }
+  // Texture coordinates and depth of the sun's view, 0..1.
+  const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+  for (LitProgram* lit : {bodies, ground})
+    if (lit) {
+      UseLit(*lit, camera, clip, toTexture * lightClip, lights);
+      DrawMeshes(*lit, lit == ground);
+    }
   Mark(RenderPass::Meshes);
   // The sky fills only what the meshes left: drawn after them at the far plane.
-  if (perspective && camera.Clear() == CameraClear::Color) DrawSky(camera, clip, lights);
+  if (perspective && camera.Clear() == CameraClear::Color)
+    DrawSky(camera, clip, lights, screenW, screenH);
   Mark(RenderPass::Sky);
-  if (lit) DrawTransparent(*lit);
+  // See-through meshes are few and small (hit flashes, glass): the bodies' variant.
+  if (bodies) {
+    UseLit(*bodies, camera, clip, toTexture * lightClip, lights);
+    DrawTransparent(*bodies);
+  }
   Mark(RenderPass::Transparent);
   DrawFx(camera, registry, clip);
   Mark(RenderPass::Effects);
@@ -633,14 +649,18 @@ void WorldPass::OrderInstances(const glm::mat4& clip, const glm::mat4& lightClip
     }
     casterCount_[k] = instances_.size() - casterFirst_[k];
   }
-  for (std::size_t k = 0; k < kSlots; ++k) {
-    opaqueFirst_[k] = instances_.size();
-    for (const Item& it : items_)
-      if (!it.transparent && it.slot == k && view.Sees(it.center, it.radius))
-        instances_.push_back(it.instance);
-    opaqueCount_[k] = instances_.size() - opaqueFirst_[k];
-    stats_.instances += int(opaqueCount_[k]);
-  }
+  for (bool ground : {false, true})
+    for (std::size_t k = 0; k < kSlots; ++k) {
+      std::size_t& first = ground ? groundFirst_[k] : opaqueFirst_[k];
+      std::size_t& count = ground ? groundCount_[k] : opaqueCount_[k];
+      first = instances_.size();
+      for (const Item& it : items_)
+        if (!it.transparent && it.ground == ground && it.slot == k &&
+            view.Sees(it.center, it.radius))
+          instances_.push_back(it.instance);
+      count = instances_.size() - first;
+      stats_.instances += int(count);
+    }
   order_.clear();
   for (std::uint32_t i = 0; i < items_.size(); ++i)
     if (items_[i].transparent && view.Sees(items_[i].center, items_[i].radius)) order_.push_back(i);
@@ -651,7 +671,33 @@ void WorldPass::OrderInstances(const glm::mat4& clip, const glm::mat4& lightClip
   stats_.instances += int(order_.size());
 }
 
-void WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights) {
+int WorldPass::SkyBottomRow(const Camera& camera, const glm::mat4& clip, int screenW, int screenH) {
+  // Below the horizon the sky is its horizon colour, the camera's clear colour, to a
+  // thousandth: the rows under the horizon's lowest point on screen are left as cleared.
+  // Three directions along the horizon, across more than the view's width.
+  const glm::vec3 forward = camera.GetTransform().Forward();
+  const glm::vec3 flat(forward.x, 0.0f, forward.z);
+  if (glm::length(flat) < 0.05f) return 0;
+  const glm::vec3 f = glm::normalize(flat);
+  const glm::vec3 across(-f.z, 0.0f, f.x);
+  const float wide = 2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f) *
+                     float(screenW) / float(std::max(screenH, 1));
+  float lowest = 1e9f;
+  for (float side : {-wide, 0.0f, wide}) {
+    const glm::vec4 p = clip * glm::vec4(f + across * side, 0.0f);
+    if (p.w <= 1e-4f) return 0;  // a horizon point behind the eye: the whole screen
+    lowest = std::min(lowest, p.y / p.w);
+  }
+  const int row = int(std::floor((lowest * 0.5f + 0.5f) * float(screenH))) - 2;
+  return std::clamp(row, 0, screenH);
+}
+
+void WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights,
+                        int screenW, int screenH) {
+  const int bottom = SkyBottomRow(camera, clip, screenW, screenH);
+  if (bottom >= screenH) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, bottom, screenW, screenH - bottom);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -667,6 +713,7 @@ void WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Light
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void WorldPass::DrawShadows(const glm::mat4& lightClip) {
@@ -716,7 +763,7 @@ void WorldPass::UseLit(LitProgram& lit, const Camera& camera, const glm::mat4& c
   glActiveTexture(GL_TEXTURE0);
 }
 
-void WorldPass::DrawMeshes(LitProgram& lit) {
+void WorldPass::DrawMeshes(LitProgram& lit, bool ground) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
@@ -725,7 +772,8 @@ void WorldPass::DrawMeshes(LitProgram& lit) {
   glFrontFace(FrontFaceFor(true));
   glCullFace(GL_BACK);
   lit.program.Use();
-  for (std::size_t k = 0; k < kSlots; ++k) DrawRun(k, opaqueFirst_[k], opaqueCount_[k]);
+  for (std::size_t k = 0; k < kSlots; ++k)
+    DrawRun(k, ground ? groundFirst_[k] : opaqueFirst_[k], ground ? groundCount_[k] : opaqueCount_[k]);
 }
 
 void WorldPass::DrawTransparent(LitProgram& lit) {

@@ -7,6 +7,7 @@
 #include "platform/render/internal/PassClock.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PrimitiveGeometry.h"
 
 namespace dh {
 
@@ -26,9 +27,9 @@ struct WorldPassStats {
 
 // The 3D drawing of one camera into a framebuffer: its clear, a shadow map from the sun, the
 // scene's primitives (instanced: one draw per primitive and cut for all its opaque meshes,
-// near to far; round ones a few pixels wide in their coarse cut) lit by the sun and the
-// nearest lamps, with fog, the sky where they left the picture empty, then see-through
-// meshes far to near, trails and particles. Only what lies on a layer of the camera's
+// near to far, bodies before the ground they stand on; round ones a few pixels wide in a
+// coarser cut) lit by the sun and the nearest lamps, with fog, the sky where they left the
+// picture empty, then see-through meshes far to near, trails and particles. Only what lies on a layer of the camera's
 // culling mask and inside its view is drawn. The lit shader is compiled per set of
 // features the frame needs (RenderQuality, the lamps in view, the kind of camera).
 class WorldPass {
@@ -70,7 +71,8 @@ class WorldPass {
     PrimitiveMesh mesh;
     std::uint8_t slot;  // the primitive at its cut (Slot)
     bool transparent;
-    bool slab;  // flat: takes shadows, casts none
+    bool slab;    // flat: takes shadows, casts none
+    bool ground;  // a flat slab lying down (floors, roads): grained, no rim, drawn last
   };
   struct Gpu {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -110,24 +112,29 @@ class WorldPass {
   };
   static constexpr std::size_t kLitVariants = 2 * 3 * (kMaxPointLights + 1) * 2 * 2;
   // A primitive at one cut: boxes and planes have only the fine one.
-  static constexpr std::size_t kSlots = 10;
-  static std::size_t Slot(PrimitiveMesh mesh, bool coarse);
+  static constexpr std::size_t kCuts = 3;
+  static constexpr std::size_t kSlots = 5 * kCuts;
+  static std::size_t Slot(PrimitiveMesh mesh, MeshDetail detail);
 
   void InitMeshes();
   void InitEffects();
   void InitShadowMap(int size);
   // The variant, built on first use; nullptr when it does not build.
   LitProgram* Lit(const LitFeatures& features);
-  LitFeatures FeaturesFor(const Camera& camera, bool shadows, const Lights& lights) const;
+  LitFeatures FeaturesFor(const Camera& camera, bool shadows, const Lights& lights,
+                          bool ground) const;
   void Collect(const Camera& camera, const DrawRegistry& registry, int screenH);
   Lights GatherLights(const DrawRegistry& registry, const Camera& camera,
                       const glm::mat4& clip) const;
   glm::mat4 ShadowMatrix(const Camera& camera, const glm::vec3& sunDir) const;
   void DrawShadows(const glm::mat4& lightClip);
-  void DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights);
+  // The lowest screen row the sky can show in (0: all of it).
+  static int SkyBottomRow(const Camera& camera, const glm::mat4& clip, int screenW, int screenH);
+  void DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights, int screenW,
+               int screenH);
   void UseLit(LitProgram& lit, const Camera& camera, const glm::mat4& clip,
               const glm::mat4& shadowClip, const Lights& lights);
-  void DrawMeshes(LitProgram& lit);
+  void DrawMeshes(LitProgram& lit, bool ground);
   void DrawTransparent(LitProgram& lit);
   void DrawFx(const Camera& camera, const DrawRegistry& registry, const glm::mat4& clip);
   // Fills instances_ in drawing order and the ranges of each pass.
@@ -162,8 +169,10 @@ class WorldPass {
   std::vector<Instance> instances_;
   std::vector<std::uint32_t> order_;
   std::vector<FxVertex> fx_;
-  // Instances' ranges per slot: shadow casters, then opaque meshes.
-  std::array<std::size_t, kSlots> casterFirst_{}, casterCount_{}, opaqueFirst_{}, opaqueCount_{};
+  // Instances' ranges per slot: shadow casters, then opaque meshes standing up (bodies), then
+  // the opaque ground.
+  std::array<std::size_t, kSlots> casterFirst_{}, casterCount_{}, opaqueFirst_{}, opaqueCount_{},
+      groundFirst_{}, groundCount_{};
   std::size_t transparentFirst_ = 0;
   WorldPassStats stats_;
   PassClock* clock_ = nullptr;
