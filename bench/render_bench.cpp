@@ -298,6 +298,7 @@ void PrintLevels() {
   std::printf("\nWhat each level draws (the settings' quality levels)\n");
   std::printf("%-12s %-16s %-8s %-9s %-6s %-6s %-4s\n", "", "resolution", "shadows", "smoothing",
               "lamps", "grain", "rim");
+  char shadow[16];
   for (const Level& q : kLevels) {
     SettingsManager::QualityCosts c;
     int w = 0, h = 0;
@@ -308,7 +309,8 @@ void PrintLevels() {
     std::snprintf(res, sizeof res, "1/%.1f %dx%d", c.factor, w, h);
     std::printf("%-12s %-16s %-8s %-9s %-6d %-6d %-4s\n",
                 (std::string(q.name) + " (" + std::to_string(q.id) + ")").c_str(), res,
-                c.shadows ? "yes" : "no", c.smoothEdges ? "yes" : "no", c.pointLights,
+                c.shadows ? (std::snprintf(shadow, sizeof shadow, "%d", c.shadowMapSize), shadow) : "no",
+                c.smoothEdges ? "yes" : "no", c.pointLights,
                 c.groundGrain, c.rimLight ? "yes" : "no");
   }
 }

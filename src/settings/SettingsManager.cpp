@@ -80,20 +80,20 @@ bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
   // default) looks as the full picture does but for shadows and smoothing.
   switch (qualityId) {
     case 0:
-      costs = {.factor = 1.6f, .shadows = false, .smoothEdges = false, .pointLights = 1,
-               .groundGrain = 1, .rimLight = false};
+      costs = {.factor = 1.6f, .shadows = false, .shadowMapSize = 0, .smoothEdges = false,
+               .pointLights = 1, .groundGrain = 1, .rimLight = false};
       return true;
     case 1:
-      costs = {.factor = 1.4f, .shadows = false, .smoothEdges = false, .pointLights = 2,
-               .groundGrain = 2, .rimLight = true};
+      costs = {.factor = 1.4f, .shadows = false, .shadowMapSize = 0, .smoothEdges = false,
+               .pointLights = 2, .groundGrain = 2, .rimLight = true};
       return true;
     case 2:
-      costs = {.factor = 1.2f, .shadows = true, .smoothEdges = false, .pointLights = 4,
-               .groundGrain = 2, .rimLight = true};
+      costs = {.factor = 1.2f, .shadows = true, .shadowMapSize = 1024, .smoothEdges = false,
+               .pointLights = 4, .groundGrain = 2, .rimLight = true};
       return true;
     case 5:
-      costs = {.factor = 1.0f, .shadows = true, .smoothEdges = true, .pointLights = 4,
-               .groundGrain = 2, .rimLight = true};
+      costs = {.factor = 1.0f, .shadows = true, .shadowMapSize = 2048, .smoothEdges = true,
+               .pointLights = 4, .groundGrain = 2, .rimLight = true};
       return true;
     default:
       return false;
@@ -102,6 +102,7 @@ bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
 
 void SettingsManager::ApplyRenderCosts(const QualityCosts& costs) {
   dh::RenderQuality::shadows = costs.shadows;
+  dh::RenderQuality::shadowMapSize = costs.shadowMapSize;
   dh::RenderQuality::smoothEdges = costs.smoothEdges;
   dh::RenderQuality::pointLights = costs.pointLights;
   dh::RenderQuality::groundGrain = costs.groundGrain;

@@ -50,6 +50,7 @@ class SettingsManager : public dh::Component {
   struct QualityCosts {
     float factor = 1.0f;
     bool shadows = true;
+    int shadowMapSize = 2048;
     bool smoothEdges = true;
     int pointLights = 4;
     int groundGrain = 2;

@@ -8,8 +8,10 @@ namespace dh {
 // branch, so only a feature left out of the program costs nothing.
 class RenderQuality {
  public:
-  // The sun's shadow map (the renderer must have one: RendererDef::shadowMapSize > 0).
+  // The sun's shadow map (the renderer must have one: RendererDef::shadowMapSize > 0), and
+  // its texels per side (at most RendererDef::shadowMapSize; unused without shadows).
   static inline bool shadows = true;
+  static inline int shadowMapSize = 2048;
   // Edge smoothing of the 3D picture (the renderer must smooth: RendererDef::smoothEdges).
   static inline bool smoothEdges = true;
   // The most point lights (lamps) lighting a view, nearest first; 0 to 4.
@@ -21,6 +23,7 @@ class RenderQuality {
 
   static void Reset() {
     shadows = smoothEdges = rimLight = true;
+    shadowMapSize = 2048;
     pointLights = 4;
     groundGrain = 2;
   }

@@ -402,23 +402,33 @@ void WorldPass::InitEffects() {
 }
 
 void WorldPass::InitShadowMap(int size) {
-  shadowSize_ = std::max(size, 0);
-  if (shadowSize_ == 0) return;
+  shadowLimit_ = std::max(size, 0);
+  if (shadowLimit_ == 0) return;
   glGenTextures(1, &shadowTex_);
   glBindTexture(GL_TEXTURE_2D, shadowTex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-               GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
   SetLinearClampSampling();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glGenFramebuffers(1, &shadowFbo_);
+  SizeShadowMap(std::min(RenderQuality::shadowMapSize, shadowLimit_));
+}
+
+void WorldPass::SizeShadowMap(int size) {
+  size = std::clamp(size, 0, shadowLimit_);
+  if (size == shadowSize_ || size == 0 || !shadowFbo_) return;
+  // 16-bit depth: the sun's view is an orthographic 200 units deep, so a step is 3 mm, and a
+  // software rasteriser clears and reads half the bytes of a 24-bit map.
+  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_SHORT, nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
   glDrawBuffer(GL_NONE);
   glReadBuffer(GL_NONE);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) shadowSize_ = 0;  // drawn without shadows rather than not at all
+  shadowSize_ = complete ? size : 0;  // drawn without shadows rather than not at all
+  if (!complete) shadowLimit_ = 0;
 }
 
 void WorldPass::BindInstances(const Gpu& mesh, std::size_t first) {
@@ -591,6 +601,7 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
   const Lights lights = GatherLights(registry, camera, clip);
   stats_.pointLights = std::max(stats_.pointLights, lights.points);
   Collect(camera, registry, screenH);
+  if (RenderQuality::shadows) SizeShadowMap(RenderQuality::shadowMapSize);
   const bool shadows = perspective && shadowSize_ > 0 && lights.sun && RenderQuality::shadows;
   const glm::mat4 lightClip = shadows ? ShadowMatrix(camera, lights.sunDir) : glm::mat4(1.0f);
   OrderInstances(clip, lightClip, shadows);

@@ -119,6 +119,8 @@ class WorldPass {
   void InitMeshes();
   void InitEffects();
   void InitShadowMap(int size);
+  // Texels per side of the shadow map, within the renderer's limit; reallocated on a change.
+  void SizeShadowMap(int size);
   // The variant, built on first use; nullptr when it does not build.
   LitProgram* Lit(const LitFeatures& features);
   LitFeatures FeaturesFor(const Camera& camera, bool shadows, const Lights& lights,
@@ -162,7 +164,8 @@ class WorldPass {
   unsigned fxVao_ = 0, fxVbo_ = 0;
   std::size_t fxCapacity_ = 0;
   unsigned shadowFbo_ = 0, shadowTex_ = 0;
-  int shadowSize_ = 0;
+  int shadowSize_ = 0;   // now
+  int shadowLimit_ = 0;  // the most (RendererDef::shadowMapSize; 0 when it cannot be had)
 
   // Reused every frame: nothing here allocates once the scene has been seen.
   std::vector<Item> items_;
