@@ -108,8 +108,9 @@ class FightStage : public Stage {
   Engine& GetEngine() override { return fight_.engine; }
   std::string Problem() const override {
     // The wave's ordinary zombies (zombieSpawnCount + the wave) and its boss.
-    return fight_.WaveSize() == 21 ? "" : "the wave has " + std::to_string(fight_.WaveSize()) +
-                                               " zombies, not 20 and a boss";
+    return fight_.WaveSize() == 21 ? ""
+                                   : "the wave has " + std::to_string(fight_.WaveSize()) +
+                                         " zombies, not 20 and a boss";
   }
 
  private:
@@ -152,9 +153,12 @@ class MenuStage : public Stage {
 
 std::unique_ptr<Stage> MakeStage(int view) {
   switch (view) {
-    case kFight: return std::make_unique<FightStage>();
-    case kDrive: return std::make_unique<DriveStage>();
-    default: return std::make_unique<MenuStage>();
+    case kFight:
+      return std::make_unique<FightStage>();
+    case kDrive:
+      return std::make_unique<DriveStage>();
+    default:
+      return std::make_unique<MenuStage>();
   }
 }
 
@@ -215,9 +219,10 @@ void BM_Draw(benchmark::State& state, int view, int level) {
     w.Draw(*engine.ActiveScene());
   }
   if (Screen::width != wantW || Screen::height != wantH) {
-    const std::string why = "the level's resolution was not applied: " +
-                            std::to_string(Screen::width) + "x" + std::to_string(Screen::height) +
-                            " instead of " + std::to_string(wantW) + "x" + std::to_string(wantH);
+    const std::string why =
+        "the level's resolution was not applied: " + std::to_string(Screen::width) + "x" +
+        std::to_string(Screen::height) + " instead of " + std::to_string(wantW) + "x" +
+        std::to_string(wantH);
     state.SkipWithError(why.c_str());
     return;
   }
@@ -307,22 +312,24 @@ void PrintLevels() {
       continue;
     char res[32];
     std::snprintf(res, sizeof res, "1/%.1f %dx%d", c.factor, w, h);
-    std::printf("%-12s %-16s %-8s %-9s %-6d %-6d %-4s\n",
-                (std::string(q.name) + " (" + std::to_string(q.id) + ")").c_str(), res,
-                c.shadows ? (std::snprintf(shadow, sizeof shadow, "%d", c.shadowMapSize), shadow) : "no",
-                c.smoothEdges ? "yes" : "no", c.pointLights,
-                c.groundGrain, c.rimLight ? "yes" : "no");
+    std::printf(
+        "%-12s %-16s %-8s %-9s %-6d %-6d %-4s\n",
+        (std::string(q.name) + " (" + std::to_string(q.id) + ")").c_str(), res,
+        c.shadows ? (std::snprintf(shadow, sizeof shadow, "%d", c.shadowMapSize), shadow) : "no",
+        c.smoothEdges ? "yes" : "no", c.pointLights, c.groundGrain, c.rimLight ? "yes" : "no");
   }
 }
 
 void PrintTables() {
   PrintLevels();
   const char* threads = std::getenv("LP_NUM_THREADS");
-  std::printf("\nDrawing per frame, ms (median of %d frames; p90 in brackets), window %dx%d, "
-              "LP_NUM_THREADS=%s\n",
-              kTimedFrames, Screen::nativeWidth, Screen::nativeHeight, threads ? threads : "unset");
+  std::printf(
+      "\nDrawing per frame, ms (median of %d frames; p90 in brackets), window %dx%d, "
+      "LP_NUM_THREADS=%s\n",
+      kTimedFrames, Screen::nativeWidth, Screen::nativeHeight, threads ? threads : "unset");
   std::printf("%-8s", "");
-  for (const Level& q : kLevels) std::printf(" %18s", (std::string(q.name) + " (" + std::to_string(q.id) + ")").c_str());
+  for (const Level& q : kLevels)
+    std::printf(" %18s", (std::string(q.name) + " (" + std::to_string(q.id) + ")").c_str());
   std::printf("\n");
   for (int v = 0; v < kViews; ++v) {
     std::printf("%-8s", kViewNames[v]);
@@ -345,8 +352,8 @@ void PrintTables() {
   }
   std::printf("\n\nPasses, ms (median of %d frames, each pass finished before the next)\n",
               kProfiledFrames);
-  std::printf("%-15s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s\n", "", "prepare", "shadows",
-              "meshes", "sky", "seethru", "effects", "smooth", "overlay", "present", "swap");
+  std::printf("%-15s %7s %7s %7s %7s %7s %7s %7s %7s %7s %7s\n", "", "prepare", "shadows", "meshes",
+              "sky", "seethru", "effects", "smooth", "overlay", "present", "swap");
   for (int v = 0; v < kViews; ++v)
     for (int l = 0; l < kLevelCount; ++l) {
       const Cell& c = gCells[v][l];

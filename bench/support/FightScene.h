@@ -38,8 +38,8 @@ struct FightScene {
     SaveDataManager::isVibrationOn = false;
     SaveDataManager::Quality_ID = qualityId;
     dh::Random::InitState(1);
-    auto content = std::make_shared<RunContent>(
-        RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+    auto content =
+        std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
     engine.Scenes().Register(1, "run", [content](dh::SceneBuild& b) {
       BuildRunScene(b, RunSceneOptions{.bootedDirectly = true, .content = content});
     });

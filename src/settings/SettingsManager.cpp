@@ -78,26 +78,23 @@ bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
   // smoothing stay on the top levels, each lamp and each layer of ground grain is a share of
   // the lit shader, and low drops the rim light and the fine grain too. Medium (the
   // default) looks as the full picture does but for shadows and smoothing.
-  switch (qualityId) {
-    case 0:
-      costs = {.factor = 1.6f, .shadows = false, .shadowMapSize = 0, .smoothEdges = false,
-               .pointLights = 1, .groundGrain = 1, .rimLight = false};
+  struct Level {
+    int id;
+    QualityCosts costs;
+  };
+  static constexpr Level kLevels[] = {
+      // id  factor shadows map  smoothing lamps grain rim
+      {0, {1.6f, false, 0, false, 1, 1, false}},
+      {1, {1.4f, false, 0, false, 2, 2, true}},
+      {2, {1.2f, true, 1024, false, 4, 2, true}},
+      {5, {1.0f, true, 2048, true, 4, 2, true}},
+  };
+  for (const Level& level : kLevels)
+    if (level.id == qualityId) {
+      costs = level.costs;
       return true;
-    case 1:
-      costs = {.factor = 1.4f, .shadows = false, .shadowMapSize = 0, .smoothEdges = false,
-               .pointLights = 2, .groundGrain = 2, .rimLight = true};
-      return true;
-    case 2:
-      costs = {.factor = 1.2f, .shadows = true, .shadowMapSize = 1024, .smoothEdges = false,
-               .pointLights = 4, .groundGrain = 2, .rimLight = true};
-      return true;
-    case 5:
-      costs = {.factor = 1.0f, .shadows = true, .shadowMapSize = 2048, .smoothEdges = true,
-               .pointLights = 4, .groundGrain = 2, .rimLight = true};
-      return true;
-    default:
-      return false;
-  }
+    }
+  return false;
 }
 
 void SettingsManager::ApplyRenderCosts(const QualityCosts& costs) {

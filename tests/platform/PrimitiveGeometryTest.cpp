@@ -79,8 +79,9 @@ TEST(PrimitiveGeometry, ACoarserCutStaysWithinHalfAPixelOfTheRoundSurface) {
     MeshDetail detail, finer;
     float belowPx;
   };
-  for (const Cut& cut : {Cut{MeshDetail::Coarse, MeshDetail::Fine, PrimitiveGeometry::kCoarseBelowPx},
-                         Cut{MeshDetail::Tiny, MeshDetail::Coarse, PrimitiveGeometry::kTinyBelowPx}})
+  for (const Cut& cut :
+       {Cut{MeshDetail::Coarse, MeshDetail::Fine, PrimitiveGeometry::kCoarseBelowPx},
+        Cut{MeshDetail::Tiny, MeshDetail::Coarse, PrimitiveGeometry::kTinyBelowPx}})
     for (const Case& c : {Case{PrimitiveMesh::Sphere, "sphere", 0.0f},
                           Case{PrimitiveMesh::Capsule, "capsule", 0.5f},
                           Case{PrimitiveMesh::Cylinder, "cylinder", 1.0f}}) {

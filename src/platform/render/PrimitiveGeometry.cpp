@@ -148,7 +148,9 @@ MeshData Cylinder(Cut cut) {
 }  // namespace
 
 MeshData PrimitiveGeometry::Build(PrimitiveMesh mesh, MeshDetail detail) {
-  const Cut cut = detail == MeshDetail::Tiny ? kTiny : detail == MeshDetail::Coarse ? kCoarse : kFine;
+  const Cut cut = detail == MeshDetail::Tiny     ? kTiny
+                  : detail == MeshDetail::Coarse ? kCoarse
+                                                 : kFine;
   switch (mesh) {
     case PrimitiveMesh::Box:
       return Box();

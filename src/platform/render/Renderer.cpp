@@ -7,28 +7,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/DamagePopupSystem.h"
 #include "platform/render/DrawRegistry.h"
+#include "platform/render/Palette.h"
+#include "platform/render/Screenshot.h"
 #include "platform/render/internal/EdgeSmoothing.h"
 #include "platform/render/internal/GLTextureSampling.h"
 #include "platform/render/internal/GlyphAtlas.h"
 #include "platform/render/internal/PassClock.h"
 #include "platform/render/internal/PicturePresenter.h"
+#include "platform/render/internal/UIBatch.h"
+#include "platform/render/internal/WorldPass.h"
+#include "platform/ui/DamagePopupSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Log.h"
-#include "platform/render/Palette.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/core/Screen.h"
 #include "platform/ui/ScreenTransition.h"
-#include "platform/render/Screenshot.h"
 #include "platform/ui/Text.h"
-#include "platform/render/internal/UIBatch.h"
 #include "platform/ui/UIDrawList.h"
-#include "platform/render/internal/WorldPass.h"
 #include "platform/ui/WorldText.h"
 
 namespace dh {
@@ -191,6 +191,7 @@ struct Renderer::Impl {
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glDepthMask(GL_TRUE);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      if (cameras.empty()) clock.Mark(RenderPass::Prepare);
     }
     world.ResetStats();
     for (const Camera* c : cameras) world.Draw(*c, *registry, WorldTarget(), width, height);
@@ -203,17 +204,20 @@ struct Renderer::Impl {
   }
 
   // The 3D views into the picture the UI draws on.
-  void Resolve() {
-    if (!worldDrawn) return;
+  // False when nothing was to resolve.
+  bool Resolve() {
+    if (!worldDrawn) return false;
     if (samples > 1) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else if (SmoothNow()) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      glViewport(0, 0, width, height);
-      smoothing.Apply(sceneTex, width, height);
+      return true;
     }
+    if (!SmoothNow()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    smoothing.Apply(sceneTex, width, height);
+    return true;
   }
 
   void AddWorldText(const Camera& camera, std::string_view text, const glm::vec3& at,
@@ -391,8 +395,7 @@ void Renderer::Draw(Scene& scene) {
   r.clock.BeginFrame();
   const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
   r.DrawCameras(registry);
-  r.Resolve();
-  r.clock.Mark(RenderPass::Smoothing);
+  if (r.Resolve()) r.clock.Mark(RenderPass::Smoothing);
   r.DrawOverlay(scene, registry);
   r.clock.Mark(RenderPass::Overlay);
   r.stats.glyphsCached = r.atlas.GlyphCount();
@@ -432,6 +435,26 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& heigh
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  Screenshot::FlipRows(rgb, width, height, 3);
+  return true;
+}
+
+bool Renderer::ReadWindowPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+  Impl& r = *impl_;
+  if (!r.ready || !r.drewFrame || r.output.drawableWidth <= 0 || r.output.drawableHeight <= 0)
+    return false;
+  width = r.output.drawableWidth, height = r.output.drawableHeight;
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  // RGBA is the layout every OpenGL reads back; the alpha is dropped after.
+  rgb.resize(pixels * 4);
+  glFinish();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgb.data());
+  for (std::size_t i = 0; i < pixels; ++i)
+    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgb[i * 4 + c];
+  rgb.resize(pixels * 3);
   Screenshot::FlipRows(rgb, width, height, 3);
   return true;
 }

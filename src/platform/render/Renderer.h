@@ -34,8 +34,7 @@ struct RenderPassTimes {
   double overlay = 0.0;      // world texts, pop-ups, canvases, transitions
   double present = 0.0;      // the picture scaled into the window (the swap not included)
   double Total() const {
-    return prepare + shadows + meshes + sky + transparent + effects + smoothing + overlay +
-           present;
+    return prepare + shadows + meshes + sky + transparent + effects + smoothing + overlay + present;
   }
 };
 
@@ -44,7 +43,7 @@ struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
   int meshInstances = 0;
-  int triangles = 0;  // of the 3D meshes, shadow casters included
+  int triangles = 0;    // of the 3D meshes, shadow casters included
   int pointLights = 0;  // lamps lighting a 3D view (the most of any camera)
   int effectQuads = 0;  // trail segments and particles
   int uiQuads = 0;      // rectangles, pictures and glyphs
@@ -87,6 +86,9 @@ class Renderer {
   bool ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height);
   // The last frame's picture as a PNG file.
   bool SaveScreenshot(const std::string& path);
+  // What the window shows of the last frame, bars included, before the window swaps it: RGB,
+  // rows top-down, the drawable's size. False before any frame.
+  bool ReadWindowPixels(std::vector<std::uint8_t>& rgb, int& width, int& height);
 
   const RenderStats& Stats() const;
 

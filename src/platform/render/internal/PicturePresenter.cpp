@@ -50,8 +50,8 @@ void PicturePresenter::Show(unsigned pictureFbo, unsigned texture, int width, in
   }
   if (output.width == width && output.height == height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo);
-    glBlitFramebuffer(0, 0, width, height, output.x, output.y, output.x + width,
-                      output.y + height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width, height, output.x, output.y, output.x + width, output.y + height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   } else {
     glViewport(output.x, output.y, output.width, output.height);
     glDisable(GL_DEPTH_TEST);

@@ -494,7 +494,8 @@ void UIBatch::Flush(unsigned atlasTexture) {
     // The runs' parts in this share of the buffer, in order.
     for (; run < runs_.size(); ++run) {
       const Run& r = runs_[run];
-      const std::size_t from = std::max(r.first, first), to = std::min(r.first + r.count, first + n);
+      const std::size_t from = std::max(r.first, first),
+                        to = std::min(r.first + r.count, first + n);
       if (from < to) {
         programs_[r.variant].Use();
         glDrawElements(GL_TRIANGLES, GLsizei((to - from) * 6), GL_UNSIGNED_INT,

@@ -253,8 +253,7 @@ glm::mat4 WorldPass::ClipFromWorld(const Camera& camera) {
 std::size_t WorldPass::LitFeatures::Key() const {
   const std::size_t g = std::size_t(std::clamp(grain, 0, 2));
   const std::size_t p = std::size_t(std::clamp(points, 0, kMaxPointLights));
-  return (((std::size_t(shadows) * 3 + g) * (kMaxPointLights + 1) + p) * 2 + std::size_t(rim)) *
-             2 +
+  return (((std::size_t(shadows) * 3 + g) * (kMaxPointLights + 1) + p) * 2 + std::size_t(rim)) * 2 +
          std::size_t(fog);
 }
 
@@ -318,13 +317,12 @@ WorldPass::LitProgram* WorldPass::Lit(const LitFeatures& f) {
                   std::clamp(f.points, 0, kMaxPointLights), int(f.rim), int(f.fog));
     if (lit.program.Build("lit", kLitVertex, kLitFragment, defines)) {
       const GLProgram& p = lit.program;
-      lit.loc = {p.Location("uViewProj"),      p.Location("uShadowMatrix"),
-                 p.Location("uSunDir"),        p.Location("uSunColor"),
-                 p.Location("uAmbientSky"),    p.Location("uAmbientGround"),
-                 p.Location("uPointPos"),      p.Location("uPointColor"),
-                 p.Location("uCameraPos"),     p.Location("uFogColor"),
-                 p.Location("uFog"),           p.Location("uShadowStrength"),
-                 p.Location("uShadowTexel"),   p.Location("uShadowMap")};
+      lit.loc = {
+          p.Location("uViewProj"),    p.Location("uShadowMatrix"), p.Location("uSunDir"),
+          p.Location("uSunColor"),    p.Location("uAmbientSky"),   p.Location("uAmbientGround"),
+          p.Location("uPointPos"),    p.Location("uPointColor"),   p.Location("uCameraPos"),
+          p.Location("uFogColor"),    p.Location("uFog"),          p.Location("uShadowStrength"),
+          p.Location("uShadowTexel"), p.Location("uShadowMap")};
     }
   }
   return lit.program.Valid() ? &lit : nullptr;
@@ -369,9 +367,8 @@ void WorldPass::InitMeshes() {
                             reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
       glGenBuffers(1, &g.ibo);
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)), data.indices.data(),
-                   GL_STATIC_DRAW);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint16_t)),
+                   data.indices.data(), GL_STATIC_DRAW);
       for (GLuint loc = 2; loc <= 10; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
@@ -501,11 +498,12 @@ void WorldPass::Collect(const Camera& camera, const DrawRegistry& registry, int 
     it.radius = meshes_[Slot(it.mesh, MeshDetail::Fine)].radius * stretch;
     it.depth = glm::dot(it.center - eye, forward);
     // A few pixels wide, a coarser cut does; behind the eye (seen only in shadows), the coarse.
-    const float px = ortho ? it.radius * pxPerUnit
-                           : it.depth > it.radius ? it.radius * pxPerUnit / it.depth : 1e9f;
+    const float px = ortho                  ? it.radius * pxPerUnit
+                     : it.depth > it.radius ? it.radius * pxPerUnit / it.depth
+                                            : 1e9f;
     const bool behind = !ortho && it.depth < -it.radius;
-    it.slot = std::uint8_t(
-        Slot(it.mesh, behind ? MeshDetail::Coarse : PrimitiveGeometry::DetailFor(px)));
+    it.slot =
+        std::uint8_t(Slot(it.mesh, behind ? MeshDetail::Coarse : PrimitiveGeometry::DetailFor(px)));
     it.transparent = mat.color.a < 0.999f;
     // Floors and other flat slabs only take shadows; casting, they would cover the whole map.
     it.slab = std::min({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])}) *
@@ -611,8 +609,11 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
   Mark(RenderPass::Prepare);
 
   // The shadow map, then the view.
-  if (shadows) DrawShadows(lightClip);
-  Mark(RenderPass::Shadows);
+  // A pass that does not run takes no time: what is between goes to the next.
+  if (shadows) {
+    DrawShadows(lightClip);
+    Mark(RenderPass::Shadows);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, screenW, screenH);
   // Texture coordinates and depth of the sun's view, 0..1.
@@ -625,17 +626,16 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
     }
   Mark(RenderPass::Meshes);
   // The sky fills only what the meshes left: drawn after them at the far plane.
-  if (perspective && camera.Clear() == CameraClear::Color)
-    DrawSky(camera, clip, lights, screenW, screenH);
-  Mark(RenderPass::Sky);
+  if (perspective && camera.Clear() == CameraClear::Color &&
+      DrawSky(camera, clip, lights, screenW, screenH))
+    Mark(RenderPass::Sky);
   // See-through meshes are few and small (hit flashes, glass): the bodies' variant.
-  if (bodies) {
+  if (bodies && !order_.empty()) {
     UseLit(*bodies, camera, clip, toTexture * lightClip, lights);
     DrawTransparent(*bodies);
+    Mark(RenderPass::Transparent);
   }
-  Mark(RenderPass::Transparent);
-  DrawFx(camera, registry, clip);
-  Mark(RenderPass::Effects);
+  if (DrawFx(camera, registry, clip)) Mark(RenderPass::Effects);
   glBindVertexArray(0);
 }
 
@@ -691,8 +691,8 @@ int WorldPass::SkyBottomRow(const Camera& camera, const glm::mat4& clip, int scr
   if (glm::length(flat) < 0.05f) return 0;
   const glm::vec3 f = glm::normalize(flat);
   const glm::vec3 across(-f.z, 0.0f, f.x);
-  const float wide = 2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f) *
-                     float(screenW) / float(std::max(screenH, 1));
+  const float wide = 2.0f * std::tan(glm::radians(camera.FieldOfView()) * 0.5f) * float(screenW) /
+                     float(std::max(screenH, 1));
   float lowest = 1e9f;
   for (float side : {-wide, 0.0f, wide}) {
     const glm::vec4 p = clip * glm::vec4(f + across * side, 0.0f);
@@ -703,10 +703,10 @@ int WorldPass::SkyBottomRow(const Camera& camera, const glm::mat4& clip, int scr
   return std::clamp(row, 0, screenH);
 }
 
-void WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights,
+bool WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights,
                         int screenW, int screenH) {
   const int bottom = SkyBottomRow(camera, clip, screenW, screenH);
-  if (bottom >= screenH) return;
+  if (bottom >= screenH) return false;
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, bottom, screenW, screenH - bottom);
   glEnable(GL_DEPTH_TEST);
@@ -725,6 +725,7 @@ void WorldPass::DrawSky(const Camera& camera, const glm::mat4& clip, const Light
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
+  return true;
 }
 
 void WorldPass::DrawShadows(const glm::mat4& lightClip) {
@@ -784,7 +785,8 @@ void WorldPass::DrawMeshes(LitProgram& lit, bool ground) {
   glCullFace(GL_BACK);
   lit.program.Use();
   for (std::size_t k = 0; k < kSlots; ++k)
-    DrawRun(k, ground ? groundFirst_[k] : opaqueFirst_[k], ground ? groundCount_[k] : opaqueCount_[k]);
+    DrawRun(k, ground ? groundFirst_[k] : opaqueFirst_[k],
+            ground ? groundCount_[k] : opaqueCount_[k]);
 }
 
 void WorldPass::DrawTransparent(LitProgram& lit) {
@@ -860,7 +862,7 @@ void WorldPass::AddParticles(const ParticleEffect& e, const glm::vec3& right, co
   }
 }
 
-void WorldPass::DrawFx(const Camera& camera, const DrawRegistry& registry, const glm::mat4& clip) {
+bool WorldPass::DrawFx(const Camera& camera, const DrawRegistry& registry, const glm::mat4& clip) {
   fx_.clear();
   const Transform& view = camera.GetTransform();
   for (const TrailRenderer* t : registry.Trails())
@@ -868,7 +870,7 @@ void WorldPass::DrawFx(const Camera& camera, const DrawRegistry& registry, const
   for (const ParticleEffect* e : registry.Particles())
     if (camera.Draws(e->GetObject()) && e->AliveCount() > 0)
       AddParticles(*e, view.Right(), view.Up());
-  if (fx_.empty()) return;
+  if (fx_.empty()) return false;
 
   glBindVertexArray(fxVao_);
   glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
@@ -887,6 +889,7 @@ void WorldPass::DrawFx(const Camera& camera, const DrawRegistry& registry, const
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+  return true;
 }
 
 }  // namespace dh

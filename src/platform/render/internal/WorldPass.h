@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/internal/GLProgram.h"
-#include "platform/render/internal/PassClock.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveGeometry.h"
+#include "platform/render/internal/GLProgram.h"
+#include "platform/render/internal/PassClock.h"
 
 namespace dh {
 
@@ -29,9 +29,9 @@ struct WorldPassStats {
 // scene's primitives (instanced: one draw per primitive and cut for all its opaque meshes,
 // near to far, bodies before the ground they stand on; round ones a few pixels wide in a
 // coarser cut) lit by the sun and the nearest lamps, with fog, the sky where they left the
-// picture empty, then see-through meshes far to near, trails and particles. Only what lies on a layer of the camera's
-// culling mask and inside its view is drawn. The lit shader is compiled per set of
-// features the frame needs (RenderQuality, the lamps in view, the kind of camera).
+// picture empty, then see-through meshes far to near, trails and particles. Only what lies on a
+// layer of the camera's culling mask and inside its view is drawn. The lit shader is compiled per
+// set of features the frame needs (RenderQuality, the lamps in view, the kind of camera).
 class WorldPass {
  public:
   WorldPass() = default;
@@ -106,8 +106,8 @@ class WorldPass {
     GLProgram program;
     bool tried = false;
     struct {
-      int viewProj, shadowMatrix, sunDir, sunColor, ambientSky, ambientGround, pointPos,
-          pointColor, cameraPos, fogColor, fog, shadowStrength, shadowTexel, shadowMap;
+      int viewProj, shadowMatrix, sunDir, sunColor, ambientSky, ambientGround, pointPos, pointColor,
+          cameraPos, fogColor, fog, shadowStrength, shadowTexel, shadowMap;
     } loc{};
   };
   static constexpr std::size_t kLitVariants = 2 * 3 * (kMaxPointLights + 1) * 2 * 2;
@@ -132,13 +132,15 @@ class WorldPass {
   void DrawShadows(const glm::mat4& lightClip);
   // The lowest screen row the sky can show in (0: all of it).
   static int SkyBottomRow(const Camera& camera, const glm::mat4& clip, int screenW, int screenH);
-  void DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights, int screenW,
+  // False when no sky shows.
+  bool DrawSky(const Camera& camera, const glm::mat4& clip, const Lights& lights, int screenW,
                int screenH);
   void UseLit(LitProgram& lit, const Camera& camera, const glm::mat4& clip,
               const glm::mat4& shadowClip, const Lights& lights);
   void DrawMeshes(LitProgram& lit, bool ground);
   void DrawTransparent(LitProgram& lit);
-  void DrawFx(const Camera& camera, const DrawRegistry& registry, const glm::mat4& clip);
+  // False when there were none.
+  bool DrawFx(const Camera& camera, const DrawRegistry& registry, const glm::mat4& clip);
   // Fills instances_ in drawing order and the ranges of each pass.
   void OrderInstances(const glm::mat4& clip, const glm::mat4& lightClip, bool shadows);
   void FxQuad(const glm::vec3 p[4], const glm::vec4 c[4], const glm::vec2 uv[4]);
