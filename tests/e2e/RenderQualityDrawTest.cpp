@@ -171,6 +171,36 @@ TEST(RenderQuality, EachSwitchChangesOnlyWhatItDraws) {
   RenderQuality::Reset();
 }
 
+// The shadow map is sized by the level and reallocated when it changes: the box's shadow
+// stays where it was at every size, and back at the first size the picture is the first one.
+TEST(RenderQuality, ShadowsFollowTheLevelsMapSize) {
+  WindowedScene w;
+  ASSERT_TRUE(w.Ready());
+  Yard yard(w.S());
+  const Region shadow =
+      Around("the box's shadow",
+             yard.OnScreen(yard.ShadowOfTheBox() + glm::vec3(0.0f, 0.0f, -1.2f)), 5.0f);
+  const Region open = Around("open ground", yard.OnScreen({1.0f, 0.0f, 5.0f}), 5.0f);
+  auto brightness = [](const Picture& p, const Region& r) {
+    double sum = 0.0;
+    int n = 0;
+    for (int y = int(r.min.y); y < int(r.max.y); ++y)
+      for (int x = int(r.min.x); x < int(r.max.x); ++x, ++n) sum += p.At({float(x), float(y)}).g;
+    return sum / n;
+  };
+  FullQuality();
+  w.Frames(1);
+  const Picture first = w.Shot();
+  for (int texels : {1024, 512, 2048}) {
+    RenderQuality::shadowMapSize = texels;
+    w.Frames(1);
+    const Picture p = w.Shot();
+    EXPECT_LT(brightness(p, shadow), brightness(p, open) - 25.0) << texels;
+  }
+  EXPECT_EQ(Differing(first, w.Shot(), {0, 0}, {540, 960}, 0), 0);
+  RenderQuality::Reset();
+}
+
 // The lamps lighting a view are the nearest of those whose reach touches it, up to the
 // level's count: one lamp lights the ground of the near lamp, not the far one's; more light
 // both; the lamp behind the camera never takes a place.
