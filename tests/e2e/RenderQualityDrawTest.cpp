@@ -310,8 +310,9 @@ TEST(RenderQuality, TheSkyMeetsTheHorizonWithoutASeam) {
       steepest = std::max({steepest, d.r, d.g, d.b});
     }
     EXPECT_LE(steepest, 3) << c.pitch;
-    if (c.pitch >= 0.0f)
+    if (c.pitch >= 0.0f) {
       EXPECT_TRUE(Near(p.At({270.0f, 1.0f}), clearPx)) << c.pitch << ": below the horizon";
+    }
   }
 }
 

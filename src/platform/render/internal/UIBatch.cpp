@@ -15,9 +15,6 @@ namespace dh {
 namespace {
 
 constexpr std::size_t kMaxQuads = 16384;  // per draw call; more are drawn in several
-// Pixels of a quad, and of a run, small enough to be drawn in a richer variant than needed.
-constexpr float kSmallQuadPx = 64.0f * 64.0f;
-constexpr float kSmallRunPx = 128.0f * 128.0f;
 
 enum ShapeKind {
   kSolid = 0,
@@ -56,7 +53,7 @@ void main() {
 // Three variants by SHAPES, each drawing only what it must: a software rasteriser runs every
 // branch of a shader for every pixel, so the plain shapes (most of the screen) must not pay
 // for the rare ones. 0: rectangles, rounded rectangles, circles, rings, the transition's
-// hole, with the straight fills; 1: these and glyphs; 2: everything.
+// hole, with the straight fills; 1: glyphs, with the straight fills; 2: everything.
 const char* kFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -127,6 +124,9 @@ void main() {
   }
 #endif
 
+#if SHAPES == 1
+  float cover = texture(uAtlas, vUv).r;
+#else
   int kind = int(vShape.x + 0.5);
   vec2 halfSize = vSize * 0.5;
   vec2 p = vLocal * vSize - halfSize;
@@ -145,11 +145,6 @@ void main() {
   } else if (kind == 7) {
     cover = Cover(vShape.y - length(p));
   }
-#if SHAPES >= 1
-  else if (kind == 6) {
-    cover = texture(uAtlas, vUv).r;
-  }
-#endif
 #if SHAPES == 2
   else if (kind == 4) {
     float c = cos(vShape.y), s = sin(vShape.y);
@@ -157,9 +152,12 @@ void main() {
     cover = Cover(Triangle(r + vec2(0.0, 0.2), 0.95) * unit);
   } else if (kind == 5) {
     cover = Cover(Star(e, vShape.y, vShape.z) * unit);
+  } else if (kind == 6) {
+    cover = texture(uAtlas, vUv).r;
   } else if (kind == 8) {
     cover = Cover(Padlock(e) * unit);
   }
+#endif
 #endif
   float alpha = vColor.a * cover;
   if (alpha <= 0.002) discard;
@@ -167,8 +165,7 @@ void main() {
 }
 )";
 
-// The least variant that draws a quad of a shape kind and fill method; every variant draws
-// all that the ones below it draw.
+// The variant that draws a quad of a shape kind and fill method.
 std::size_t VariantFor(int kind, FillMethod fill) {
   if (fill != FillMethod::None && fill != FillMethod::Horizontal && fill != FillMethod::Vertical)
     return 2;
@@ -292,22 +289,9 @@ void UIBatch::Quad(const glm::vec2 pos[4], const glm::vec2 uv[4], const glm::vec
   const std::size_t quad = vertices_.size() / 4;
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({pos[i], uv[i], local[i], color, shape, size, f, c});
-  // Small quads (glyphs, bars, icons) join a small run before them whatever its variant,
-  // lifting it to theirs if need be: a draw call costs more than a few pixels drawn by a
-  // richer variant. Large quads and large runs keep to their own variant.
   const std::size_t variant = VariantFor(int(shape.x + 0.5f), fill.method);
-  const float area = std::abs((pos[1].x - pos[0].x) * (pos[3].y - pos[0].y) -
-                              (pos[1].y - pos[0].y) * (pos[3].x - pos[0].x));
-  Run* run = runs_.empty() ? nullptr : &runs_.back();
-  const bool small = area < kSmallQuadPx && run && run->area + area < kSmallRunPx;
-  const bool joins = run && (run->variant == variant || small);
-  if (!joins) {
-    runs_.push_back({variant, quad, 0, 0.0f});
-    run = &runs_.back();
-  }
-  run->variant = std::max(run->variant, variant);
-  run->area += area;
-  ++run->count;
+  if (runs_.empty() || runs_.back().variant != variant) runs_.push_back({variant, quad, 0});
+  ++runs_.back().count;
   ++quads_;
 }
 

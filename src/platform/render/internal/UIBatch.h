@@ -102,7 +102,6 @@ class UIBatch {
   struct Run {
     std::size_t variant;
     std::size_t first, count;
-    float area;  // pixels its quads cover
   };
   static constexpr std::size_t kVariants = 3;
 
