@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 
 using namespace dh;
@@ -316,8 +317,9 @@ TEST(RenderQuality, TheSkyMeetsTheHorizonWithoutASeam) {
   }
 }
 
-// Plain shapes, glyphs and the costly shapes are drawn by different shader variants; what is
-// added later still covers what was added before, across every change of variant.
+// Plain shapes, glyphs and the costly shapes are drawn by different shader variants, opaque
+// upright rectangles by clears; what is added later still covers what was added before,
+// across every change, and a viewport's clip holds for all of them.
 TEST(RenderQuality, UiShapesKeepTheirOrderAcrossShaderVariants) {
   WindowedScene w;
   ASSERT_TRUE(w.Ready());
@@ -339,6 +341,12 @@ TEST(RenderQuality, UiShapesKeepTheirOrderAcrossShaderVariants) {
   };
   const glm::vec4 blue{0.1f, 0.2f, 0.95f, 1}, white{1, 1, 1, 1}, red{0.95f, 0.1f, 0.1f, 1},
       green{0.1f, 0.8f, 0.2f, 1}, yellow{1.0f, 0.9f, 0.1f, 1};
+  // An opaque backdrop over the whole screen and opaque upright rectangles are filled by
+  // clears, in their place among the draws.
+  SceneObject& backdrop = w.S().CreateObject("backdrop", &canvas);
+  backdrop.Add<RectTransform>(
+      RectTransformDef{.sizeDelta = {0, 0}, .anchorMin = {0, 0}, .anchorMax = {1, 1}});
+  backdrop.Add<Image>(ImageDef{.color = {0.3f, 0.3f, 0.3f, 1.0f}});
   add({0, 0}, {900, 900}, kNoPicture, blue);                    // a large plain panel
   SceneObject& s1 = add({-250, 250}, {100, 100}, star, white);  // a costly shape on it
   SceneObject& t1 = w.S().CreateObject("label", &canvas);       // glyphs
@@ -354,6 +362,15 @@ TEST(RenderQuality, UiShapesKeepTheirOrderAcrossShaderVariants) {
   SceneObject& r1 = add({-150, -200}, {120, 120}, triangle, yellow);  // a costly shape on it
   SceneObject& f1 = add({150, -200}, {160, 160}, circle, red, FillMethod::Radial);
   SceneObject& over = add({-250, 250}, {40, 40}, kNoPicture, red);  // a plain speck on the star
+  // A viewport clips what lies under it, opaque rectangles too.
+  SceneObject& view = w.S().CreateObject("viewport", &canvas);
+  view.Add<RectTransform>(RectTransformDef{.anchoredPosition = {0, 700}, .sizeDelta = {200, 100}});
+  SceneObject& content = w.S().CreateObject("content", &view);
+  content.Add<RectTransform>(RectTransformDef{.sizeDelta = {200, 100}});
+  view.Add<ScrollView>(ScrollViewDef{.content = content.Get<RectTransform>()});
+  SceneObject& clipped = w.S().CreateObject("clipped", &content);
+  clipped.Add<RectTransform>(RectTransformDef{.sizeDelta = {600, 60}});
+  clipped.Add<Image>(ImageDef{.color = red});
   w.Frames(1);
   const Picture p = w.Shot();
   auto centre = [](SceneObject& o) { return o.Get<RectTransform>()->ScreenRect().Center(); };
@@ -361,6 +378,15 @@ TEST(RenderQuality, UiShapesKeepTheirOrderAcrossShaderVariants) {
     const UIRect r = o.Get<RectTransform>()->ScreenRect();
     return p.At(r.min + share * r.size);
   };
+  EXPECT_TRUE(Near(p.At({3.0f, 3.0f}), glm::ivec3(77, 77, 77), 2)) << "the backdrop";
+  const UIRect viewRect = view.Get<RectTransform>()->ScreenRect();
+  const float row = viewRect.Center().y;
+  EXPECT_TRUE(Reddish(p.At({viewRect.min.x + 2.0f, row}))) << "inside the viewport";
+  EXPECT_TRUE(Reddish(p.At({viewRect.Max().x - 2.0f, row}))) << "inside the viewport";
+  EXPECT_TRUE(Near(p.At({viewRect.min.x - 3.0f, row}), glm::ivec3(77, 77, 77), 2))
+      << "clipped off left of it";
+  EXPECT_TRUE(Near(p.At({viewRect.Max().x + 3.0f, row}), glm::ivec3(77, 77, 77), 2))
+      << "clipped off right of it";
   const UIRect starRect = s1.Get<RectTransform>()->ScreenRect();
   const int starPx = int(starRect.size.x * starRect.size.y);
   EXPECT_GT(p.Count(starRect.min, starRect.Max(), Whitish), starPx / 8) << "the star's arms";

@@ -78,7 +78,8 @@ struct Renderer::Impl {
   unsigned fbo = 0, pictureTex = 0, depth = 0;
   int width = 0, height = 0, samples = 1;
   bool smooth = false;
-  bool worldDrawn = false;  // a camera draws this frame
+  bool worldDrawn = false;    // a camera draws this frame
+  bool blackPending = false;  // none does: the picture is still to clear
   EdgeSmoothing smoothing;
   PicturePresenter presenter;
   PassClock clock;
@@ -184,14 +185,15 @@ struct Renderer::Impl {
       return a->Depth() < b->Depth();
     });
     worldDrawn = !cameras.empty();
-    if (cameras.empty() || cameras.front()->Clear() != CameraClear::Color) {
-      // What no camera covers stays black, as on a phone.
+    // What no camera covers stays black, as on a phone. With no camera at all the UI goes
+    // straight on the picture, and its backdrop may cover it whole: that clear waits for it.
+    blackPending = cameras.empty();
+    if (!cameras.empty() && cameras.front()->Clear() != CameraClear::Color) {
       glBindFramebuffer(GL_FRAMEBUFFER, WorldTarget());
       glViewport(0, 0, width, height);
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glDepthMask(GL_TRUE);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      if (cameras.empty()) clock.Mark(RenderPass::Prepare);
     }
     world.ResetStats();
     for (const Camera* c : cameras) world.Draw(*c, *registry, WorldTarget(), width, height);
@@ -321,6 +323,10 @@ struct Renderer::Impl {
     if (registry) {
       AddWorldTexts(scene, *registry);
       AddCanvases(scene, *registry);
+    }
+    if (blackPending && !ui.StartsByCovering(width, height)) {
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
     }
     ui.Flush(atlas.Texture());
     stats.uiQuads = int(ui.QuadCount());

@@ -290,9 +290,23 @@ void UIBatch::Quad(const glm::vec2 pos[4], const glm::vec2 uv[4], const glm::vec
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({pos[i], uv[i], local[i], color, shape, size, f, c});
   const std::size_t variant = VariantFor(int(shape.x + 0.5f), fill.method);
+  ++quads_;
+  // An opaque plain rectangle standing upright is a scissored clear: a software rasteriser
+  // fills that at memory speed, where blending and shading cost per pixel (a menu's
+  // backdrop is a whole screen of it). Its pixels are those whose centres lie inside both
+  // the rectangle and the clip, as the shader keeps them.
+  const bool upright = pos[0].y == pos[1].y && pos[1].x == pos[2].x && pos[2].y == pos[3].y &&
+                       pos[3].x == pos[0].x && pos[2].x > pos[0].x && pos[2].y > pos[0].y;
+  if (upright && int(shape.x + 0.5f) == kSolid && color.a >= 1.0f &&
+      fill.method == FillMethod::None) {
+    const glm::vec2 lo = glm::ceil(glm::max(pos[0], clip.min) - 0.5f);
+    const glm::vec2 hi = glm::min(glm::ceil(pos[2] - 0.5f), glm::floor(clip.Max() - 0.5f) + 1.0f);
+    if (hi.x > lo.x && hi.y > lo.y)
+      runs_.push_back({kFillRun, quad, 1, glm::ivec4(glm::ivec2(lo), glm::ivec2(hi - lo)), color});
+    return;
+  }
   if (runs_.empty() || runs_.back().variant != variant) runs_.push_back({variant, quad, 0});
   ++runs_.back().count;
-  ++quads_;
 }
 
 void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
@@ -456,6 +470,11 @@ void UIBatch::AddRect(const UIRect& r, const glm::vec4& color) {
        UIRect{{0, 0}, screen_});
 }
 
+bool UIBatch::StartsByCovering(int screenW, int screenH) const {
+  return !runs_.empty() && runs_[0].variant == kFillRun &&
+         runs_[0].fill == glm::ivec4(0, 0, screenW, screenH);
+}
+
 void UIBatch::Flush(unsigned atlasTexture) {
   if (vertices_.empty()) return;
   glActiveTexture(GL_TEXTURE0);
@@ -480,7 +499,13 @@ void UIBatch::Flush(unsigned atlasTexture) {
       const Run& r = runs_[run];
       const std::size_t from = std::max(r.first, first),
                         to = std::min(r.first + r.count, first + n);
-      if (from < to) {
+      if (from < to && r.variant == kFillRun) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.fill.x, r.fill.y, r.fill.z, r.fill.w);
+        glClearColor(r.color.r, r.color.g, r.color.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+      } else if (from < to) {
         programs_[r.variant].Use();
         glDrawElements(GL_TRIANGLES, GLsizei((to - from) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>((from - first) * 6 * sizeof(std::uint32_t)));

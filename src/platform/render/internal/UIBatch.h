@@ -72,6 +72,9 @@ class UIBatch {
 
   // Draws what was added since the last flush (blending is the caller's).
   void Flush(unsigned atlasTexture);
+  // Whether the first thing added is an opaque rectangle over the whole screen (what lay
+  // there before need not be drawn).
+  bool StartsByCovering(int screenW, int screenH) const;
   std::size_t QuadCount() const { return quads_; }
   // Draw calls issued since Begin.
   int DrawCalls() const { return drawCalls_; }
@@ -98,12 +101,15 @@ class UIBatch {
   void Glyphs(GlyphAtlas& atlas, std::string_view text, const TextBox& box, const TextStyle& style,
               glm::vec4 color, glm::vec2 shift, const UIRect& clip, const UIFill* fill);
 
-  // Quads in a row that one variant draws.
+  // Quads in a row that one variant draws, or one opaque rectangle filled by a clear.
   struct Run {
-    std::size_t variant;
+    std::size_t variant;  // kFillRun: a clear of `fill`
     std::size_t first, count;
+    glm::ivec4 fill{0};  // x, y, width, height in pixels
+    glm::vec4 color{0.0f};
   };
   static constexpr std::size_t kVariants = 3;
+  static constexpr std::size_t kFillRun = kVariants;
 
   GLProgram programs_[kVariants];
   int screenLocs_[kVariants] = {-1, -1, -1};
