@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/internal/GLProgram.h"
+#include "platform/render/internal/PassClock.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/PrimitiveGeometry.h"
-#include "platform/render/internal/GLProgram.h"
-#include "platform/render/internal/PassClock.h"
 
 namespace dh {
 
