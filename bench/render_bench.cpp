@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "game/GameSettingIds.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -65,7 +66,10 @@ struct Level {
   int id;
   const char* name;
 };
-constexpr Level kLevels[] = {{0, "low"}, {1, "medium"}, {2, "high"}, {5, "ultra"}};
+constexpr Level kLevels[] = {{GameSettingIds::kQualityLow, "low"},
+                             {GameSettingIds::kQualityMedium, "medium"},
+                             {GameSettingIds::kQualityHigh, "high"},
+                             {GameSettingIds::kQualityVeryHigh, "ultra"}};
 constexpr int kLevelCount = 4;
 
 // What one view at one level measured, for the closing table.
@@ -107,10 +111,11 @@ class FightStage : public Stage {
   }
   Engine& GetEngine() override { return fight_.engine; }
   std::string Problem() const override {
-    // The wave's ordinary zombies (zombieSpawnCount + the wave) and its boss.
-    return fight_.WaveSize() == 21 ? ""
-                                   : "the wave has " + std::to_string(fight_.WaveSize()) +
-                                         " zombies, not 20 and a boss";
+    // The wave's ordinary zombies (the scene's spawn count plus the wave) and its boss.
+    const int wanted = fight_.gc->zombieSpawnCount + bench::FightScene::kLargestWave + 1;
+    if (fight_.WaveSize() == wanted) return {};
+    return "the wave has " + std::to_string(fight_.WaveSize()) + " zombies, not " +
+           std::to_string(wanted);
   }
 
  private:

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/GameSettingIds.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "scenes/ContentError.h"
+#include "scenes/GuideContentLoader.h"
 #include "scenes/MenuContentLoader.h"
 #include "scenes/RunContentLoader.h"
 
@@ -70,8 +74,9 @@ void CheckRecord() {
   if (!in(SDM::UpgradeIndex, -1, SDM::kMaxUpgradeIndex)) Broken("UpgradeIndex");
   if (!in(SDM::SelectedCarID, 0, SDM::kMaxItemId) || !in(SDM::SelectedWeaponID, 0, SDM::kMaxItemId))
     Broken("selected ID");
-  if (!in(SDM::FPS_ID, 0, 3)) Broken("FPS_ID");
-  if (SDM::Quality_ID != 0 && SDM::Quality_ID != 1 && SDM::Quality_ID != 2 && SDM::Quality_ID != 5)
+  if (!in(SDM::FPS_ID, 0, GameSettingIds::kFpsIdCount - 1)) Broken("FPS_ID");
+  if (std::find(std::begin(GameSettingIds::kQualityIds), std::end(GameSettingIds::kQualityIds),
+                SDM::Quality_ID) == std::end(GameSettingIds::kQualityIds))
     Broken("Quality_ID");
   for (const std::vector<int>* list : {&SDM::OwnedCarsIDs, &SDM::OwnedWeaponsIDs})
     for (std::size_t i = 0; i < list->size(); ++i) {
@@ -80,6 +85,33 @@ void CheckRecord() {
         if ((*list)[j] == (*list)[i]) Broken("repeated owned ID");
     }
 }
+
+// One save group committed: the promise of a commit, checked on the file itself.
+void CommitAndCheck(bool (*group)(), const char* name) {
+  const fs::path file = SaveStore::RootFile(SaveManager::kRoot);
+  const std::string before = ReadFile(file);
+  const bool committed = group();
+  if (!committed) {
+    if (ReadFile(file) != before) Broken(name);
+    return;
+  }
+  if (!SaveStore::OpenReader(SaveManager::kRoot, SaveManager::StoreSettings()).Ok())
+    Broken("a commit wrote a save the loader refuses");
+}
+
+void CommitEveryGroup() {
+  CommitAndCheck(SaveManager::SaveSpendables, "a refused SaveSpendables changed the save");
+  CommitAndCheck(SaveManager::SaveSelectedItems, "a refused SaveSelectedItems changed the save");
+  CommitAndCheck(SaveManager::SavePrefs, "a refused SavePrefs changed the save");
+  CommitAndCheck(SaveManager::SaveUpgrades, "a refused SaveUpgrades changed the save");
+  CommitAndCheck(SaveManager::SaveTutorial, "a refused SaveTutorial changed the save");
+}
+
+// The first seven keep their numbers, so the kept inputs still pick the file they were made for.
+const char* const kContentFiles[] = {
+    "cars.json",  "weapons.json", "maps.json", "zombies.json", "run.json",    "upgrades.json",
+    "menu.json",  "decor.json",   "effects.json", "guide.json", "hud.json", "puzzle.json",
+    "zombie_rig.json"};
 
 }  // namespace
 
@@ -113,9 +145,30 @@ int SaveRoot(const std::uint8_t* data, std::size_t size) {
   return 0;
 }
 
+int SaveCommit(const std::uint8_t* data, std::size_t size) {
+  dh::DataDir::SetOverride(Scratch() / "save-commit");
+  static const bool ready = (fs::create_directories(SaveStore::Folder()), true);
+  (void)ready;
+  std::string file;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!SaveStore::EncodeText(text, SaveManager::StoreSettings(), file)) Broken("encryption");
+  WriteFile(SaveStore::RootFile(SaveManager::kRoot), file);
+  using SDM = SaveDataManager;
+  SDM::ResetToDefaults();
+  SaveManager::LoadData();
+  CommitEveryGroup();
+  // The longest values the record can hold grow the file the most.
+  SDM::GoldCoins = SDM::GasTanks = INT_MAX;
+  SDM::PlayerLevel = SDM::kMaxPlayerLevel;
+  SDM::UpgradeIndex = SDM::kMaxUpgradeIndex;
+  SDM::OwnedCarsIDs.clear();
+  for (int id = 0; id <= SDM::kMaxItemId; ++id) SDM::OwnedCarsIDs.push_back(id);
+  SDM::OwnedWeaponsIDs = SDM::OwnedCarsIDs;
+  CommitEveryGroup();
+  return 0;
+}
+
 int Content(const std::uint8_t* data, std::size_t size) {
-  static const char* const kFiles[] = {"cars.json", "weapons.json", "maps.json",   "zombies.json",
-                                       "run.json",  "upgrades.json", "menu.json"};
   static const fs::path dir = [] {
     fs::path d = Scratch() / "content";
     fs::create_directories(d);
@@ -124,8 +177,8 @@ int Content(const std::uint8_t* data, std::size_t size) {
     return d;
   }();
   if (size == 0) return 0;
-  constexpr std::size_t kFileCount = sizeof kFiles / sizeof kFiles[0];
-  const char* file = kFiles[data[0] % kFileCount];
+  constexpr std::size_t kFileCount = sizeof kContentFiles / sizeof kContentFiles[0];
+  const char* file = kContentFiles[data[0] % kFileCount];
   const fs::path path = dir / file;
   if (!fs::exists(path)) return 0;
   const std::string original = ReadFile(path);
@@ -133,6 +186,7 @@ int Content(const std::uint8_t* data, std::size_t size) {
   try {
     RunContentLoader::Load(dir.string());
     MenuContentLoader::Load(dir.string());
+    GuideContentLoader::Load(dir.string());
   } catch (const ContentError&) {
     // The expected answer to bad content.
   }

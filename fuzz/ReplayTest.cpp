@@ -20,7 +20,10 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"save_file", fuzz::SaveFile}, {"save_root", fuzz::SaveRoot}, {"content", fuzz::Content}};
+    {"save_file", fuzz::SaveFile},
+    {"save_root", fuzz::SaveRoot},
+    {"save_commit", fuzz::SaveCommit},
+    {"content", fuzz::Content}};
 
 std::vector<fs::path> Inputs(const char* target) {
   std::vector<fs::path> files;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fuzzes one target with libFuzzer (clang from Debian) for SECONDS:
-#   bash scripts/fuzz.sh save_file|save_root|content SECONDS
+#   bash scripts/fuzz.sh save_file|save_root|save_commit|content SECONDS
 # Targets: save_file (bytes as the stored save), save_root (a save's decrypted JSON, loaded into
-# the progress record), content (a content file). The build goes to build-fuzz/, with
+# the progress record), save_commit (a save's decrypted JSON, loaded and every save group
+# committed over it), content (any content file). The build goes to build-fuzz/, with
 # AddressSanitizer and UndefinedBehaviorSanitizer; the seed corpus is tests/data/fuzz/TARGET/
 # and the inputs found on the way are kept in build-fuzz/corpus/TARGET/. A crash is copied
 # into tests/data/fuzz/TARGET/regressions/, which the normal test run replays: commit it
@@ -12,9 +13,9 @@ cd "$(dirname "$0")/.."
 target=${1:-}
 seconds=${2:-60}
 case "$target" in
-  save_file | save_root | content) ;;
+  save_file | save_root | save_commit | content) ;;
   *)
-    echo "usage: bash scripts/fuzz.sh save_file|save_root|content SECONDS" >&2
+    echo "usage: bash scripts/fuzz.sh save_file|save_root|save_commit|content SECONDS" >&2
     exit 2
     ;;
 esac

@@ -2,11 +2,14 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
+#include "game/RunLimits.h"
+
 // Everything the command line can set. Defaults are what a player gets from a bare `deadhaul`.
 struct AppOptions {
   bool headless = false;
   std::optional<unsigned long long> seed;
-  float dt = 1.0f / 60.0f;
+  float dt = RunLimits::kDefaultFrameSec;
   std::optional<long long> frames;
   std::optional<float> seconds;
   std::string dataDir;
@@ -22,7 +25,7 @@ struct AppOptions {
   bool autoplay = false;  // the bot plays (for now: it presses the result panel's button)
   std::optional<int> runs;  // with --autoplay from the menu: runs to play (default 1)
   std::optional<double> giveUpAt;  // game seconds at which the bot pauses and gives up
-  std::string botPolicy = "weapons-first";  // how the bot picks cards
+  std::string botPolicy = AutoPlayer::kWeaponsFirstName;  // how the bot picks cards
   std::string record;  // write every touch and state checkpoints to this file
   std::string replay;  // play a recording back instead of taking touches
   bool ragdolls = true;  // off (headless only): a fallen zombie's bones stay where they are

@@ -2,16 +2,33 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <string>
 
 #include "app/OptionChecks.h"
+#include "autoplay/AutoPlayer.h"
+#include "game/RunLimits.h"
+#include "platform/core/Engine.h"
 
 namespace {
 
+// A longer --dt would be cut short by the engine, and the run would not be the one asked for.
+static_assert(RunLimits::kMaxFrameSec <= dh::EngineDef{}.maxFrameSec);
+
+// Digits, an x, digits and nothing else: no sign, space or tail (" 540x960", "540x960x1").
 bool ParseWindowSize(const std::string& text, int& w, int& h) {
+  const std::size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto number = [](const std::string& digits, int& out) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    out = std::stoi(digits);
+    return true;
+  };
   int a = 0, b = 0;
-  char x = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d", &a, &x, &b) != 3 || (x != 'x' && x != 'X')) return false;
-  if (a < 90 || b < 160 || a > 8192 || b > 8192) return false;
+  if (!number(text.substr(0, x), a) || !number(text.substr(x + 1), b)) return false;
+  if (a < RunLimits::kMinWindowWidth || b < RunLimits::kMinWindowHeight ||
+      a > RunLimits::kMaxWindowSide || b > RunLimits::kMaxWindowSide)
+    return false;
   w = a;
   h = b;
   return true;
@@ -31,11 +48,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--seed", o.seed, "Seed of the shared random generator (default: the clock)")
       ->check(OptionChecks::Seed());
   app.add_option("--dt", o.dt, "Headless frame duration in seconds (default 1/60)")
-      ->check(OptionChecks::NumberIn(0.001, 0.1));
+      ->check(OptionChecks::NumberIn(RunLimits::kMinFrameSec, RunLimits::kMaxFrameSec));
   app.add_option("--frames", o.frames, "Stop after N frames")
-      ->check(OptionChecks::WholeNumberIn(1, OptionChecks::kMaxFrames));
-  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time (headless default: 60, unless --frames is given; at most 10000000 frames of --dt)")
-      ->check(OptionChecks::NumberIn(0.001, OptionChecks::kMaxSeconds));
+      ->check(OptionChecks::WholeNumberIn(1, RunLimits::kMaxFrames));
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time (headless default: 60, unless --frames is given; at most " + std::to_string(RunLimits::kMaxFrames) + " frames of --dt)")
+      ->check(OptionChecks::NumberIn(0.001, RunLimits::kMaxSeconds));
   app.add_option("--data-dir", o.dataDir,
                  "Folder of the save and the analytics log (default $XDG_DATA_HOME/deadhaul, "
                  "else ~/.local/share/deadhaul)")
@@ -48,7 +65,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--sdk", o.sdk, "Publisher SDK start-up: ok, error or none")
       ->check(CLI::IsMember({"ok", "error", "none"}));
   std::string window;
-  app.add_option("--window", window, "Window size WxH (default 540x960; 90x160 to 8192x8192)");
+  const std::string windowRange = std::to_string(RunLimits::kMinWindowWidth) + "x" +
+                                  std::to_string(RunLimits::kMinWindowHeight) + " to " +
+                                  std::to_string(RunLimits::kMaxWindowSide) + "x" +
+                                  std::to_string(RunLimits::kMaxWindowSide);
+  app.add_option("--window", window, "Window size WxH (default 540x960; " + windowRange + ")");
   app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
       ->check(OptionChecks::NotEmpty());
   app.add_flag("--autoplay", o.autoplay,
@@ -59,14 +80,14 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--runs", o.runs,
                  "With --autoplay: start in the menu and play N runs, buying upgrade-tree nodes, "
                  "then cars and main weapons, while the coins allow; stops early without gas")
-      ->check(CLI::Range(1, 100000));
+      ->check(CLI::Range(1, RunLimits::kMaxRuns));
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward; only a first run's end is saved)")
-      ->check(OptionChecks::NumberIn(0.0, OptionChecks::kMaxSeconds));
+      ->check(OptionChecks::NumberIn(0.0, RunLimits::kMaxSeconds));
   app.add_option("--bot-policy", o.botPolicy,
                  "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "
                  "upgrades) or greedy (the dearest card it can afford)")
-      ->check(CLI::IsMember({"weapons-first", "greedy"}));
+      ->check(CLI::IsMember({AutoPlayer::kWeaponsFirstName, AutoPlayer::kGreedyName}));
   auto* record = app.add_option("--record", o.record,
                  "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
                  "--replay; the game then steps at the fixed --dt in the window too")
@@ -116,7 +137,8 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
     return 2;
   }
   if (!window.empty() && !ParseWindowSize(window, o.windowWidth, o.windowHeight)) {
-    std::fprintf(stderr, "deadhaul: --window expects WxH from 90x160 to 8192x8192, for example 540x960 (got '%s')\n", window.c_str());
+    std::fprintf(stderr, "deadhaul: --window expects WxH from %s, for example 540x960 (got '%s')\n",
+                 windowRange.c_str(), window.c_str());
     return 2;
   }
   if (!o.screenshot.empty() && !o.frames) o.frames = 60;

@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "game/GameSceneIndex.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -22,7 +23,7 @@ long long RunHeadless(dh::Engine& engine, const AppOptions& o,
     if (afterFrame && !afterFrame()) break;
     // Back in the menu after a run: the run is over.
     const dh::Scene* scene = engine.ActiveScene();
-    const bool inMenu = scene && scene->BuildIndex() == 0;
+    const bool inMenu = scene && scene->BuildIndex() == kMenuSceneIndex;
     if (!inMenu) leftMenu = true;
     // With --runs the menu bot plays on and quits when it is done.
     if (inMenu && leftMenu && !o.runs) break;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/RunLimits.h"
+
 namespace OptionChecks {
 namespace {
 
@@ -93,14 +95,20 @@ std::string CheckTogether(const AppOptions& o, bool windowGiven, const std::stri
     return "--screenshot needs the renderer: leave out --headless (it also works without a "
            "display)";
   std::string folder;
+  std::error_code ec;
   if (!o.screenshot.empty() && !Folder(o.screenshot, folder))
     return "--screenshot: the folder " + folder + " does not exist";
+  // Written only once the run is over: a folder in the file's place would lose the run.
+  if (!o.screenshot.empty() && std::filesystem::is_directory(o.screenshot, ec))
+    return "--screenshot: " + o.screenshot + " is a folder; name a file in it";
   if (!o.report.empty() && o.report != "-" && !Folder(o.report, folder))
     return "--report: the folder " + folder + " does not exist";
+  if (!o.report.empty() && o.report != "-" && std::filesystem::is_directory(o.report, ec))
+    return "--report: " + o.report + " is a folder; name a file in it";
   // A run that would take more frames than any run of the game is a typo, not a wish.
-  if (o.seconds && static_cast<double>(*o.seconds) / o.dt > static_cast<double>(kMaxFrames))
+  if (o.seconds && static_cast<double>(*o.seconds) / o.dt > static_cast<double>(RunLimits::kMaxFrames))
     return "--seconds " + Plain(*o.seconds) + " at --dt " + Plain(o.dt) +
-           " would take more than " + std::to_string(kMaxFrames) + " frames, the most a run may have";
+           " would take more than " + std::to_string(RunLimits::kMaxFrames) + " frames, the most a run may have";
   return {};
 }
 

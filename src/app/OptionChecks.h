@@ -10,10 +10,6 @@
 // Messages show the value as typed, cut short, and the accepted range in plain numbers.
 namespace OptionChecks {
 
-// The longest headless run the options may ask for: about 46 hours at 60 frames a second.
-inline constexpr long long kMaxFrames = 10000000;
-inline constexpr double kMaxSeconds = 86400.0;  // a day of game time
-
 // A finite decimal number within [lo, hi].
 CLI::Validator NumberIn(double lo, double hi);
 // A whole number within [lo, hi].

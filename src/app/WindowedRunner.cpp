@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/GameSceneIndex.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Window.h"
 #include "run/TimeScaleManager.h"
+#include "run/WaveFightTotals.h"
 
 namespace {
 
@@ -20,21 +22,44 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// Wall time split between the game (everything in a frame but drawing) and drawing.
+// Wall time split between the game (everything in a frame but drawing) and drawing, over all
+// frames and over those of wave fights (the heaviest, which the web build is measured against).
 struct FrameTimes {
   double logicMs = 0.0;
   double drawMs = 0.0;
   long long frames = 0;
+  double fightLogicMs = 0.0;
+  double fightDrawMs = 0.0;
+  long long fightFrames = 0;
+
+  void Add(double logic, double draw, bool fight) {
+    logicMs += logic;
+    drawMs += draw;
+    ++frames;
+    if (!fight) return;
+    fightLogicMs += logic;
+    fightDrawMs += draw;
+    ++fightFrames;
+  }
 
   void Report(const std::string& driver) const {
     if (frames == 0) return;
-    char line[200];
-    std::snprintf(line, sizeof line,
-                  "window: %lld frames on %s, game logic %.2f ms, drawing %.2f ms per frame",
-                  frames, driver.c_str(), logicMs / double(frames), drawMs / double(frames));
+    char line[320];
+    int n = std::snprintf(line, sizeof line,
+                          "window: %lld frames on %s, game logic %.2f ms, drawing %.2f ms per frame",
+                          frames, driver.c_str(), logicMs / double(frames), drawMs / double(frames));
+    if (fightFrames > 0 && n > 0 && std::size_t(n) < sizeof line)
+      std::snprintf(line + n, sizeof line - std::size_t(n),
+                    "; %lld in wave fights: logic %.2f ms, drawing %.2f ms", fightFrames,
+                    fightLogicMs / double(fightFrames), fightDrawMs / double(fightFrames));
     dh::Log::Info(line);
   }
 };
+
+bool InWaveFight(const dh::Engine& engine) {
+  const dh::Scene* scene = engine.ActiveScene();
+  return scene && scene->BuildIndex() == kRunSceneIndex && WaveFightTotals::zombiesToKill > 0;
+}
 
 }  // namespace
 
@@ -96,9 +121,7 @@ int RunWindowed(dh::Engine& engine, const AppOptions& o,
                       (afterFrame && !afterFrame());
     const Clock::time_point swapStart = Clock::now();
     if (!last || !screenshot) window->SwapBuffers();
-    times.logicMs += Ms(frame - drawn);
-    times.drawMs += Ms(drawn + (Clock::now() - swapStart));
-    times.frames = frames;
+    times.Add(Ms(frame - drawn), Ms(drawn + (Clock::now() - swapStart)), InWaveFight(engine));
     if (last) break;
     if (!screenshot) window->ThrottleTo(dh::Screen::targetFrameRate);
   }

@@ -32,6 +32,7 @@
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/save/DataFolderLock.h"
 #include "platform/core/LeakCheck.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/Morvane.h"
@@ -85,6 +86,8 @@ nlohmann::ordered_json Report(const dh::Engine& engine, long long frames,
     if (WaveFightTotals::wave > 0) AddWaveFightReport(r);
   }
   AddRunEndReport(r, scene);
+  // Another game held the data folder: nothing of this game was saved.
+  r["dataFolderInUse"] = dh::DataFolderLock::Current() == dh::DataFolderLock::State::InUse;
   r["stateHash"] = StateHash::Hex(StateHash::Of(scene));
   return r;
 }
@@ -98,7 +101,9 @@ int Play(const AppOptions& options, ReplayFile* replay) {
     engine.Scenes().SetFixedSlicesPerFrame(4);
   const int first = FirstScene(options);
   RegisterGameScenes(engine.Scenes(), first,
-                     GameSceneOptions{.menuTab = options.menuTab, .ragdolls = options.ragdolls});
+                     GameSceneOptions{.menuTab = options.menuTab,
+                                      .menuTabOnlyIfOpen = options.autoplay,
+                                      .ragdolls = options.ragdolls});
 
   dh::Morvane::Init(dh::DataDir::Path(), *dh::Morvane::ParseMode(options.sdk));
   // Sound opens before the first scene, so what it starts while loading is heard.

@@ -24,7 +24,6 @@ namespace {
 constexpr int kHoldFrames = 2;             // a tap lasts this many frames
 constexpr double kRetapSec = 1.0;
 constexpr int kMaxRerollsPerOffer = 2;
-constexpr int kKeepAfterReroll = 150;      // fewer balls left and the offer closes
 
 bool Active(const dh::SceneObject* o) { return o && o->ActiveInHierarchy(); }
 
@@ -34,8 +33,8 @@ AutoPlayer::AutoPlayer(std::uint64_t seed, Policy policy)
     : policy_(policy), rng_(static_cast<std::uint32_t>(seed ^ (seed >> 32) ^ 0x5eedb07u)) {}
 
 bool AutoPlayer::ParsePolicy(const std::string& name, Policy& out) {
-  if (name == "weapons-first") out = Policy::WeaponsFirst;
-  else if (name == "greedy") out = Policy::Greedy;
+  if (name == kWeaponsFirstName) out = Policy::WeaponsFirst;
+  else if (name == kGreedyName) out = Policy::Greedy;
   else return false;
   return true;
 }
@@ -113,7 +112,7 @@ void AutoPlayer::PlayOffer(GameController& gc, double now) {
   const dh::SceneObject* price = reroll ? reroll->FindChild("RerollPrice") : nullptr;
   const int rerollPrice = ShownNumber(price, 1 << 30);
   if (ButtonShown(reroll) && rerollsThisOffer_ < kMaxRerollsPerOffer &&
-      balls - rerollPrice >= kKeepAfterReroll) {
+      balls - rerollPrice >= GameController::kRerollCloseBelow) {
     ++rerollsThisOffer_;
     Press(reroll->Get<dh::RectTransform>()->ScreenRect().Center());
     return;

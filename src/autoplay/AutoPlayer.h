@@ -25,13 +25,17 @@ class GameController;
 //   is below half its hit points; an upgrade of a weapon it has; damage, hit points, critical
 //   chance or life steal; anything else; ties go to the dearer card. Policy "greedy" takes the
 //   dearest card, ties by rank. Then the upper slot. With nothing affordable it rerolls
-//   while a paid reroll still leaves 150 balls (at most twice per offer), else it skips.
+//   while a paid reroll leaves enough balls to keep the offer open
+//   (GameController::kRerollCloseBelow; at most twice per offer), else it skips.
 // Once the run has ended it presses nothing (the result panel has its own hands).
 // Same seed and same frame step: the same presses on the same frames.
 class AutoPlayer {
  public:
   enum class Policy { WeaponsFirst, Greedy };
-  // The policy named "weapons-first" or "greedy"; false for another name.
+  // The policies' names on the command line, the simulator's included.
+  static constexpr const char* kWeaponsFirstName = "weapons-first";
+  static constexpr const char* kGreedyName = "greedy";
+  // The policy named kWeaponsFirstName or kGreedyName; false for another name.
   static bool ParsePolicy(const std::string& name, Policy& out);
 
   explicit AutoPlayer(std::uint64_t seed, Policy policy = Policy::WeaponsFirst);

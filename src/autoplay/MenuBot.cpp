@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "game/GameSceneIndex.h"
 #include "menu/CarHolderUI.h"
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
@@ -11,6 +12,7 @@
 #include "menu/WeaponHolderUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -22,10 +24,7 @@
 
 namespace {
 
-constexpr int kMenuScene = 0;
-constexpr int kRunScene = 1;
 constexpr double kMenuSettleSec = 0.6;  // the start routine and the transition's opening
-constexpr int kPlayGas = 2;
 
 template <class Browser, class Holder>
 int CheapestAffordable(const Browser* browser, const std::vector<Holder*>& entries,
@@ -58,11 +57,11 @@ void MenuBot::Step(dh::Engine& engine) {
     plan_ = Plan::None;
     wait_ = 0;
   }
-  if (index == kRunScene) {
+  if (index == kRunSceneIndex) {
     StepRun();
     return;
   }
-  if (index != kMenuScene) return;
+  if (index != kMenuSceneIndex) return;
   if (inRun_) {
     // Back from a run: book it.
     inRun_ = false;
@@ -111,7 +110,7 @@ MenuBot::Plan MenuBot::Choose(dh::Scene& scene, int& target) const {
                                      SaveDataManager::OwnedWeaponsIDs)) >= 0)
       return Plan::Weapon;
   }
-  if (SaveDataManager::GasTanks >= kPlayGas) return Plan::Play;
+  if (SaveDataManager::GasTanks >= MainMenuManager::kPlayGasCost) return Plan::Play;
   return Plan::None;
 }
 
@@ -203,8 +202,12 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         current_ = RunEntry{};
         current_.level = SaveDataManager::PlayerLevel;
         if (!hands_.Tap(BotHands::Find(scene, "PlayButton"))) {
+          // Runs were asked for and gas is there, but Play cannot be reached: a failure.
+          dh::Log::Error("autoplay", "the bot cannot reach the Play button; " +
+                                         std::to_string(runs_.size()) + " of " +
+                                         std::to_string(options_.runs) + " runs played");
           done_ = true;
-          engine.RequestQuit();
+          engine.RequestQuit(1);
         }
         plan_ = Plan::None;
         wait_ = 10;

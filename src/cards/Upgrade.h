@@ -30,12 +30,17 @@ class Upgrade {
   };
   static constexpr int kTypeCount = 17;
 
-  std::string description;         // the card's text, and a weapon's before its first purchase
+  // The card's text, and a weapon's before its first purchase. A weapon's texts are templates
+  // that CardText fills from the weapon when the card is dealt.
+  std::string description;
   std::string upgradeDescription;  // a weapon's level-up text
   dh::PictureId icon = dh::kNoPicture;
   int price = 0;
   bool amIWeapon = false;
   UpgradeType upgradeType = UpgradeType::Rifle01;
+  // What one purchase of a non-weapon card adds, in the kind's unit: per cent (damage, max HP,
+  // heal, life steal, critical chance, attack speed, armor), seconds (fuel) or balls (eye drop).
+  int amount = 0;
 
   static std::string_view TypeName(UpgradeType type);
   static std::optional<UpgradeType> TypeFromName(std::string_view name);

@@ -14,6 +14,13 @@ struct GameLayers {
   // touched, but no weapon's range, which looks for standing zombies only.
   static constexpr int kRagdoll = 12;
   static constexpr int kWeaponRange = 13;
+
+  // A zombie or an obstacle that went down or has lain down: out of the fight.
+  static constexpr bool IsDown(int layer) { return layer == kFallen || layer == kLyingZombie; }
+  // What weapons drop from their target lists.
+  static constexpr bool IsUntargetable(int layer) {
+    return IsDown(layer) || layer == kUntargetable;
+  }
 };
 
 // Each layer means one thing: a ragdoll on the board's layer would be drawn by the wrong camera.

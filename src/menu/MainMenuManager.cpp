@@ -17,17 +17,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "game/GameSceneIndex.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "settings/SettingsManager.h"
 #include "settings/TransitionManager.h"
-
-namespace {
-
-constexpr int kPlayGasCost = 2;
-constexpr int kRunScene = 1;
-
-}  // namespace
 
 MainMenuManager::~MainMenuManager() { dh::ClearInstance(Instance, this); }
 
@@ -44,7 +38,9 @@ dh::Routine MainMenuManager::OpenMenu() {
   co_await dh::Wait{0.1f};
   // The menu opens exactly as a tap on the home button opens it, without its click.
   if (HomeButton) HomeButton->InvokeClick();
-  if (StartTabButton && StartTabButton != HomeButton) StartTabButton->InvokeClick();
+  if (StartTabButton && StartTabButton != HomeButton &&
+      (!StartTabOnlyIfOpen || StartTabButton->Interactable()))
+    StartTabButton->InvokeClick();
   co_await dh::Wait{0.1f};
   loadingHomeButton = false;
 }
@@ -92,7 +88,7 @@ bool MainMenuManager::PlayButton() {
   SaveDataManager::GasTanks -= kPlayGasCost;
   UpdateGasText();
   PlayHaptic();
-  StartRoutine(LoadYourAsyncScene(kRunScene));
+  StartRoutine(LoadYourAsyncScene(kRunSceneIndex));
   // The first level's gas is committed with the run's reward, not here.
   if (SaveDataManager::PlayerLevel != 1) SaveManager::SaveSpendables();
   return true;
@@ -106,8 +102,8 @@ dh::Routine MainMenuManager::LoadYourAsyncScene(int sceneID) {
   load_ = engine->Scenes().LoadSceneAsync(sceneID);
   if (!load_) co_return;
   load_->allowSceneActivation = false;
-  while (load_->Progress() < 0.9f) {
-    if (TM) TM->SetSliderTo(load_->Progress() / 0.9f);
+  while (load_->Progress() < dh::AsyncOperation::kBuiltProgress) {
+    if (TM) TM->SetSliderTo(load_->Progress() / dh::AsyncOperation::kBuiltProgress);
     co_await dh::NextFrame{};
   }
   co_await dh::Wait{1.0f};

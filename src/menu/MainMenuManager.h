@@ -29,6 +29,8 @@ class TransitionManager;
 class MainMenuManager : public dh::Component {
  public:
   static inline MainMenuManager* Instance = nullptr;
+  // Gas tanks that Play spends on a run.
+  static constexpr int kPlayGasCost = 2;
 
   dh::Text* GoldCoinsText = nullptr;
   dh::Text* GasText = nullptr;
@@ -62,6 +64,8 @@ class MainMenuManager : public dh::Component {
   dh::SceneObject* PlayButtonObject = nullptr;  // shakes when Play is refused
   std::string NotEnoughGasText = "Not enough gas";
   std::string NotEnoughCoinsText = "Not enough coins";
+  // Only if a tap could open it: a locked tab (first-run guide) is left shut (the bot plays).
+  bool StartTabOnlyIfOpen = false;
 
   ~MainMenuManager() override;
   void OnCreate() override;

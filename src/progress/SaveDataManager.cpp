@@ -5,6 +5,31 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "progress/SaveSchema.h"
+
+// Each field starts at its default from the table, before any code runs.
+using SDM = SaveDataManager;
+std::vector<int> SDM::OwnedCarsIDs{};
+std::vector<int> SDM::OwnedWeaponsIDs{};
+constinit int SDM::UpgradeAttack = SaveSchema::Default(&SDM::UpgradeAttack);
+constinit int SDM::UpgradeHealth = SaveSchema::Default(&SDM::UpgradeHealth);
+constinit int SDM::UpgradeArmor = SaveSchema::Default(&SDM::UpgradeArmor);
+constinit int SDM::UpgradeIndex = SaveSchema::Default(&SDM::UpgradeIndex);
+constinit int SDM::PlayerLevel = SaveSchema::Default(&SDM::PlayerLevel);
+constinit int SDM::SelectedCarID = SaveSchema::Default(&SDM::SelectedCarID);
+constinit int SDM::SelectedWeaponID = SaveSchema::Default(&SDM::SelectedWeaponID);
+constinit int SDM::GoldCoins = SaveSchema::Default(&SDM::GoldCoins);
+constinit int SDM::GasTanks = SaveSchema::Default(&SDM::GasTanks);
+constinit int SDM::ScreenWidth = SaveSchema::Default(&SDM::ScreenWidth);
+constinit int SDM::ScreenHeight = SaveSchema::Default(&SDM::ScreenHeight);
+constinit bool SDM::ShowRewardAnimationAtStart = SaveSchema::Default(&SDM::ShowRewardAnimationAtStart);
+constinit bool SDM::TutorialCompleted = SaveSchema::Default(&SDM::TutorialCompleted);
+constinit int SDM::Quality_ID = SaveSchema::Default(&SDM::Quality_ID);
+constinit int SDM::FPS_ID = SaveSchema::Default(&SDM::FPS_ID);
+constinit bool SDM::isMusicOn = SaveSchema::Default(&SDM::isMusicOn);
+constinit bool SDM::isSoundOn = SaveSchema::Default(&SDM::isSoundOn);
+constinit bool SDM::isVibrationOn = SaveSchema::Default(&SDM::isVibrationOn);
+
 namespace {
 
 // Writes `quotient` with the pattern "0.0" and returns the end of the text. The tenths are
@@ -49,24 +74,11 @@ std::string SaveDataManager::FormatNumber(int value) {
 }
 
 void SaveDataManager::ResetToDefaults() {
-  OwnedCarsIDs = {};
-  OwnedWeaponsIDs = {};
-  UpgradeAttack = 0;
-  UpgradeHealth = 0;
-  UpgradeArmor = 0;
-  UpgradeIndex = -1;
-  PlayerLevel = 1;
-  SelectedCarID = 0;
-  SelectedWeaponID = 0;
-  GoldCoins = 0;
-  GasTanks = 2;
-  ScreenWidth = 0;
-  ScreenHeight = 0;
-  ShowRewardAnimationAtStart = false;
-  TutorialCompleted = false;
-  Quality_ID = 1;
-  FPS_ID = 1;
-  isMusicOn = true;
-  isSoundOn = true;
-  isVibrationOn = true;
+  for (const SaveField& f : SaveSchema::kFields) {
+    switch (f.member.Type()) {
+      case SaveType::Int: f.member.Int() = f.fallback; break;
+      case SaveType::Bool: f.member.Bool() = f.fallback != 0; break;
+      case SaveType::IntList: f.member.IntList() = std::vector<int>{}; break;
+    }
+  }
 }

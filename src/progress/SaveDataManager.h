@@ -8,28 +8,29 @@
 // "GameData"; the fields marked "not saved" live only as long as the process.
 class SaveDataManager {
  public:
-  static inline std::vector<int> OwnedCarsIDs{};
-  static inline std::vector<int> OwnedWeaponsIDs{};
-  static inline int UpgradeAttack = 0;  // not saved: rebuilt by the upgrade tree
-  static inline int UpgradeHealth = 0;  // not saved
-  static inline int UpgradeArmor = 0;   // not saved
-  static inline int UpgradeIndex = -1;  // -1: no tree node bought
-  static inline int PlayerLevel = 1;
-  static inline int SelectedCarID = 0;
-  static inline int SelectedWeaponID = 0;
-  static inline int GoldCoins = 0;
-  static inline int GasTanks = 2;
-  static inline int ScreenWidth = 0;   // not saved: captured once per process, 0 = not yet
-  static inline int ScreenHeight = 0;  // not saved
-  static inline bool ShowRewardAnimationAtStart = false;  // not saved
-  static inline bool TutorialCompleted = false;
-  static inline int Quality_ID = 1;  // 0 low, 1 medium, 2 high, 5 very high
-  static inline int FPS_ID = 1;      // 0 = 30, 1 = 60, 2 = 90, 3 = 120 per second
-  static inline bool isMusicOn = true;
-  static inline bool isSoundOn = true;
-  static inline bool isVibrationOn = true;
+  // Defaults, keys, ranges and save groups of these fields are in SaveSchema's table.
+  static std::vector<int> OwnedCarsIDs;
+  static std::vector<int> OwnedWeaponsIDs;
+  static int UpgradeAttack;  // not saved: rebuilt by the upgrade tree
+  static int UpgradeHealth;  // not saved
+  static int UpgradeArmor;   // not saved
+  static int UpgradeIndex;   // -1: no tree node bought
+  static int PlayerLevel;
+  static int SelectedCarID;
+  static int SelectedWeaponID;
+  static int GoldCoins;
+  static int GasTanks;
+  static int ScreenWidth;   // not saved: captured once per process, 0 = not yet
+  static int ScreenHeight;  // not saved
+  static bool ShowRewardAnimationAtStart;  // not saved
+  static bool TutorialCompleted;
+  static int Quality_ID;  // a GameSettingIds quality level
+  static int FPS_ID;      // a GameSettingIds frame-rate option
+  static bool isMusicOn;
+  static bool isSoundOn;
+  static bool isVibrationOn;
 
-  // What a loaded save may hold (SaveManager resets a key outside its range to its default).
+  // What a loaded save may hold (SaveSchema's ranges; a key outside its range loads its default).
   // A million levels is beyond any player and keeps level x wave arithmetic in 32 bits.
   static constexpr int kMaxPlayerLevel = 1000000;
   static constexpr int kMaxItemId = 999;        // car and main-weapon IDs: list positions

@@ -1,15 +1,15 @@
 #include "progress/SaveManager.h"
 
-#include <climits>
 #include <cstdlib>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
-#include "progress/SaveDataManager.h"
+#include "platform/save/DataFolderLock.h"
+#include "progress/SaveSchema.h"
 
 using dh::Log;
 using dh::SaveStatus;
@@ -69,34 +69,22 @@ void WarnDefault(std::string_view key, const dh::SaveRead<T>& read) {
   WarnDefault(key, why);
 }
 
-// The values a key may hold: [lo, hi], or only the listed ones when `allowed` is not empty.
-struct Range {
-  int lo = INT_MIN;
-  int hi = INT_MAX;
-  std::initializer_list<int> allowed = {};
-
-  bool Holds(int v) const {
-    if (allowed.size() == 0) return v >= lo && v <= hi;
-    for (int a : allowed)
-      if (a == v) return true;
-    return false;
-  }
-  std::string Text() const {
-    if (allowed.size() == 0) return "[" + std::to_string(lo) + ", " + std::to_string(hi) + "]";
-    std::string t;
-    for (int a : allowed) t += (t.empty() ? "" : ", ") + std::to_string(a);
-    return "one of " + t;
-  }
-};
+std::string RangeText(const SaveRange& range) {
+  if (range.allowed.empty())
+    return "[" + std::to_string(range.lo) + ", " + std::to_string(range.hi) + "]";
+  std::string t;
+  for (int a : range.allowed) t += (t.empty() ? "" : ", ") + std::to_string(a);
+  return "one of " + t;
+}
 
 void LoadKey(const SaveStore::Reader& reader, std::string_view key, int& field, int fallback,
-             const Range& range) {
+             const SaveRange& range) {
   auto read = reader.ReadInt(key);
   if (!read) {
     WarnDefault(key, read);
     field = fallback;
   } else if (!range.Holds(*read)) {
-    WarnDefault(key, "is " + std::to_string(*read) + ", outside " + range.Text());
+    WarnDefault(key, "is " + std::to_string(*read) + ", outside " + RangeText(range));
     field = fallback;
   } else {
     field = *read;
@@ -111,7 +99,7 @@ void LoadKey(const SaveStore::Reader& reader, std::string_view key, bool& field,
 
 // IDs outside the range and repeated IDs are dropped, the rest kept in order.
 void LoadKey(const SaveStore::Reader& reader, std::string_view key, std::vector<int>& field,
-             const Range& range) {
+             const SaveRange& range) {
   auto read = reader.ReadIntList(key);
   // The record gets a fresh list object either way.
   field = std::vector<int>{};
@@ -131,7 +119,30 @@ void LoadKey(const SaveStore::Reader& reader, std::string_view key, std::vector<
   if (dropped > 0)
     Log::Warning(kModule, std::string(SaveManager::kRoot) + " key \"" + std::string(key) +
                               "\": dropped " + std::to_string(dropped) +
-                              " repeated ID(s) or ID(s) outside " + range.Text());
+                              " repeated ID(s) or ID(s) outside " + RangeText(range));
+}
+
+void Load(const SaveStore::Reader& reader, const SaveField& f) {
+  switch (f.member.Type()) {
+    case SaveType::Int: LoadKey(reader, f.name, f.member.Int(), f.fallback, f.range); break;
+    case SaveType::Bool: LoadKey(reader, f.name, f.member.Bool(), f.fallback != 0); break;
+    case SaveType::IntList: LoadKey(reader, f.name, f.member.IntList(), f.range); break;
+  }
+}
+
+void Write(SaveStore::Writer& writer, const SaveField& f) {
+  switch (f.member.Type()) {
+    case SaveType::Int: writer.WriteInt(f.name, f.member.Int()); break;
+    case SaveType::Bool: writer.WriteBool(f.name, f.member.Bool()); break;
+    case SaveType::IntList: writer.WriteIntList(f.name, f.member.IntList()); break;
+  }
+}
+
+// A save group: its keys from the record, in the group's order, then one commit.
+bool CommitGroup(SaveGroup group) {
+  SaveStore::Writer writer = SaveStore::OpenWriter(SaveManager::kRoot, SaveManager::StoreSettings());
+  SaveSchema::ForEachInGroup(group, [&writer](const SaveField& f) { Write(writer, f); });
+  return writer.Commit();
 }
 
 }  // namespace
@@ -141,7 +152,17 @@ dh::SaveSettings SaveManager::StoreSettings() {
 }
 
 void SaveManager::OnCreate() {
-  SaveStore::RemoveLeftovers(kRoot);
+  // Asked before anything is read: a second game on the folder loads the save as it stands
+  // and plays on, but never writes over the first game's progress.
+  if (dh::DataFolderLock::Acquire() == dh::DataFolderLock::State::InUse) {
+    const long pid = dh::DataFolderLock::Holder();
+    Log::Error(kModule, "the data folder " + dh::DataDir::Path().string() +
+                            " is in use by another game" +
+                            (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+                            ": this game plays without saving");
+  } else {
+    SaveStore::RemoveLeftovers(kRoot);
+  }
   if (!SaveStore::RootExists(kRoot)) {
     Log::Info("Creating Initial Data");
     CreateData();
@@ -183,20 +204,8 @@ void SaveManager::CreateData() {
 }
 
 void SaveManager::CreateAllData(SaveStore::Writer& writer) {
-  writer.WriteInt("UpgradeIndex", SaveDataManager::UpgradeIndex);
-  writer.WriteInt("PlayerLevel", SaveDataManager::PlayerLevel);
-  writer.WriteInt("SelectedCarID", SaveDataManager::SelectedCarID);
-  writer.WriteInt("SelectedWeaponID", SaveDataManager::SelectedWeaponID);
-  writer.WriteIntList("OwnedCarsIDs", SaveDataManager::OwnedCarsIDs);
-  writer.WriteIntList("OwnedWeaponsIDs", SaveDataManager::OwnedWeaponsIDs);
-  writer.WriteInt("GoldCoins", SaveDataManager::GoldCoins);
-  writer.WriteInt("GasTanks", SaveDataManager::GasTanks);
-  writer.WriteBool("TutorialCompleted", SaveDataManager::TutorialCompleted);
-  writer.WriteInt("Quality_ID", SaveDataManager::Quality_ID);
-  writer.WriteInt("FPS_ID", SaveDataManager::FPS_ID);
-  writer.WriteBool("isMusicOn", SaveDataManager::isMusicOn);
-  writer.WriteBool("isSoundOn", SaveDataManager::isSoundOn);
-  writer.WriteBool("isVibrationOn", SaveDataManager::isVibrationOn);
+  for (const SaveField& f : SaveSchema::kFields)
+    if (f.group != SaveGroup::None) Write(writer, f);
 }
 
 SaveStatus SaveManager::LoadData() {
@@ -204,65 +213,17 @@ SaveStatus SaveManager::LoadData() {
 }
 
 SaveStatus SaveManager::LoadData(const SaveStore::Reader& reader) {
-  using SDM = SaveDataManager;
   if (!reader.Ok()) return reader.Status();
-  const Range ids{.lo = 0, .hi = SDM::kMaxItemId};
-  // Table order; the fallbacks are the record's first-use defaults.
-  LoadKey(reader, "UpgradeIndex", SDM::UpgradeIndex, -1, {.lo = -1, .hi = SDM::kMaxUpgradeIndex});
-  LoadKey(reader, "PlayerLevel", SDM::PlayerLevel, 1, {.lo = 1, .hi = SDM::kMaxPlayerLevel});
-  LoadKey(reader, "SelectedCarID", SDM::SelectedCarID, 0, ids);
-  LoadKey(reader, "SelectedWeaponID", SDM::SelectedWeaponID, 0, ids);
-  LoadKey(reader, "OwnedCarsIDs", SDM::OwnedCarsIDs, ids);
-  LoadKey(reader, "OwnedWeaponsIDs", SDM::OwnedWeaponsIDs, ids);
-  LoadKey(reader, "GoldCoins", SDM::GoldCoins, 0, {.lo = 0});
-  LoadKey(reader, "GasTanks", SDM::GasTanks, 2, {.lo = 0});
-  LoadKey(reader, "TutorialCompleted", SDM::TutorialCompleted, false);
-  LoadKey(reader, "Quality_ID", SDM::Quality_ID, 1, {.allowed = {0, 1, 2, 5}});
-  LoadKey(reader, "FPS_ID", SDM::FPS_ID, 1, {.lo = 0, .hi = 3});
-  LoadKey(reader, "isMusicOn", SaveDataManager::isMusicOn, true);
-  LoadKey(reader, "isSoundOn", SaveDataManager::isSoundOn, true);
-  LoadKey(reader, "isVibrationOn", SaveDataManager::isVibrationOn, true);
+  for (const SaveField& f : SaveSchema::kFields)
+    if (f.group != SaveGroup::None) Load(reader, f);
   return SaveStatus::Ok;
 }
 
-bool SaveManager::SaveSpendables() {
-  SaveStore::Writer writer = SaveStore::OpenWriter(kRoot, StoreSettings());
-  writer.WriteInt("GoldCoins", SaveDataManager::GoldCoins);
-  writer.WriteInt("GasTanks", SaveDataManager::GasTanks);
-  writer.WriteInt("PlayerLevel", SaveDataManager::PlayerLevel);
-  return writer.Commit();
-}
-
-bool SaveManager::SaveSelectedItems() {
-  SaveStore::Writer writer = SaveStore::OpenWriter(kRoot, StoreSettings());
-  writer.WriteInt("SelectedCarID", SaveDataManager::SelectedCarID);
-  writer.WriteInt("SelectedWeaponID", SaveDataManager::SelectedWeaponID);
-  writer.WriteIntList("OwnedCarsIDs", SaveDataManager::OwnedCarsIDs);
-  writer.WriteIntList("OwnedWeaponsIDs", SaveDataManager::OwnedWeaponsIDs);
-  return writer.Commit();
-}
-
-bool SaveManager::SavePrefs() {
-  SaveStore::Writer writer = SaveStore::OpenWriter(kRoot, StoreSettings());
-  writer.WriteInt("Quality_ID", SaveDataManager::Quality_ID);
-  writer.WriteInt("FPS_ID", SaveDataManager::FPS_ID);
-  writer.WriteBool("isMusicOn", SaveDataManager::isMusicOn);
-  writer.WriteBool("isSoundOn", SaveDataManager::isSoundOn);
-  writer.WriteBool("isVibrationOn", SaveDataManager::isVibrationOn);
-  return writer.Commit();
-}
-
-bool SaveManager::SaveUpgrades() {
-  SaveStore::Writer writer = SaveStore::OpenWriter(kRoot, StoreSettings());
-  writer.WriteInt("UpgradeIndex", SaveDataManager::UpgradeIndex);
-  return writer.Commit();
-}
-
-bool SaveManager::SaveTutorial() {
-  SaveStore::Writer writer = SaveStore::OpenWriter(kRoot, StoreSettings());
-  writer.WriteBool("TutorialCompleted", SaveDataManager::TutorialCompleted);
-  return writer.Commit();
-}
+bool SaveManager::SaveSpendables() { return CommitGroup(SaveGroup::SaveSpendables); }
+bool SaveManager::SaveSelectedItems() { return CommitGroup(SaveGroup::SaveSelectedItems); }
+bool SaveManager::SavePrefs() { return CommitGroup(SaveGroup::SavePrefs); }
+bool SaveManager::SaveUpgrades() { return CommitGroup(SaveGroup::SaveUpgrades); }
+bool SaveManager::SaveTutorial() { return CommitGroup(SaveGroup::SaveTutorial); }
 
 bool SaveManager::ResetSave(std::filesystem::path* movedTo) {
   std::filesystem::path kept;

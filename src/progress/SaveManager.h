@@ -10,29 +10,30 @@ class SaveManager : public dh::Component {
  public:
   static constexpr const char* kRoot = "GameData";
 
-  // Start-up: removes temporary files of interrupted commits, then loads the root into the
-  // record ("Loading Data") or writes the record as the initial save ("Creating Initial
-  // Data"). A root that cannot be decoded, decrypted or parsed, is too large or too deeply
+  // Start-up: takes the data folder's lock (DataFolderLock: while another game holds it, this
+  // one loads the save but never writes it, and says so), removes temporary files of
+  // interrupted commits, then loads the root into the record ("Loading Data") or writes the
+  // record as the initial save ("Creating Initial Data"). A root that cannot be decoded, decrypted or parsed, is too large or too deeply
   // nested, or is not a regular file, is moved aside (GameData.json.corrupt[.N]) before a
   // new initial save replaces it.
   void OnCreate() override;
 
-  // Reads the fourteen keys into the record. A missing or wrong-typed key, a number too
-  // large for its type or a value outside the key's range loads that field's default with a
-  // warning naming the key; the other keys load normally (an owned-ID list drops only its
-  // bad entries). Any status but Ok means the root could not be opened and the record is
+  // Reads the saved keys of SaveSchema's table into the record, in table order. A missing or
+  // wrong-typed key, a number too large for its type or a value outside the key's range loads
+  // that field's default with a warning naming the key; the other keys load normally (an
+  // owned-ID list drops only its bad entries). Any status but Ok means the root could not be opened and the record is
   // untouched.
   static dh::SaveStatus LoadData();
   static dh::SaveStatus LoadData(const dh::SaveStore::Reader& reader);
 
-  // Save groups: write the group's keys from the record, then commit. The game ignores the
-  // result; a failed commit has already been logged and the stored save is unchanged.
-  static bool SaveSpendables();  // GoldCoins, GasTanks, PlayerLevel
-  static bool
-  SaveSelectedItems();         // SelectedCarID, SelectedWeaponID, OwnedCarsIDs, OwnedWeaponsIDs
-  static bool SavePrefs();     // Quality_ID, FPS_ID, isMusicOn, isSoundOn, isVibrationOn
-  static bool SaveUpgrades();  // UpgradeIndex
-  static bool SaveTutorial();  // TutorialCompleted
+  // Save groups: write the group's keys (its rows of SaveSchema's table, in their group
+  // order) from the record, then commit. The game ignores the result; a failed commit has
+  // already been logged and the stored save is unchanged.
+  static bool SaveSpendables();
+  static bool SaveSelectedItems();
+  static bool SavePrefs();
+  static bool SaveUpgrades();
+  static bool SaveTutorial();
 
   // Moves the save aside the way a damaged one is (deadhaul save reset), so the next start
   // writes a fresh one. `movedTo` gets the copy's path, empty when there was no save.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameTags.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/GameManager.h"
 #include "puzzle/RoboArmController.h"
@@ -40,7 +41,7 @@ void DisableBall::ResetMe() {
 
 void DisableBall::OnTriggerEnter2D(dh::Collider2D& other) {
   dh::SceneObject& object = other.GetObject();
-  if (!object.CompareTag("Ball")) return;
+  if (!object.CompareTag(GameTags::kBall)) return;
   BallHolder* ball = object.Get<BallHolder>();
   ballTriggeredTimer = true;
   if (ball) ball->DisableRender();

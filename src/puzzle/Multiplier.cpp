@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "game/GameTags.h"
 #include "progress/SaveDataManager.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/GameManager.h"
@@ -71,7 +72,7 @@ bool Multiplier::Handled(const dh::SceneObject* ball) const {
 
 void Multiplier::OnTriggerEnter2D(dh::Collider2D& other) {
   dh::SceneObject& ball = other.GetObject();
-  if (!ball.CompareTag("Ball") || Handled(&ball)) return;
+  if (!ball.CompareTag(GameTags::kBall) || Handled(&ball)) return;
   // The label rides on its own object, so only the gate's sweep stops here.
   dh::TweenManager::Get().Kill(&GetTransform());
   PlayHaptic();

@@ -1,11 +1,13 @@
 #include "replay/ReplayFile.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "game/RunLimits.h"
 #include "platform/core/BoundedJson.h"
+#include "platform/core/RegularFile.h"
 
 using nlohmann::json;
 
@@ -24,11 +26,14 @@ bool ReadHash(const json& j, std::uint64_t& out) {
   return true;
 }
 
+// A frame from 0 to RunLimits::kMaxFrames (unsigned first: a number past 63 bits read as signed wraps).
 bool ReadFrame(const json& j, long long& out) {
-  if (!j.is_number_integer() || (j.is_number_unsigned() && j.get<std::uint64_t>() > (1ull << 53)))
+  if (!j.is_number_integer() ||
+      (j.is_number_unsigned() &&
+       j.get<std::uint64_t>() > static_cast<std::uint64_t>(RunLimits::kMaxFrames)))
     return false;
   out = j.get<long long>();
-  return out >= 0;
+  return out >= 0 && out <= RunLimits::kMaxFrames;
 }
 
 bool ReadShare(const json& j, float& out) {
@@ -39,25 +44,44 @@ bool ReadShare(const json& j, float& out) {
   return true;
 }
 
+// A limit as the command line shows it: 0.001, 0.1.
+std::string Plain(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Why a recording could not be opened or read to its end.
+std::string FileProblem(const dh::RegularFile& in) {
+  switch (in.Status()) {
+    case dh::FileStatus::TooLarge:
+      return "larger than " + std::to_string(ReplayFile::kMaxFileBytes >> 20) +
+             " MB, the most a recording may have";
+    case dh::FileStatus::Missing: return "no such file";
+    case dh::FileStatus::IoError: return in.Error();
+    default: return dh::RegularFile::Describe(in.Status());
+  }
+}
+
 }  // namespace
 
 bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
+  dh::RegularFile in;
+  if (in.Open(path, kMaxFileBytes) != dh::FileStatus::Ok) {
+    error = "cannot open " + path + ": " + FileProblem(in);
     return false;
   }
   out = ReplayFile{};
   std::string line;
   long long number = 0;
   long long lastFrame = 0;
+  const std::string frameRange = " (a whole number from 0 to " + std::to_string(RunLimits::kMaxFrames) + ")";
   auto fail = [&](const std::string& why) {
     error = path + ": line " + std::to_string(number) + ": " + why;
     return false;
   };
-  while (std::getline(in, line)) {
+  while (in.NextLine(line, kMaxLine)) {
     ++number;
-    if (line.size() > kMaxLine) return fail("line too long");
     if (line.empty()) continue;
     // A line is one flat object: anything nested deeper is not a recording.
     dh::BoundedJson::Json parsed;
@@ -80,9 +104,14 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
       if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail("bad seed");
       out.seed = j["seed"].get<std::uint64_t>();
       if (!j.contains("dt") || !j["dt"].is_number()) return fail("bad dt");
-      const double dt = j["dt"].get<double>();
-      if (!(dt >= 0.001 && dt <= 0.1)) return fail("dt outside 0.001 to 0.1");
-      out.dt = static_cast<float>(dt);
+      // Checked as the game steps it: --dt 0.1 is recorded as the float 0.1f, a hair above 0.1.
+      const double recorded = j["dt"].get<double>();
+      const float dt = recorded > 0.0 && recorded < 1.0 ? static_cast<float>(recorded) : 0.0f;
+      if (!(dt >= static_cast<float>(RunLimits::kMinFrameSec) &&
+            dt <= static_cast<float>(RunLimits::kMaxFrameSec)))
+        return fail("dt outside " + Plain(RunLimits::kMinFrameSec) + " to " +
+                    Plain(RunLimits::kMaxFrameSec));
+      out.dt = dt;
       out.scene = j.value("scene", "");
       if (out.scene != "run" && out.scene != "menu") return fail("unknown scene");
       continue;
@@ -91,13 +120,13 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
     long long frame = 0;
     if (j.contains("end")) {
       std::uint64_t hash = 0;
-      if (!ReadFrame(j["end"], frame) || frame < lastFrame) return fail("bad end frame");
+      if (!ReadFrame(j["end"], frame) || frame < lastFrame) return fail("bad end frame" + frameRange);
       if (!j.contains("hash") || !ReadHash(j["hash"], hash)) return fail("bad hash");
       out.endFrame = frame;
       out.checkpoints.push_back({frame, hash});
       continue;
     }
-    if (!j.contains("f") || !ReadFrame(j["f"], frame)) return fail("bad frame number");
+    if (!j.contains("f") || !ReadFrame(j["f"], frame)) return fail("bad frame number" + frameRange);
     if (frame < lastFrame) return fail("frames go backwards");
     lastFrame = frame;
     if (j.contains("hash")) {
@@ -128,6 +157,14 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
     } catch (const json::exception&) {
       return fail("a value of the wrong type");
     }
+  }
+  if (in.Status() == dh::FileStatus::LineTooLong) {
+    ++number;
+    return fail("line too long");
+  }
+  if (in.Status() != dh::FileStatus::Ok) {
+    error = path + ": " + FileProblem(in);
+    return false;
   }
   if (number == 0) {
     error = path + ": empty file";

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/RunLimits.h"
 #include "platform/core/MathUtil.h"
 
 // What a recording holds: the run's seed, frame step and first scene, the program version that
@@ -16,6 +17,9 @@ struct ReplayFile {
   static constexpr long long kCheckpointFrames = 60;
   // Longest line a replay file may have; a real one is under 200 bytes.
   static constexpr std::size_t kMaxLine = 4096;
+  // Largest replay file: a run of RunLimits::kMaxFrames frames needs about 7 MB of
+  // checkpoints, and a player dragging on every frame about 55 bytes a frame.
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   // Event kinds: pointer down, move and up, and the mouse wheel.
   static constexpr int kWheel = 3;
@@ -35,13 +39,14 @@ struct ReplayFile {
 
   std::string version = kProgramVersion;
   std::uint64_t seed = 0;
-  float dt = 1.0f / 60.0f;
+  float dt = RunLimits::kDefaultFrameSec;
   std::string scene;
   std::vector<Event> events;
   std::vector<Checkpoint> checkpoints;  // frames ascending
   long long endFrame = -1;              // -1: the recording was cut short
 
-  // Reads and checks a recording; on failure returns false with `error` saying why, with the
-  // line number.
+  // Reads and checks a recording (a regular file of at most kMaxFileBytes, frames up to
+  // RunLimits::kMaxFrames); on failure returns false with `error` saying why, with the line
+  // number.
   static bool Load(const std::string& path, ReplayFile& out, std::string& error);
 };

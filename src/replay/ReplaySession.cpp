@@ -1,5 +1,6 @@
 #include "replay/ReplaySession.h"
 
+#include "game/RunLimits.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -26,10 +27,11 @@ bool ReplaySession::StartRecording(const std::string& path, std::uint64_t seed, 
     return false;
   }
   path_ = path;
-  std::fprintf(out_,
+  written_ = 0;
+  Wrote(std::fprintf(out_,
                "{\"format\":\"%s\",\"version\":\"%s\",\"seed\":%llu,\"dt\":%.9g,\"scene\":\"%s\"}\n",
                ReplayFile::kFormat, ReplayFile::kProgramVersion,
-               static_cast<unsigned long long>(seed), static_cast<double>(dt), scene.c_str());
+               static_cast<unsigned long long>(seed), static_cast<double>(dt), scene.c_str()));
   dh::Input::SetEventTap(&ReplaySession::Tap, this);
   return true;
 }
@@ -55,7 +57,14 @@ void ReplaySession::Tap(void* user, int kind, glm::vec2 pos, float notches) {
                            dh::Time::frameCount, kKinds[kind], double(pos.x / w),
                            double(pos.y / h));
   }
-  if (written < 0) self->writeFailed_ = true;
+  self->Wrote(written);
+}
+
+void ReplaySession::Wrote(int bytes) {
+  if (bytes < 0)
+    writeFailed_ = true;
+  else
+    written_ += static_cast<std::size_t>(bytes);
 }
 
 void ReplaySession::BeforeFrame() {
@@ -90,10 +99,9 @@ bool ReplaySession::Check(long long frame, const dh::Scene* scene, std::string& 
 bool ReplaySession::AfterFrame(const dh::Scene* scene, std::string& error) {
   const long long frame = dh::Time::frameCount;
   if (replaying_) return Check(frame, scene, error);
-  if (out_ && frame % ReplayFile::kCheckpointFrames == 0 &&
-      std::fprintf(out_, "{\"f\":%lld,\"hash\":\"%s\"}\n", frame,
-                   StateHash::Hex(StateHash::Of(scene)).c_str()) < 0)
-    writeFailed_ = true;
+  if (out_ && frame % ReplayFile::kCheckpointFrames == 0)
+    Wrote(std::fprintf(out_, "{\"f\":%lld,\"hash\":\"%s\"}\n", frame,
+                       StateHash::Hex(StateHash::Of(scene)).c_str()));
   return true;
 }
 
@@ -109,10 +117,21 @@ bool ReplaySession::Finish(const dh::Scene* scene, std::string& error) {
   }
   if (!out_) return true;
   dh::Input::SetEventTap(nullptr, nullptr);
-  std::fprintf(out_, "{\"end\":%lld,\"hash\":\"%s\"}\n", frame,
-               StateHash::Hex(StateHash::Of(scene)).c_str());
+  Wrote(std::fprintf(out_, "{\"end\":%lld,\"hash\":\"%s\"}\n", frame,
+                     StateHash::Hex(StateHash::Of(scene)).c_str()));
   const bool ok = std::fclose(out_) == 0 && !writeFailed_;
   out_ = nullptr;
-  if (!ok) error = "cannot write " + path_;
-  return ok;
+  if (!ok) {
+    error = "cannot write " + path_;
+    return false;
+  }
+  // Written whole, but --replay would refuse it: said now rather than at the replay.
+  if (frame > RunLimits::kMaxFrames || written_ > ReplayFile::kMaxFileBytes) {
+    error = path_ + " holds " + std::to_string(frame) + " frames in " +
+            std::to_string(written_ >> 20) + " MB, more than a replay may have (" +
+            std::to_string(RunLimits::kMaxFrames) + " frames, " +
+            std::to_string(ReplayFile::kMaxFileBytes >> 20) + " MB)";
+    return false;
+  }
+  return true;
 }

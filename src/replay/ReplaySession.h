@@ -32,15 +32,20 @@ class ReplaySession {
   // Records or checks the checkpoint of the frame just run. False (with `error` naming the
   // frame) when a replay has left the recorded path.
   bool AfterFrame(const dh::Scene* scene, std::string& error);
-  // Recording: writes the end line. Replay: false if it stopped before the recording's end.
+  // Recording: writes the end line; false if writing failed or the recording is longer than
+  // a replay may be. Replay: false if it stopped before the recording's end.
   bool Finish(const dh::Scene* scene, std::string& error);
 
  private:
   static void Tap(void* user, int kind, glm::vec2 pos, float notches);
   bool Check(long long frame, const dh::Scene* scene, std::string& error);
 
+  // Counts what a recording has written, so one the loader would refuse is reported.
+  void Wrote(int bytes);
+
   std::FILE* out_ = nullptr;
   std::string path_;
+  std::size_t written_ = 0;
   bool writeFailed_ = false;
   bool replaying_ = false;
   ReplayFile file_;

@@ -40,6 +40,8 @@ class TransitionManager;
 class GameController : public dh::Component {
  public:
   static inline GameController* Instance = nullptr;
+  // Balls under which a paid reroll closes the card offer.
+  static constexpr int kRerollCloseBelow = 150;
 
   ~GameController() override;
 

@@ -4,6 +4,7 @@
 
 #include "cards/CardData.h"
 #include "cards/CardItemHolder.h"
+#include "cards/CardText.h"
 #include "cards/PickedItemHolder.h"
 #include "cards/Upgrade.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +22,6 @@ constexpr int kWeaponEntries = 8;      // catalogue positions 0..7 act through C
 constexpr int kMaxOfferedLevel = 4;    // a card above this level is never dealt again
 constexpr int kFreePurchases = 2;      // bar slots taken before cards cost their price
 constexpr int kPickedWeaponsCap = 4;   // after this many weapons no new one is offered
-constexpr int kRerollCloseBelow = 150; // balls under which a reroll closes the offer
 
 bool IsWeaponCard(const CardData& c) { return c.upgrade->amIWeapon; }
 
@@ -79,13 +79,13 @@ void GameController::RandomizeUpgradeCards() {
     holder->myCurrentCard = c;
     holder->AddStarLevel(c->currentLevel);
     const int price = pickedItemsCount < kFreePurchases ? 0 : c->upgrade->price;
-    const bool levelUpText = c->currentLevel > 0 && c->upgrade->amIWeapon;
-    holder->SetMyData(c->upgrade->icon,
-                      levelUpText ? c->upgrade->upgradeDescription : c->upgrade->description,
-                      price);
     holder->AttachedWeapon = p < kWeaponEntries && p < static_cast<int>(CarWeapons.size())
                                  ? CarWeapons[static_cast<std::size_t>(p)]
                                  : nullptr;
+    // A weapon's level-up text when it is owned, filled from what its upgrade would change.
+    holder->SetMyData(c->upgrade->icon,
+                      CardText::ForCard(*c->upgrade, c->currentLevel, holder->AttachedWeapon),
+                      price);
     cardPool_.erase(cardPool_.begin() + r);
   }
 }
@@ -145,31 +145,39 @@ void GameController::AssignItemIconToLastFreeItemHolder(CardItemHolder* holder) 
       break;
     }
 
+  // The amount is the one the card's text shows.
+  const int amount = c->upgrade->amount;
   using Type = Upgrade::UpgradeType;
   switch (c->upgrade->upgradeType) {
     case Type::EyeDrop:
       canDropEyeOnKill = true;
-      ++dropEyeAmount;
+      dropEyeAmount += amount;
       break;
     case Type::FuelEfficiency:
-      if (Car) Car->TimeToLoseFuel += 1.0f;
+      if (Car) Car->TimeToLoseFuel += static_cast<float>(amount);
       break;
     case Type::CritChance:
-      if (Car) Car->IncreaseCriticalChance(20);
+      if (Car) Car->IncreaseCriticalChance(amount);
       break;
     case Type::HealHp:
-      if (Car) Car->IncreaseHpBy(50);
+      if (Car) Car->IncreaseHpBy(amount);
       break;
     case Type::MaxHP:
-      if (Car) Car->IncreaseMaxHPBy(20);
+      if (Car) Car->IncreaseMaxHPBy(amount);
       break;
     case Type::LifeSteal:
-      lifeStealPercentage += 5;
+      lifeStealPercentage += amount;
       break;
     case Type::AttackDamage:
-      if (Car) Car->IncreaseAttackDmgBy(20);
+      if (Car) Car->IncreaseAttackDmgBy(amount);
       break;
-    default:  // AttackSpeed, ArmorIncrease and the weapons: nothing more here
+    case Type::AttackSpeed:
+      if (Car) Car->IncreaseAttackSpeedBy(amount);
+      break;
+    case Type::ArmorIncrease:
+      if (Car) Car->IncreaseArmorBy(amount);
+      break;
+    default:  // the weapons act through their weapon above
       break;
   }
   cardsBought.push_back(c->upgrade);

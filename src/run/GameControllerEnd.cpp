@@ -1,5 +1,6 @@
 #include "run/GameController.h"
 
+#include "game/GameSceneIndex.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
@@ -167,7 +168,7 @@ void GameController::FadeInResultPanel(bool realtime) {
 }
 
 void GameController::FinishResultPanel() {
-  if (Cam3D) Cam3D->SetCullingMask(dh::Layers::MaskOf("UI"));
+  if (Cam3D) Cam3D->SetCullingMask(dh::Layers::Bit(dh::Layers::kUI));
   canLoadMenu = true;
 }
 
@@ -176,7 +177,7 @@ void GameController::FinishResultPanel() {
 void GameController::LoadMainMenu() {
   if (!canLoadMenu) return;
   canLoadMenu = false;
-  StartRoutine(LoadYourAsyncScene(0));
+  StartRoutine(LoadYourAsyncScene(kMenuSceneIndex));
   if (SettingsManager::IsMorvaneInitialized)
     dh::Morvane::GameFinished(true, static_cast<float>(SaveDataManager::PlayerLevel));
 }
@@ -200,8 +201,8 @@ dh::Routine GameController::LoadYourAsyncScene(int sceneID) {
     co_return;
   }
   op->allowSceneActivation = false;
-  while (op->Progress() < 0.9f) {
-    if (TM) TM->SetSliderTo(op->Progress() / 0.9f);
+  while (op->Progress() < dh::AsyncOperation::kBuiltProgress) {
+    if (TM) TM->SetSliderTo(op->Progress() / dh::AsyncOperation::kBuiltProgress);
     co_await dh::NextFrame{};
   }
   co_await dh::WaitRealtime{1.0f};

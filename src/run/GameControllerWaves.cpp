@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "game/GameLayers.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -129,8 +131,8 @@ dh::Routine GameController::SpawnZombieWave() {
     z->DisableRagdoll();
     z->overrideWalkSpeed = true;
     z->ResetAnimator();
-    z->ChangeLayerOfAllObjects(0);
-    z->GetObject().SetLayer(0);
+    z->ChangeLayerOfAllObjects(dh::Layers::kDefault);
+    z->GetObject().SetLayer(dh::Layers::kDefault);
     z->ActivateAgent();
   }
 
@@ -160,7 +162,7 @@ dh::Routine GameController::WatchWaveZombies() {
     for (std::size_t i = 0; i < watched_.size();) {
       ZombieController* z = watched_[i];
       const dh::SceneObject& o = z->GetObject();
-      const bool down = !o.ActiveInHierarchy() || o.Layer() == 7 || o.Layer() == 9;
+      const bool down = !o.ActiveInHierarchy() || GameLayers::IsDown(o.Layer());
       if (z->isKilled || down) {
         watched_[i] = watched_.back();
         watched_.pop_back();

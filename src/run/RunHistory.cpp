@@ -1,12 +1,12 @@
 #include "run/RunHistory.h"
 
+#include "game/GameSceneIndex.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "progress/SaveDataManager.h"
 #include "run/RunEndReport.h"
 #include "run/RunOutcome.h"
 #include "run/RunReport.h"
-#include "scenes/GameScenes.h"
 
 nlohmann::ordered_json RunHistory::Take(const dh::Scene& scene, long long frames) const {
   nlohmann::ordered_json r = RunReport(scene, frames);

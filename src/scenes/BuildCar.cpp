@@ -35,6 +35,7 @@ dh::RigidBody& BuildCarBody(Scene& s, SceneObject& root, const RunContent::Car& 
 
 void SetCarStats(CarMovement& car, const RunContent::Car& c) {
   car.CarHP = c.CarHP;
+  car.CarArmor = c.CarArmor;
   car.CarFuel = c.CarFuel;
   car.CarMaxFuel = c.CarMaxFuel;
   car.speed = c.speed;
@@ -100,6 +101,8 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   dh::RigidBody& rb = BuildCarBody(s, root, c);
   CarMovement& car = root.Add<CarMovement>();
   SetCarStats(car, c);
+  car.maxArmorPercentage = b.content->armorMaxPercent;
+  car.maxAttackSpeedPercentage = b.content->attackSpeedMaxPercent;
   car.rb = &rb;
   car.Cam = b.cam;
   for (const RunContent::Wheel& w : c.wheels) car.wheels.push_back(&BuildWheel(s, root, c, w));

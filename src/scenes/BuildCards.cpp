@@ -5,6 +5,7 @@
 
 #include "cards/CardItemHolder.h"
 #include "cards/PickedItemHolder.h"
+#include "game/GamePalette.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -23,7 +24,6 @@ using namespace scenebuild;
 namespace {
 
 const glm::vec2 kMiddle{0.5f, 0.5f};
-const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
 
 struct Pictures {
   dh::PictureId star, ball, question;
@@ -34,7 +34,7 @@ Pictures RegisterPictures() {
   p.star = dh::PictureLibrary::Register(
       "card.star", dh::PictureDef{.shape = dh::PictureShape::Star, .color = glm::vec4(1.0f)});
   p.ball = dh::PictureLibrary::Register(
-      "card.ball", dh::PictureDef{.shape = dh::PictureShape::Circle, .color = kGold});
+      "card.ball", dh::PictureDef{.shape = dh::PictureShape::Circle, .color = GamePalette::kGold});
   p.question = dh::PictureLibrary::Register(
       "card.question", dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
                                       .color = {0.25f, 0.27f, 0.32f, 1.0f},
@@ -94,7 +94,7 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
   SceneObject& price = UiObject(s, "PriceText", card);
   Rect(price, kMiddle, {right - 130.0f, -size.y * 0.25f}, {180, 60});
   holder.PriceText = &price.Add<dh::Text>(dh::TextDef{
-      .text = "FREE", .fontSize = 52.0f, .color = kGold, .alignment = dh::TextAlignment::MiddleLeft,
+      .text = "FREE", .fontSize = 52.0f, .color = GamePalette::kGold, .alignment = dh::TextAlignment::MiddleLeft,
       .bold = true});
 
   GameController* gc = b.gc;
@@ -103,6 +103,14 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
   holder.AddStarLevel(0);
   return holder;
 }
+
+// The offer panel's layout: the title above the cards, the controls below them.
+constexpr float kCardsTopMargin = 160.0f;
+constexpr float kCardsBottomMargin = 200.0f;
+constexpr float kCardGap = 24.0f;
+constexpr float kCardSideMargin = 80.0f;
+constexpr float kControlShare = 0.42f;  // of the panel's width, each of reroll and skip
+constexpr float kMinTap = 80.0f;         // the smallest side of a card or control
 
 void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   GameController& gc = *b.gc;
@@ -115,9 +123,9 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
 
   // The card slots fill the space between the title and the controls, top to bottom.
   const int slots = b.content->offer.cardSlots;
-  const float top = size.y * 0.5f - 160.0f, bottom = -size.y * 0.5f + 200.0f;
+  const float top = size.y * 0.5f - kCardsTopMargin, bottom = -size.y * 0.5f + kCardsBottomMargin;
   const float pitch = (top - bottom) / static_cast<float>(slots);
-  const glm::vec2 cardSize{size.x - 80.0f, std::min(300.0f, pitch - 24.0f)};
+  const glm::vec2 cardSize{size.x - kCardSideMargin, std::min(300.0f, pitch - kCardGap)};
   for (int i = 0; i < slots; ++i) {
     const float y = top - pitch * (static_cast<float>(i) + 0.5f);
     CardItemHolder& holder = BuildCardSlot(s, b, panel, {0.0f, y}, cardSize, pics);
@@ -128,19 +136,19 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   const float y = -size.y * 0.5f + 100.0f;
   const int price = b.content->offer.rerollPrice;
   dh::Button& reroll =
-      ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * 0.42f, 130},
+      ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * kControlShare, 130},
                 {0.2f, 0.45f, 0.75f, 1.0f});
   Label(s, reroll.GetObject(), "Caption", kMiddle, {-60, 0}, {260, 80}, "REROLL", 50);
   Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {40, 40},
       dh::ImageDef{.picture = pics.ball, .raycastTarget = false});
   Label(s, reroll.GetObject(), "RerollPrice", kMiddle, {160, 0}, {100, 70},
-        std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, kGold);
+        std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
   GameController* g = &gc;
   reroll.AddListener([g, price] { g->RandomizeCardsWithPrice(price); });
   b.rerollButton = &reroll;
 
   dh::Button& skip = ButtonBox(s, panel, "SkipButton", {size.x * 0.25f, y},
-                               {size.x * 0.42f, 130}, {0.35f, 0.36f, 0.4f, 1.0f});
+                               {size.x * kControlShare, 130}, {0.35f, 0.36f, 0.4f, 1.0f});
   Label(s, skip.GetObject(), "Caption", kMiddle, {0, 0}, {300, 80}, "SKIP", 50);
   skip.AddListener([g] { g->TurnOffUpgradesPanel(); });
   b.skipButton = &skip;
@@ -171,13 +179,19 @@ void BuildPickedItems(dh::Scene& s, RunBuild& b, const Pictures& pics) {
     sweep.SetActive(false);
     holder.UpgradeLevelText =
         &Label(s, slot, "UpgradeLevelText", kMiddle, {size.x * 0.3f, -size.y * 0.32f},
-               {size.x * 0.5f, size.y * 0.36f}, "", 34, dh::TextAlignment::MiddleRight, kGold);
+               {size.x * 0.5f, size.y * 0.36f}, "", 34, dh::TextAlignment::MiddleRight, GamePalette::kGold);
     gc.PickedItemHolders.push_back(&holder);
     b.pickedItems.push_back(&holder);
   }
 }
 
 }  // namespace
+
+glm::vec2 MinOfferPanelSize(int cardSlots) {
+  const float width = std::max(kMinTap + kCardSideMargin, kMinTap / kControlShare);
+  return {width, kCardsTopMargin + kCardsBottomMargin +
+                     static_cast<float>(cardSlots) * (kMinTap + kCardGap)};
+}
 
 void BuildCards(dh::Scene& s, RunBuild& b) {
   const Pictures pics = RegisterPictures();

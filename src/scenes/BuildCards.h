@@ -1,4 +1,5 @@
 #pragma once
+#include <glm/vec2.hpp>
 
 namespace dh {
 class Scene;
@@ -10,3 +11,7 @@ struct RunBuild;
 // controls) inside CG_Upgrades_Panels, and the picked-items bar's slots inside HUD_ITEMS.
 // Runs after the HUD slice.
 void BuildCards(dh::Scene& s, RunBuild& b);
+
+// The smallest offer panel that leaves every card of `cardSlots` and both controls a size a
+// finger can tap (content checks it: a panel without room for its cards ends no run).
+glm::vec2 MinOfferPanelSize(int cardSlots);

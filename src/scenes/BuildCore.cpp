@@ -80,7 +80,7 @@ void BuildZombieManager(Scene& s, RunBuild& b, const RunContent& c) {
 
 SceneObject& BuildCameraAndSun(Scene& s, RunBuild& b, const RunContent& c) {
   SceneObject& camObj = s.CreateObject("Main Camera");
-  camObj.SetTag("MainCamera");
+  camObj.SetTag(dh::Camera::kMainCameraTag);
   camObj.GetTransform().SetPositionAndRotation(c.cameraPosition, dh::Euler(c.cameraEuler));
   b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{
       .fieldOfView = c.cameraFov,

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Layers.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/PictureLibrary.h"
@@ -23,7 +24,7 @@ dh::MeshRendererDef PartMesh(const RunContent::Part& p);
 dh::SceneObject& MakePart(dh::Scene& s, dh::SceneObject& parent, const RunContent::Part& p,
                           int layer);
 dh::SceneObject& MakeEmpty(dh::Scene& s, const char* name, dh::SceneObject* parent,
-                           glm::vec3 localPos, int layer = 0);
+                           glm::vec3 localPos, int layer = dh::Layers::kDefault);
 dh::RectTransform& Rect(dh::SceneObject& o, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size,
                         glm::vec2 pivot = glm::vec2(0.5f));
 // An object on the UI layer.

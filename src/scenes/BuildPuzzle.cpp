@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GameTags.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/DisableBall.h"
 #include "puzzle/GameManager.h"
@@ -152,7 +153,7 @@ void BuildBucket(Scene& s, RunBuild& b, SceneObject& board) {
 
 BallHolder& MakeBall(Scene& s) {
   SceneObject& ball = s.CreateObject("Ball");
-  ball.SetTag("Ball");
+  ball.SetTag(GameTags::kBall);
   ball.SetLayer(kLayer);
   ball.GetTransform().SetLocalScale(glm::vec3(kBallScale));
   auto& rb = ball.Add<dh::RigidBody2D>(dh::RigidBody2DDef{.mass = 1.0f});

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/GameTags.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -42,7 +43,7 @@ struct Made {
 void BuildRoot(Scene& s, RunBuild& b, const Rig& rig, const RunContent::ZombieKind& kind, Made& m) {
   const float k = kind.bodyScale;
   SceneObject& root = s.CreateObject("Zombie");
-  root.SetTag("ZombieMain");
+  root.SetTag(GameTags::kZombieMain);
   m.root = &root;
   m.rb = &root.Add<dh::RigidBody>(
       dh::RigidBodyDef{.mass = rig.mass, .isKinematic = true, .useGravity = false});
@@ -65,7 +66,7 @@ void BuildRoot(Scene& s, RunBuild& b, const Rig& rig, const RunContent::ZombieKi
 // on its joints keeps a slight tremble, which the looser angular sleep speed lets it sleep
 // through soon after it settles: awake, a lying body costs the step as much as a falling one.
 void AddBoneBody(SceneObject& o, const Rig& rig, const Rig::Bone& bone) {
-  o.SetTag("Zombie");
+  o.SetTag(GameTags::kZombie);
   o.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = bone.mass,
                                         .isKinematic = true,
                                         .drag = rig.boneBody.drag,

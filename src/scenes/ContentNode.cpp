@@ -1,16 +1,12 @@
 #include "scenes/ContentNode.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/core/BoundedJson.h"
+#include "platform/core/RegularFile.h"
 #include "scenes/ContentError.h"
 
 namespace {
@@ -27,31 +23,18 @@ std::string RangeText(double lo, double hi) { return "[" + Num(lo) + ", " + Num(
 // The file's bytes; a FIFO, folder or device in its place, or a file past the cap, is refused
 // without blocking or reading it whole.
 std::string ReadBytes(const std::string& path, const std::string& name) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) throw ContentError(name, "", "cannot open " + path + ": " + std::strerror(errno));
-  struct stat st {};
-  std::string problem;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    problem = path + " is not a regular file";
-  else if (static_cast<std::uint64_t>(st.st_size) > ContentNode::kMaxFileBytes)
-    problem = "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes";
   std::string text;
-  char buf[16384];
-  while (problem.empty()) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      problem = "cannot read " + path + ": " + std::strerror(errno);
-      break;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.size() > ContentNode::kMaxFileBytes)
-      problem = "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes";
+  std::string error;
+  switch (dh::RegularFile::Read(path, ContentNode::kMaxFileBytes, text, &error)) {
+    case dh::FileStatus::Ok: return text;
+    case dh::FileStatus::Missing: throw ContentError(name, "", "cannot open " + path + ": not found");
+    case dh::FileStatus::NotRegular: throw ContentError(name, "", path + " is not a regular file");
+    case dh::FileStatus::TooLarge:
+    case dh::FileStatus::LineTooLong:
+      throw ContentError(name, "", "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes");
+    case dh::FileStatus::IoError: break;
   }
-  ::close(fd);
-  if (!problem.empty()) throw ContentError(name, "", problem);
-  return text;
+  throw ContentError(name, "", "cannot read " + path + ": " + error);
 }
 
 }  // namespace
@@ -142,17 +125,21 @@ int ContentNode::IntIn(std::string_view key, int lo, int hi, int fallback) const
   return Has(key) ? IntIn(key, lo, hi) : fallback;
 }
 
-double ContentNode::Number(std::string_view key, double lo, double hi) const {
-  const Json& v = Need(key);
-  if (!v.is_number()) Fail(key, "expected a number in " + RangeText(lo, hi));
-  double d = v.get<double>();
+// Compared as the float the game keeps: a file's 0.001 is the float 0.001f, which its bound
+// 0.001f is, while the double 0.001 lies below that bound.
+float ContentNode::Number(std::string_view key, const Json& v, float lo, float hi) const {
+  const double d = v.get<double>();
   if (!std::isfinite(d)) Fail(key, "not a finite number");
-  if (d < lo || d > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
-  return d;
+  // Past every float a value is outside any range (and would not convert).
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+  const float f = static_cast<float>(d);
+  if (f < lo || f > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+  return f;
 }
 
 float ContentNode::Float(std::string_view key) const {
-  return static_cast<float>(Number(key, -kMaxMagnitude, kMaxMagnitude));
+  constexpr float kMax = static_cast<float>(kMaxMagnitude);
+  return FloatIn(key, -kMax, kMax);
 }
 
 float ContentNode::Float(std::string_view key, float fallback) const {
@@ -160,7 +147,9 @@ float ContentNode::Float(std::string_view key, float fallback) const {
 }
 
 float ContentNode::FloatIn(std::string_view key, float lo, float hi) const {
-  return static_cast<float>(Number(key, lo, hi));
+  const Json& v = Need(key);
+  if (!v.is_number()) Fail(key, "expected a number in " + RangeText(lo, hi));
+  return Number(key, v, lo, hi);
 }
 
 float ContentNode::FloatIn(std::string_view key, float lo, float hi, float fallback) const {
@@ -168,10 +157,10 @@ float ContentNode::FloatIn(std::string_view key, float lo, float hi, float fallb
 }
 
 float ContentNode::FloatAbove(std::string_view key, float exclusiveMin) const {
-  double v = Number(key, exclusiveMin, kMaxMagnitude);
+  const float v = FloatIn(key, exclusiveMin, static_cast<float>(kMaxMagnitude));
   if (!(v > exclusiveMin))
     Fail(key, "must be above " + Num(exclusiveMin) + " (up to " + Num(kMaxMagnitude) + ")");
-  return static_cast<float>(v);
+  return v;
 }
 
 bool ContentNode::Bool(std::string_view key) const {
@@ -194,18 +183,15 @@ std::string ContentNode::String(std::string_view key, std::string fallback) cons
   return Has(key) ? String(key) : fallback;
 }
 
-glm::vec3 ContentNode::ReadVec(std::string_view key, const Json& v, int n, double lo,
-                               double hi) const {
+glm::vec3 ContentNode::ReadVec(std::string_view key, const Json& v, int n, float lo,
+                               float hi) const {
   if (!v.is_array() || v.size() != static_cast<std::size_t>(n))
     Fail(key, "expected a list of " + std::to_string(n) + " numbers");
   glm::vec3 out{0.0f};
   for (int i = 0; i < n; ++i) {
     const Json& e = v[static_cast<std::size_t>(i)];
     if (!e.is_number()) Fail(key, "expected a list of " + std::to_string(n) + " numbers");
-    double d = e.get<double>();
-    if (!std::isfinite(d)) Fail(key, "not a finite number");
-    if (d < lo || d > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
-    out[i] = static_cast<float>(d);
+    out[i] = Number(key, e, lo, hi);
   }
   return out;
 }
@@ -220,7 +206,8 @@ glm::vec2 ContentNode::Vec2In(std::string_view key, float lo, float hi) const {
 }
 
 glm::vec3 ContentNode::Vec3(std::string_view key) const {
-  return ReadVec(key, Need(key), 3, -kMaxMagnitude, kMaxMagnitude);
+  constexpr float kMax = static_cast<float>(kMaxMagnitude);
+  return ReadVec(key, Need(key), 3, -kMax, kMax);
 }
 
 glm::vec3 ContentNode::Vec3(std::string_view key, glm::vec3 fallback) const {

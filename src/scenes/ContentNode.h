@@ -12,7 +12,8 @@
 // Every accessor throws ContentError on a missing key, a wrong type or a value outside its
 // range. Numbers are always finite (NaN and infinities are refused) and, unless a tighter
 // range is given, within [-kMaxMagnitude, kMaxMagnitude]; lists hold at most kMaxListSize
-// entries unless a read says otherwise.
+// entries unless a read says otherwise. A value is compared with its range in the range's own
+// type: the float a number becomes, with float bounds.
 class ContentNode {
  public:
   using Json = nlohmann::ordered_json;
@@ -74,8 +75,8 @@ class ContentNode {
  private:
   std::string Child(std::string_view key) const;
   const Json& Need(std::string_view key) const;
-  glm::vec3 ReadVec(std::string_view key, const Json& v, int n, double lo, double hi) const;
-  double Number(std::string_view key, double lo, double hi) const;
+  glm::vec3 ReadVec(std::string_view key, const Json& v, int n, float lo, float hi) const;
+  float Number(std::string_view key, const Json& v, float lo, float hi) const;
 
   const Json* json_;
   std::string file_;

@@ -10,10 +10,13 @@ void RegisterGameScenes(dh::SceneManager& scenes, int firstScene, const GameScen
   // Only the first menu of the process opens the asked tab; back from a run it opens home.
   auto firstMenu = std::make_shared<bool>(firstScene == kMenuSceneIndex);
   const std::string tab = options.menuTab;
-  scenes.Register(kMenuSceneIndex, "Menu", [firstMenu, tab](dh::SceneBuild& b) {
+  const bool onlyIfOpen = options.menuTabOnlyIfOpen;
+  scenes.Register(kMenuSceneIndex, "Menu", [firstMenu, tab, onlyIfOpen](dh::SceneBuild& b) {
     const bool first = *firstMenu;
     *firstMenu = false;
-    BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = first, .startTab = first ? tab : "home"});
+    BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = first,
+                                       .startTab = first ? tab : "home",
+                                       .startTabOnlyIfOpen = onlyIfOpen});
   });
   const bool runFirst = firstScene == kRunSceneIndex;
   const bool ragdolls = options.ragdolls;

@@ -1,17 +1,18 @@
 #pragma once
 #include <string>
 
+#include "game/GameSceneIndex.h"
+
 namespace dh {
 class SceneManager;
 }
 
-// Scene indices of the game.
-inline constexpr int kMenuSceneIndex = 0;
-inline constexpr int kRunSceneIndex = 1;
-
 struct GameSceneOptions {
   // The menu tab opened at the process' first menu (--menu-tab): home, garage, tree, settings.
   std::string menuTab = "home";
+  // A locked menuTab is left shut, as for a player, who could never be there: the bot, which
+  // must reach Play from it, sets this.
+  bool menuTabOnlyIfOpen = false;
   // Fallen zombies tumble under physics; false leaves their bones still (headless runs, where
   // nothing shows them and no rule reads them).
   bool ragdolls = true;

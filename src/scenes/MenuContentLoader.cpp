@@ -1,5 +1,6 @@
 #include "scenes/MenuContentLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,14 +26,27 @@ std::vector<std::string> RunNames(const std::string& dir, const std::string& fil
   return names;
 }
 
+// The cars' armor in car-ID order: the garage's armor bar shows what the run blocks.
+std::vector<int> CarArmor(const std::string& dir) {
+  const Json json = ReadFile(dir, "cars.json");
+  ContentNode list = ContentNode(json, "cars.json").Array("cars", 1);
+  std::vector<int> armor;
+  for (std::size_t i = 0; i < list.Size(); ++i) armor.push_back(list[i].IntIn("armor", 0, 100));
+  return armor;
+}
+
 void CheckUnit(const ContentNode& n, const glm::vec3& v, const char* key) {
   for (int i = 0; i < 3; ++i)
     if (!(v[i] >= 0.0f && v[i] <= 1.0f)) n.Fail(key, "values must lie between 0 and 1");
 }
 
+// Cars give two bars (speed, health) and take the third from their armor, `armorBarFull`
+// filling it; weapons give all three.
 std::vector<MenuContent::GarageEntry> ReadEntries(const ContentNode& garage, const char* key,
                                                   const std::vector<std::string>& runNames,
-                                                  const std::string& runFile) {
+                                                  const std::string& runFile,
+                                                  const std::vector<int>* armor = nullptr,
+                                                  int armorBarFull = 1) {
   ContentNode list = garage.Array(key, 1);
   if (list.Size() != runNames.size())
     garage.Fail(key, "has " + std::to_string(list.Size()) + " entries, but " + runFile + " has " +
@@ -45,8 +59,13 @@ std::vector<MenuContent::GarageEntry> ReadEntries(const ContentNode& garage, con
     if (e.name != runNames[i])
       n.Fail("name", "\"" + e.name + "\" but ID " + std::to_string(i) + " of " + runFile + " is \"" +
                          runNames[i] + "\"");
-    e.bars = n.Vec3("bars");
-    CheckUnit(n, e.bars, "bars");
+    if (armor) {
+      const float bar = static_cast<float>((*armor)[i]) / static_cast<float>(armorBarFull);
+      e.bars = glm::vec3(n.Vec2In("bars", 0.0f, 1.0f), std::min(1.0f, bar));
+    } else {
+      e.bars = n.Vec3("bars");
+      CheckUnit(n, e.bars, "bars");
+    }
     e.price = n.String("price");
     int price = 0;
     // A text that is not a number is allowed (it keeps the previous price); a negative
@@ -69,7 +88,9 @@ MenuContent MenuContentLoader::Load(const std::string& directory) {
   ContentNode root(json, "menu.json");
   MenuContent c;
   ContentNode garage = root.Object("garage");
-  c.cars = ReadEntries(garage, "cars", cars, "cars.json");
+  const std::vector<int> armor = CarArmor(directory);
+  c.cars = ReadEntries(garage, "cars", cars, "cars.json", &armor,
+                       garage.IntIn("armorBarFull", 1, 100));
   c.weapons = ReadEntries(garage, "weapons", weapons, "weapons.json mainWeapons");
 
   ContentNode previews = root.Array("maps", 1);

@@ -8,6 +8,7 @@
 #include "menu/CoinsAnimationManager.h"
 #include "menu/UIAnimator.h"
 #include "menu/WeaponDragMount.h"
+#include "game/GamePalette.h"
 #include "platform/audio/AudioSource.h"
 #include "game/GameSounds.h"
 #include "platform/core/Log.h"
@@ -81,10 +82,10 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   m.GasObject = &Rect(UiObject(s, "GasObject", layer), kTop, {-60, -90}, {90, 90});
   m.CoinsObjectToScale = RectOf(coinIcon);
   m.GasObjectToScale = RectOf(gasIcon);
-  m.CoinSprite = Glyph("coin", dh::PictureShape::Circle, {1.0f, 0.82f, 0.2f, 1.0f}, "$", 0.6f,
-                       {0.45f, 0.3f, 0.0f, 1.0f});
+  m.CoinSprite = Glyph("coin", dh::PictureShape::Circle, GamePalette::kGold, "$", 0.6f,
+                       GamePalette::kCoinMark);
   m.GasSprite =
-      Glyph("gas", dh::PictureShape::RoundedRect, {0.85f, 0.2f, 0.15f, 1.0f}, "GAS", 0.3f);
+      Glyph("gas", dh::PictureShape::RoundedRect, GamePalette::kGasRed, "GAS", 0.3f);
   m.coins.reserve(kIconPool);
   for (int i = 0; i < kIconPool; ++i) {
     SceneObject& icon = Picture(s, layer, "CoinHolder", {0, 0}, {80, 80}, m.CoinSprite);
@@ -102,11 +103,13 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
   const glm::vec2 pos{430, -540};
   SceneObject& shop = Picture(s, home, "GasShopButton", pos, {190, 210},
                               Glyph("shop", dh::PictureShape::RoundedRect,
-                                    {0.85f, 0.2f, 0.15f, 1.0f}, "", 0.5f),
+                                    GamePalette::kGasRed, "", 0.5f),
                               true);
-  Label(s, shop, "Amount", kMid, {0, 45}, {180, 80}, "+25", 64);
+  const std::string amount = "+" + std::to_string(CoinsAnimationManager::kGasPerPurchase);
+  const std::string price = std::to_string(CoinsAnimationManager::kGasPrice) + " $";
+  Label(s, shop, "Amount", kMid, {0, 45}, {180, 80}, amount.c_str(), 64);
   Label(s, shop, "Gas", kMid, {0, -5}, {180, 40}, "GAS", 34);
-  Label(s, shop, "Price", kMid, {0, -60}, {180, 50}, "1500 $", 40, dh::TextAlignment::Center,
+  Label(s, shop, "Price", kMid, {0, -60}, {180, 50}, price.c_str(), 40, dh::TextAlignment::Center,
         {1.0f, 0.85f, 0.3f, 1.0f});
   // The burst leaves from the button, placed in the icons' frame.
   SceneObject& source = UiObject(s, "GasShopSource", layer);

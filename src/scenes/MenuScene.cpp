@@ -13,6 +13,8 @@
 #include "menu/UpgradeTreeManager.h"
 #include "menu/WeaponHolderUI.h"
 #include "platform/audio/AudioSource.h"
+#include "game/GamePalette.h"
+#include "game/GameSettingIds.h"
 #include "game/GameSounds.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
@@ -45,7 +47,6 @@ namespace {
 
 const glm::vec2 kMid{0.5f, 0.5f};
 const glm::vec4 kPanel{0.12f, 0.13f, 0.17f, 0.92f};
-const glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 const glm::vec4 kGreen{0.3f, 0.78f, 0.35f, 1.0f};
 const glm::vec4 kGrey{0.55f, 0.57f, 0.62f, 1.0f};
 constexpr float kTreeSpacing = 300.0f;
@@ -54,6 +55,7 @@ struct MenuBuild {
   std::shared_ptr<const MenuContent> content;
   bool bootedDirectly = false;
   std::string startTab;
+  bool startTabOnlyIfOpen = false;
 
   MainMenuManager* menu = nullptr;
   SettingsManager* settings = nullptr;
@@ -173,11 +175,11 @@ void BuildCore(Scene& s, MenuBuild& b) {
   SceneObject& top = UiObject(s, "TopBar", canvas);
   Rect(top, {0.5f, 1.0f}, {0, -90}, {1060, 150});
   top.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
-  Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), Round("coin", kGold, "$", 0.6f, {0.45f, 0.3f, 0, 1}));
+  Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), Round("coin", GamePalette::kGold, "$", 0.6f, GamePalette::kCoinMark));
   b.menu->GoldCoinsText = &Label(s, top, "GoldCoinsText", kMid, {-270, 0}, {240, 80}, "0", 56,
-                                 dh::TextAlignment::MiddleLeft, kGold);
+                                 dh::TextAlignment::MiddleLeft, GamePalette::kGold);
   Box(s, top, "GasIcon", {-60, 0}, {90, 90}, glm::vec4(1.0f),
-      Rounded({0.85f, 0.2f, 0.15f, 1.0f}, "GAS", 0.3f));
+      Rounded(GamePalette::kGasRed, "GAS", 0.3f));
   b.menu->GasText = &Label(s, top, "GasText", kMid, {110, 0}, {200, 80}, "0", 56,
                            dh::TextAlignment::MiddleLeft, {1.0f, 0.55f, 0.45f, 1.0f});
   b.menu->LevelXpText = &Label(s, top, "LevelXpText", kMid, {390, 0}, {240, 80}, "Lvl 1", 56,
@@ -210,10 +212,10 @@ void BuildHome(Scene& s, MenuBuild& b) {
   SceneObject& map = UiObject(s, "MapImage", frame);
   Rect(map, kMid, {0, 0}, {780, 780});
   b.menu->MapImage = &map.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
-  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -310}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, kGold);
+  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -310}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
 
   dh::Button& play = LabelButton(s, home, "PlayButton", {0, -540}, {620, 210}, kGreen, "PLAY", 96);
-  Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, "2 GAS", 38, dh::TextAlignment::Center, {1, 1, 1, 0.85f});
+  Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, (std::to_string(MainMenuManager::kPlayGasCost) + " GAS").c_str(), 38, dh::TextAlignment::Center, {1, 1, 1, 0.85f});
   MainMenuManager* menu = b.menu;
   play.AddListener([menu] { menu->PlayButton(); });
   menu->PlayButtonObject = &play.GetObject();
@@ -294,8 +296,8 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
   SceneObject& check = Box(s, root, "CheckMarkObject", {0, -270}, {480, 110}, {0.15f, 0.35f, 0.2f, 1}, Rounded(glm::vec4(1.0f)));
   Label(s, check, "Label", kMid, {0, 0}, {460, 90}, "\xE2\x9C\x93 SELECTED", 50, dh::TextAlignment::Center, kGreen);
   browser.CheckMarkObject = &check;
-  dh::Button& buy = ButtonBox(s, root, "BuyButton", {0, -270}, {480, 110}, kGold, Rounded(glm::vec4(1.0f)));
-  Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), Round("coin", kGold, "$", 0.6f, {0.45f, 0.3f, 0, 1}));
+  dh::Button& buy = ButtonBox(s, root, "BuyButton", {0, -270}, {480, 110}, GamePalette::kGold, Rounded(glm::vec4(1.0f)));
+  Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), Round("coin", GamePalette::kGold, "$", 0.6f, GamePalette::kCoinMark));
   browser.BuyButtonTextValue = &Label(s, buy.GetObject(), "Price", kMid, {40, 0}, {340, 90}, "0", 54,
                                       dh::TextAlignment::Center, {0.25f, 0.15f, 0.0f, 1.0f});
   buy.AddListener([br] { br->BuyCar(); });
@@ -421,8 +423,8 @@ void BuildTree(Scene& s, MenuBuild& b) {
   Rect(title, kMid, {-220, 130}, {130, 130});
   card.TitleIcon = &title.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
   card.DescriptionText = &Label(s, cardObj, "DescriptionText", kMid, {70, 130}, {420, 120}, "", 36, dh::TextAlignment::MiddleLeft);
-  Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), Round("coin", kGold, "$", 0.6f, {0.45f, 0.3f, 0, 1}));
-  card.PriceText = &Label(s, cardObj, "PriceText", kMid, {60, 10}, {240, 70}, "0", 54, dh::TextAlignment::MiddleLeft, kGold);
+  Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), Round("coin", GamePalette::kGold, "$", 0.6f, GamePalette::kCoinMark));
+  card.PriceText = &Label(s, cardObj, "PriceText", kMid, {60, 10}, {240, 70}, "0", 54, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
   dh::Button& buy = LabelButton(s, cardObj, "ButtonObject", {0, -130}, {420, 120}, kGreen, "BUY", 60);
   buy.AddListener([tm] { tm->BuyButton(); });
   card.ButtonObject = &buy.GetObject();
@@ -467,8 +469,8 @@ void BuildSettings(Scene& s, MenuBuild& b) {
   Label(s, panel, "QualityTitle", kMid, {0, 540}, {900, 70}, "GRAPHICS QUALITY", 44, dh::TextAlignment::Center, kGrey);
   SceneObject& quality = UiObject(s, "Quality", panel);
   Rect(quality, kMid, {0, 430}, {1000, 120});
-  set.QualityToggles.assign(6, nullptr);
-  const struct { int id; const char* text; } levels[] = {{0, "LOW"}, {1, "MEDIUM"}, {2, "HIGH"}, {5, "ULTRA"}};
+  set.QualityToggles.assign(GameSettingIds::kQualityVeryHigh + 1, nullptr);
+  const struct { int id; const char* text; } levels[] = {{GameSettingIds::kQualityLow, "LOW"}, {GameSettingIds::kQualityMedium, "MEDIUM"}, {GameSettingIds::kQualityHigh, "HIGH"}, {GameSettingIds::kQualityVeryHigh, "ULTRA"}};
   SettingsManager* sp = &set;
   for (int i = 0; i < 4; ++i) {
     dh::Button& o = Option(s, quality, levels[i].text, -360.0f + 240.0f * float(i));
@@ -480,9 +482,8 @@ void BuildSettings(Scene& s, MenuBuild& b) {
   Label(s, panel, "FpsTitle", kMid, {0, 280}, {900, 70}, "FRAME RATE", 44, dh::TextAlignment::Center, kGrey);
   SceneObject& fps = UiObject(s, "Fps", panel);
   Rect(fps, kMid, {0, 170}, {1000, 120});
-  const char* rates[] = {"30", "60", "90", "120"};
-  for (int i = 0; i < 4; ++i) {
-    dh::Button& o = Option(s, fps, rates[i], -360.0f + 240.0f * float(i));
+  for (int i = 0; i < GameSettingIds::kFpsIdCount; ++i) {
+    dh::Button& o = Option(s, fps, std::to_string(GameSettingIds::kFrameRates[i]).c_str(), -360.0f + 240.0f * float(i));
     o.AddListener([sp, i] { sp->SetFPS(i); });
     set.FPS_Toggles.push_back(&o);
   }
@@ -540,6 +541,7 @@ void BuildTabs(Scene& s, MenuBuild& b) {
     for (char& ch : lower) ch = char(std::tolower(ch));
     if (lower == b.startTab || (b.startTab == "tree" && lower == "upgrades")) menu.StartTabButton = &button;
   }
+  menu.StartTabOnlyIfOpen = b.startTabOnlyIfOpen;
   // Until the start routine replays the home tap, the menu shows the home panel.
   for (SceneObject* p : menu.AllTabs) p->SetActive(p == b.home);
 
@@ -564,6 +566,7 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   }
   b->bootedDirectly = options.bootedDirectly;
   b->startTab = options.startTab;
+  b->startTabOnlyIfOpen = options.startTabOnlyIfOpen;
   build.AddSlice([b](Scene& s) { BuildCore(s, *b); });
   build.AddSlice([b](Scene& s) { BuildHome(s, *b); });
   build.AddSlice([b](Scene& s) { BuildGarage(s, *b); });

@@ -14,6 +14,8 @@ struct MenuSceneOptions {
   bool bootedDirectly = false;
   // The tab opened after the home tab: "home" (default), "garage", "tree" or "settings".
   std::string startTab = "home";
+  // A locked start tab is left shut (MainMenuManager::StartTabOnlyIfOpen).
+  bool startTabOnlyIfOpen = false;
   // Content already loaded (tests adjust it); otherwise read from `contentDir`.
   std::shared_ptr<const MenuContent> content = nullptr;
   // Empty: RunContentLoader::DefaultDirectory().

@@ -45,6 +45,7 @@ struct RunContent {
   struct Car {
     std::string name;
     int CarHP = 100;
+    int CarArmor = 0;  // whole per cent of every hit blocked
     int CarFuel = 100;
     int CarMaxFuel = 100;
     float speed = 10.0f;
@@ -205,6 +206,10 @@ struct RunContent {
     int rerollPrice = 50;
   };
   CardOffer offer;
+  // upgrades.json "limits": the most of every hit armor blocks, and of every cooldown the
+  // attack-speed cards cut, in whole per cent
+  int armorMaxPercent = 0;
+  int attackSpeedMaxPercent = 0;
 
   // effects.json: the particle effects of the car and the bombs.
   struct Effects {

@@ -1,10 +1,12 @@
 #include "scenes/RunContentLoader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "cards/CardText.h"
 #include "scenes/ContentError.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/ContentNode.h"
@@ -12,8 +14,13 @@
 #include "scenes/PuzzleContentLoader.h"
 #include "scenes/HudContentLoader.h"
 #include "scenes/ZombieRigContentLoader.h"
+#include "platform/ui/Canvas.h"
 #include "run/WaveRules.h"
+#include "scenes/BuildCards.h"
+#include "vehicle/CarMovement.h"
 #include "vehicle/CarRules.h"
+#include "weapons/WeaponController.h"
+#include "zombies/ZombieRules.h"
 
 namespace {
 
@@ -115,6 +122,7 @@ void ReadCars(const Json& json, RunContent& c) {
     RunContent::Car car;
     car.name = n.String("name");
     car.CarHP = n.IntIn("CarHP", 1, 1000000000);
+    car.CarArmor = n.IntIn("armor", 0, 100);
     car.CarMaxFuel = n.IntIn("CarMaxFuel", 1, 1000000000);  // a divisor of the fuel bar
     car.CarFuel = n.IntIn("CarFuel", 0, car.CarMaxFuel);
     car.speed = n.FloatIn("speed", 0.01f, kMaxSpeed);  // startSpeed divides the wheel turn
@@ -160,7 +168,7 @@ RunContent::Weapon ReadWeapon(const ContentNode& n) {
   w.delayBetweenProjectileShooting = n.FloatIn("delayBetweenProjectileShooting", 0.01f, kMaxSeconds);
   w.bulletSpeed = n.FloatIn("bulletSpeed", 0.01f, kMaxSpeed);
   w.range = n.FloatIn("range", 0.01f, kMaxPlace);
-  w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, 5) : 3;
+  w.numberOfGrenades = n.Has("numberOfGrenades") ? n.IntIn("numberOfGrenades", 1, WeaponController::kMaxSalvo) : 3;
   w.shotGunSpreadAngle = n.FloatIn("shotGunSpreadAngle", 0.0f, 180.0f, 10.0f);
   w.shotgunProjectilesAmount =
       n.Has("shotgunProjectilesAmount") ? n.IntIn("shotgunProjectilesAmount", 1, 50) : 5;
@@ -232,7 +240,7 @@ RunContent::ZombieKind ReadKind(const ContentNode& pools, const char* key) {
   ContentNode n = pools.Object(key);
   RunContent::ZombieKind k;
   k.count = n.IntIn("count", 0, 10000);
-  k.myMaxHp = n.IntIn("myMaxHp", 1, 1000000000);
+  k.myMaxHp = n.IntIn("myMaxHp", 1, RunContentLoader::kMaxLevelOneHp);
   k.myDamage = n.IntIn("myDamage", 0, 1000000);
   k.myStartLevel = n.IntIn("myStartLevel", 1, 10000);
   k.distanceOffset = n.FloatIn("distanceOffset", 0.01f, 100.0f);
@@ -324,10 +332,60 @@ dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
   n.Fail(key, "\"" + name + "\" is not rect, rounded, circle, ring, triangle or star");
 }
 
+// The kinds whose effect stops at a limit: their texts may show it as {cap}.
+int CapOf(Upgrade::UpgradeType type, const RunContent& c) {
+  using Type = Upgrade::UpgradeType;
+  if (type == Type::ArmorIncrease) return c.armorMaxPercent;
+  if (type == Type::AttackSpeed) return c.attackSpeedMaxPercent;
+  return -1;
+}
+
+// A card's texts state what buying it does, with the numbers the purchase uses: a weapon's are
+// templates filled from the weapon when dealt (its level-up text must show the damage and the
+// cooldown after it, and a grenade launcher's its grenades); any other card's text must show its
+// amount and is filled here.
+void ReadCardTexts(const ContentNode& n, const RunContent& c, std::size_t i, Upgrade& u) {
+  auto only = [&](const char* key, const std::string& text,
+                  std::span<const std::string_view> names) {
+    const std::string_view unknown = CardText::UnknownPlaceholder(text, names);
+    if (!unknown.empty()) n.Fail(key, "{" + std::string(unknown) + "} is not a placeholder here");
+  };
+  auto needs = [&](const char* key, const std::string& text, std::string_view name) {
+    if (!CardText::HasPlaceholder(text, name))
+      n.Fail(key, "must show {" + std::string(name) + "}, what buying the card changes");
+  };
+  u.description = n.String("description");
+  u.upgradeDescription = n.String("upgradeDescription", u.description);
+  if (u.amIWeapon) {
+    only("description", u.description, CardText::kWeaponNames);
+    only("upgradeDescription", u.upgradeDescription, CardText::kWeaponUpgradeNames);
+    needs("upgradeDescription", u.upgradeDescription, "damageAfter");
+    needs("upgradeDescription", u.upgradeDescription, "cooldownAfter");
+    if (c.cardWeapons[i].kind == RunContent::WeaponKind::Grenade)
+      needs("upgradeDescription", u.upgradeDescription, "grenadesAfter");
+    return;
+  }
+  static constexpr std::string_view kAmount[] = {"amount"};
+  static constexpr std::string_view kAmountAndCap[] = {"amount", "cap"};
+  const int cap = CapOf(u.upgradeType, c);
+  for (auto [key, text] : {std::pair{"description", &u.description},
+                           std::pair{"upgradeDescription", &u.upgradeDescription}}) {
+    only(key, *text, cap >= 0 ? std::span<const std::string_view>(kAmountAndCap)
+                              : std::span<const std::string_view>(kAmount));
+    needs(key, *text, "amount");
+    *text = CardText::Fill(*text, {{"amount", std::to_string(u.amount)},
+                                   {"cap", std::to_string(std::max(cap, 0))}});
+  }
+}
+
 // The catalogue's order carries meaning: entry i < 8 mounts card weapon i, later entries never
 // have a weapon, and the picked-items bar tells items apart by their icons.
 void ReadUpgrades(const Json& json, RunContent& c) {
   ContentNode root(json, "upgrades.json");
+  // Armor past this share and cooldowns cut further than this gain nothing more.
+  ContentNode limits = root.Object("limits");
+  c.armorMaxPercent = limits.IntIn("armorPercent", 0, 100);
+  c.attackSpeedMaxPercent = limits.IntIn("attackSpeedPercent", 0, 90);
   const std::size_t weapons = c.cardWeapons.size();
   ContentNode list = root.Array("upgrades", weapons);
   for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -349,8 +407,9 @@ void ReadUpgrades(const Json& json, RunContent& c) {
       n.Fail("upgradeType", "\"" + type + "\" is " +
                                 (u.amIWeapon ? "not a weapon kind" : "a weapon kind"));
     u.price = n.IntIn("price", 0, 1000000000);
-    u.description = n.String("description");
-    u.upgradeDescription = n.String("upgradeDescription", u.description);
+    // Weapons act through their weapon; every other kind adds its amount on each purchase.
+    if (!u.amIWeapon) u.amount = n.IntIn("amount", 1, 1000);
+    ReadCardTexts(n, c, i, u);
     ContentNode icon = n.Object("icon");
     e.iconName = icon.String("name");
     if (e.iconName.empty()) icon.Fail("name", "an icon needs a name");
@@ -403,6 +462,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
       DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
   c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"), c.YPosPuzzleGame);
   CheckNeeds(c);
+  CheckFinishable(c);
   return c;
 }
 
@@ -446,6 +506,89 @@ void RunContentLoader::CheckNeeds(const RunContent& c) {
        n.largestRideBombs, "the bombs of the biggest ride group");
   need(c.SpawnPointCount() >= n.spawnPoints, "run.json", "spawnPoints", c.SpawnPointCount(),
        n.spawnPoints, "the biggest ride group with its bombs");
+}
+
+namespace {
+
+// A number at a glance: 16.1, 1080, 190.5.
+std::string Short(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", static_cast<double>(v));
+  return buf;
+}
+
+// The panel is a child of the canvas, centred on its anchor plus its position.
+void CheckOffer(const RunContent& c) {
+  const HudContent::Box& box = c.hud.offer;
+  const glm::vec2 canvas = dh::CanvasDef{}.referenceSize;
+  const glm::vec2 least = MinOfferPanelSize(c.offer.cardSlots);
+  if (box.size.x < least.x || box.size.y < least.y)
+    throw ContentError("hud.json", "offer.size",
+                       Short(box.size.x) + " x " + Short(box.size.y) + " has no room for " +
+                           std::to_string(c.offer.cardSlots) + " cards a finger can tap; at least " +
+                           Short(least.x) + " x " + Short(least.y));
+  const glm::vec2 lo = box.anchor * canvas + box.position - box.size * 0.5f;
+  const glm::vec2 hi = lo + box.size;
+  if (lo.x < 0.0f || lo.y < 0.0f || hi.x > canvas.x || hi.y > canvas.y)
+    throw ContentError("hud.json", "offer",
+                       "the card panel reaches off the " + Short(canvas.x) + " x " +
+                           Short(canvas.y) + " canvas (" + Short(lo.x) + ", " + Short(lo.y) +
+                           " to " + Short(hi.x) + ", " + Short(hi.y) +
+                           "), where its cards cannot be tapped");
+}
+
+// Every weapon sits at the car's mount (a slot beside it for card weapons) and must reach a
+// zombie that stands attacking the car, at most its kind's distanceOffset (plus a metre of
+// slack for the attack band and its body) from the car's agent point.
+void CheckWeaponReach(const RunContent& c) {
+  float attackFrom = 0.0f;
+  for (const RunContent::ZombieKind* k : {&c.ordinary, &c.boss, &c.miniBoss, &c.chubby})
+    attackFrom = std::max(attackFrom, k->distanceOffset);
+  attackFrom += 1.0f;
+  float slot = 0.0f;
+  for (std::size_t i = 0; i < c.cardWeapons.size(); ++i)
+    slot = std::max(slot, glm::length(CarMovement::WeaponSlotOffset(i)));
+  const RunContent::Weapon* shortest = nullptr;
+  for (const auto* list : {&c.mainWeapons, &c.cardWeapons})
+    for (const RunContent::Weapon& w : *list)
+      if (!shortest || w.range < shortest->range) shortest = &w;
+  if (!shortest) return;
+  for (std::size_t i = 0; i < c.cars.size(); ++i) {
+    const RunContent::Car& car = c.cars[i];
+    const float reach = glm::length(car.mount - car.agentPoint) + slot + attackFrom;
+    if (reach <= shortest->range) continue;
+    // The point farther from the car is the one out of place.
+    const bool mountOff = glm::length(car.mount) >= glm::length(car.agentPoint);
+    throw ContentError("cars.json",
+                       "cars[" + std::to_string(i) + "]." + (mountOff ? "mount" : "agentPoint"),
+                       "a weapon there is " + Short(reach) +
+                           " m from the zombies attacking the car, past the range of " +
+                           shortest->name + " (" + Short(shortest->range) + " m)");
+  }
+}
+
+// The hardest zombie of a kind on level 1: its start level plus the 12 levels a last wave or
+// a boost may add, with its level bonus.
+void CheckLevelOneHp(const RunContent& c) {
+  const std::pair<const char*, const RunContent::ZombieKind*> kinds[] = {
+      {"Zombie", &c.ordinary}, {"Boss", &c.boss}, {"MiniBoss", &c.miniBoss}, {"Chubby", &c.chubby}};
+  for (const auto& [name, k] : kinds) {
+    const int hp = ZombieRules::LevelHp(k->myMaxHp, k->myStartLevel + 12, k->HpIncreaseByLevel);
+    if (hp <= RunContentLoader::kMaxLevelOneHp) continue;
+    throw ContentError("zombies.json", std::string("pools.") + name + ".myMaxHp",
+                       std::string("a level-1 ") + name + " would have up to " + std::to_string(hp) +
+                           " hit points (with myStartLevel and HpIncreaseByLevel), more than the " +
+                           std::to_string(RunContentLoader::kMaxLevelOneHp) +
+                           " a run the car cannot lose can clear");
+  }
+}
+
+}  // namespace
+
+void RunContentLoader::CheckFinishable(const RunContent& c) {
+  CheckOffer(c);
+  CheckWeaponReach(c);
+  CheckLevelOneHp(c);
 }
 
 const char* RunContent::ShapeName(PartShape shape) {

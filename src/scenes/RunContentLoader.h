@@ -32,4 +32,14 @@ class RunContentLoader {
   static Needs ComputeNeeds(const RunContent& content);
   // Checks the sizes against ComputeNeeds; throws ContentError.
   static void CheckNeeds(const RunContent& content);
+
+  // The most hit points a zombie may have on level 1, where the car cannot be destroyed and
+  // only clearing every wave ends a run: with zombies at this cap the bot's level-1 run takes
+  // 800 to 1500 game seconds, against about 220 with the shipped 250 and the simulator's hour.
+  static constexpr int kMaxLevelOneHp = 10000;
+  // Values each inside its range that together leave a run without an end (it would stop only
+  // at a time cap): the card offer off the canvas or too small for its cards, a weapon on the
+  // car that cannot reach the zombies attacking it, a level-1 zombie past kMaxLevelOneHp.
+  // Throws ContentError.
+  static void CheckFinishable(const RunContent& content);
 };

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "game/GamePalette.h"
 #include "platform/audio/AudioSource.h"
 #include "game/GameSounds.h"
 #include "platform/core/Layers.h"
@@ -28,7 +29,6 @@ using namespace scenebuild;
 namespace {
 
 const glm::vec2 kMiddle{0.5f, 0.5f};
-const glm::vec4 kGold{1.0f, 0.82f, 0.2f, 1.0f};
 
 // A coloured button with a caption; `click` runs on every tap.
 dh::Button& MakeButton(Scene& s, SceneObject& parent, const char* name, glm::vec2 anchor,
@@ -60,7 +60,7 @@ dh::UIGroup& RewardRow(Scene& s, SceneObject& panel, const char* name, float y, 
   icon.Add<dh::Image>(dh::ImageDef{.color = iconColor, .raycastTarget = false});
   Label(s, row, "Title", {0, 0.5f}, {330, 0}, {300, 80}, title, 48, dh::TextAlignment::MiddleLeft);
   value = &Label(s, row, "Value", {1, 0.5f}, {-170, 0}, {300, 80}, valueText, 60,
-                 dh::TextAlignment::MiddleRight, kGold);
+                 dh::TextAlignment::MiddleRight, GamePalette::kGold);
   dh::UIGroup& group = row.Add<dh::UIGroup>();
   row.SetActive(false);
   return group;
@@ -134,10 +134,10 @@ void BuildResultPanel(Scene& s, GameController& gc) {
   SceneObject& levelUp = UiObject(s, "LevelUp", panel);
   Rect(levelUp, kMiddle, {0, 500}, {800, 220});
   Label(s, levelUp, "Title", kMiddle, {0, 55}, {800, 100}, "LEVEL UP!", 90, dh::TextAlignment::Center,
-        kGold);
+        GamePalette::kGold);
   Label(s, levelUp, "LevelCaption", kMiddle, {-60, -50}, {260, 80}, "LEVEL", 56);
   holder.LevelText = &Label(s, levelUp, "LevelText", kMiddle, {110, -50}, {160, 90}, "1", 76,
-                            dh::TextAlignment::Center, kGold);
+                            dh::TextAlignment::Center, GamePalette::kGold);
   levelUp.SetActive(false);
   holder.LevelUp = &levelUp;
 
@@ -156,7 +156,7 @@ void BuildResultPanel(Scene& s, GameController& gc) {
   holder.DefeatHUD = &defeat;
 
   // The rows; a win's third row keeps its scene text, a loss writes "0 XP" into it.
-  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", kGold, holder.Item01_Value, "0");
+  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", GamePalette::kGold, holder.Item01_Value, "0");
   holder.Item02 = &RewardRow(s, panel, "Item02", 0, "GAS", {0.85f, 0.15f, 0.1f, 1.0f},
                              holder.Item02_Value, "0");
   holder.Item03 = &RewardRow(s, panel, "Item03", -150, "EXPERIENCE", {0.3f, 0.6f, 1.0f, 1.0f},

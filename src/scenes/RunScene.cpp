@@ -5,6 +5,7 @@
 
 #include "game/GameLayers.h"
 
+#include "game/GameTags.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
@@ -71,7 +72,7 @@ void BuildMap(Scene& s, RunBuild& b, std::size_t index) {
     for (const RunContent::Part& p : seg.props) MakePart(s, segment, p, 0);
     for (const RunContent::Obstacle& o : seg.obstacles) BuildRoadObstacle(s, segment, o);
     SceneObject& trigger = MakeEmpty(s, "MapPartTrigger", &segment, {0.5f, 2.0f, 0.0f});
-    trigger.SetTag("MapPart");
+    trigger.SetTag(GameTags::kMapPart);
     trigger.Add<dh::BoxCollider>(
         dh::BoxColliderDef{.size = {1.0f, 4.0f, map.roadWidth + 4.0f}, .isTrigger = true});
     part.MyColliderObject = &trigger;
@@ -139,7 +140,7 @@ void BuildBombs(Scene& s, RunBuild& b) {
   const dh::SoundBank& bank = GameSounds::Bank();
   for (int i = 0; i < c.count; ++i) {
     SceneObject& bomb = s.CreateObject("Bomb");
-    bomb.SetTag("Crate");
+    bomb.SetTag(GameTags::kCrate);
     ObstacleHolder& holder = bomb.Add<ObstacleHolder>();
     // Kinematic while it stands, so that weapons take it for a target.
     holder.rb = &bomb.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = c.mass, .isKinematic = true});

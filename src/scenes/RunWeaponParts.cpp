@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "game/GameSounds.h"
+#include "game/GameTags.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -111,7 +112,7 @@ dh::ParticleEffect& AddMuzzleFlash(dh::SceneObject& muzzle) {
 void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o) {
   const dh::SoundBank& bank = GameSounds::Bank();
   dh::SceneObject& obj = MakeEmpty(s, o.explosive ? "Barrel" : "Crate", &segment, o.position);
-  obj.SetTag("Crate");
+  obj.SetTag(GameTags::kCrate);
   ObstacleHolder& holder = obj.Add<ObstacleHolder>();
   holder.isExplosive = o.explosive;
   holder.MyAs = &obj.Add<dh::AudioSource>();

@@ -101,7 +101,9 @@ ZombieRigContent ZombieRigContentLoader::Read(const nlohmann::ordered_json& json
   ContentNode agent = root.Object("agent");
   rig.agent = {.speed = agent.FloatIn("speed", 0.0f, 100.0f),
                .angularSpeed = agent.FloatIn("angularSpeed", 0.0f, 10000.0f),
-               .acceleration = agent.FloatIn("acceleration", 0.0f, 1000.0f),
+               // At 0 a zombie never sets off, and no wave ends; from 1 m/s2 it reaches
+               // its walking pace within seconds.
+               .acceleration = agent.FloatIn("acceleration", 1.0f, 1000.0f),
                .radius = agent.FloatIn("radius", kMinSize, kMaxSize),
                .height = agent.FloatIn("height", kMinSize, kMaxSize)};
   ContentNode body = root.Object("boneBody");

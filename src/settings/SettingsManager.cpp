@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/GameSettingIds.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -83,11 +84,11 @@ bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
     QualityCosts costs;
   };
   static constexpr Level kLevels[] = {
-      // id  factor shadows map  smoothing lamps grain rim
-      {0, {1.6f, false, 0, false, 1, 1, false}},
-      {1, {1.4f, false, 0, false, 2, 2, true}},
-      {2, {1.2f, true, 1024, false, 4, 2, true}},
-      {5, {1.0f, true, 2048, true, 4, 2, true}},
+      // level                         factor shadows map smoothing lamps grain rim
+      {GameSettingIds::kQualityLow, {1.6f, false, 0, false, 1, 1, false}},
+      {GameSettingIds::kQualityMedium, {1.4f, false, 0, false, 2, 2, true}},
+      {GameSettingIds::kQualityHigh, {1.2f, true, 1024, false, 4, 2, true}},
+      {GameSettingIds::kQualityVeryHigh, {1.0f, true, 2048, true, 4, 2, true}},
   };
   for (const Level& level : kLevels)
     if (level.id == qualityId) {
@@ -115,8 +116,8 @@ bool SettingsManager::ResolutionFor(int qualityId, int nativeW, int nativeH, int
 }
 
 int SettingsManager::FrameRateFor(int fpsId) {
-  static constexpr int kRates[] = {30, 60, 90, 120};
-  return fpsId >= 0 && fpsId < 4 ? kRates[fpsId] : 0;
+  return fpsId >= 0 && fpsId < GameSettingIds::kFpsIdCount ? GameSettingIds::kFrameRates[fpsId]
+                                                           : 0;
 }
 
 dh::Image* SettingsManager::KnobOf(dh::Button* toggle) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/core/BoundedJson.h"
+
 using nlohmann::json;
 using nlohmann::ordered_json;
 
@@ -29,12 +31,17 @@ ordered_json Stats(const std::vector<double>& v) {
   s["mean"] = sum / double(v.size());
   s["min"] = *std::min_element(v.begin(), v.end());
   s["max"] = *std::max_element(v.begin(), v.end());
+  std::vector<double> sorted = v;
+  std::sort(sorted.begin(), sorted.end());
+  s["q1"] = SimSummary::Quantile(sorted, 0.25);
+  s["median"] = SimSummary::Quantile(sorted, 0.5);
+  s["q3"] = SimSummary::Quantile(sorted, 0.75);
   return s;
 }
 
 struct LevelAcc {
   int runs = 0, wins = 0;
-  std::vector<double> waves, seconds, coins, gas;
+  std::vector<double> waves, seconds, coins, gas, balls;
   std::vector<std::vector<double>> ballsByPuzzle;
   std::map<std::string, int> picks;
   int picksTotal = 0;
@@ -100,7 +107,9 @@ ordered_json SimSummary::Summarize(const std::vector<ordered_json>& runs) {
     const json balls = Get(r, "ballsPerPuzzle", json::array());
     for (std::size_t i = 0; i < balls.size(); ++i) {
       if (a.ballsByPuzzle.size() <= i) a.ballsByPuzzle.resize(i + 1);
-      if (balls[i].is_number()) a.ballsByPuzzle[i].push_back(balls[i].get<double>());
+      if (!balls[i].is_number()) continue;
+      a.ballsByPuzzle[i].push_back(balls[i].get<double>());
+      a.balls.push_back(balls[i].get<double>());
     }
     for (const json& c : Get(r, "cardsBought", json::array())) {
       a.picks[c.is_string() ? c.get<std::string>() : c.dump()]++;
@@ -112,6 +121,7 @@ ordered_json SimSummary::Summarize(const std::vector<ordered_json>& runs) {
   for (auto& [level, a] : levels) {
     ordered_json l;
     l["level"] = level;
+    l["games"] = a.runs + static_cast<int>(a.failures.size());
     l["runs"] = a.runs;
     l["wins"] = a.wins;
     l["winRate"] = a.runs ? double(a.wins) / a.runs : 0.0;
@@ -121,6 +131,7 @@ ordered_json SimSummary::Summarize(const std::vector<ordered_json>& runs) {
     l["gameSeconds"] = Stats(a.seconds);
     ordered_json byWave = ordered_json::array();
     for (const auto& v : a.ballsByPuzzle) byWave.push_back(Stats(v));
+    l["ballsPerPuzzle"] = Stats(a.balls);
     l["ballsPerPuzzleByWave"] = byWave;
     ordered_json picks = ordered_json::object();
     for (auto& [kind, n] : a.picks) picks[kind] = a.picksTotal ? double(n) / a.picksTotal : 0.0;
@@ -132,4 +143,31 @@ ordered_json SimSummary::Summarize(const std::vector<ordered_json>& runs) {
   }
   out["levels"] = list;
   return out;
+}
+
+double SimSummary::Quantile(const std::vector<double>& sorted, double q) {
+  if (sorted.empty()) return 0.0;
+  // Linear between the two nearest ranks, so the median of an even count is the mean of the
+  // middle two.
+  const double pos = q * double(sorted.size() - 1);
+  const std::size_t lo = static_cast<std::size_t>(pos);
+  const std::size_t hi = std::min(lo + 1, sorted.size() - 1);
+  return sorted[lo] + (sorted[hi] - sorted[lo]) * (pos - double(lo));
+}
+
+ordered_json SimSummary::Document(const std::vector<ordered_json>& runs, const SimOptions& o) {
+  ordered_json summary = Summarize(runs);
+  summary["mode"] = o.levelFrom == 0 ? "progression" : "levels";
+  summary["seed"] = o.seed;
+  summary["policy"] = o.policy;
+  summary["ragdolls"] = o.ragdolls;
+  return summary;
+}
+
+std::string SimSummary::ParseRecord(std::string_view line, ordered_json& out) {
+  dh::JsonError error;
+  if (!dh::BoundedJson::Parse(line, dh::JsonLimits{.maxBytes = 1u << 20, .maxDepth = 8}, out,
+                              error))
+    return error.message;
+  return out.is_object() ? std::string() : "not a JSON object";
 }

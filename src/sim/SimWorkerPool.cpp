@@ -23,9 +23,18 @@ struct Running {
   Clock::time_point started;
 };
 
-pid_t Spawn(const std::string& program, const SimJob& job) {
+// The job's folder, made now (10,000 games made 118 MB of folders before the first played).
+bool MakeFolder(const SimJob& job) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  std::filesystem::create_directories(job.folder, ec);
+  if (!job.copyFrom.empty()) fs::remove_all(job.folder, ec);
+  fs::create_directories(job.folder, ec);
+  if (!ec && !job.copyFrom.empty()) fs::copy(job.copyFrom, job.folder, fs::copy_options::recursive, ec);
+  return !ec;
+}
+
+pid_t Spawn(const std::string& program, const SimJob& job) {
+  if (!MakeFolder(job)) return -1;
   const std::string log = job.folder + "/log.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

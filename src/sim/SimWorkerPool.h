@@ -7,6 +7,7 @@
 struct SimJob {
   std::vector<std::string> args;  // argv[1..] of the game program
   std::string folder;             // created if missing; the child's output goes to log.txt there
+  std::string copyFrom = {};      // when set, the folder is replaced by a copy of this one
 };
 
 struct SimJobResult {
@@ -19,7 +20,9 @@ struct SimJobResult {
 
 // Runs jobs as child processes of `program`, at most `workers` at a time, each killed once it
 // has run `timeoutSec` of wall time. Results come back in job order, whatever the order the
-// children finished in. `progress(done, total)` is called after each job ends.
+// children finished in. `progress(done, total)` is called after each job ends. A job's folder
+// is made as its child starts, not all before the first; one that cannot be made leaves its
+// job NotStarted.
 class SimWorkerPool {
  public:
   static std::vector<SimJobResult> Run(const std::string& program, const std::vector<SimJob>& jobs,

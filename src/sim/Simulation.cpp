@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,8 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "replay/StateHash.h"
+#include "scenes/RunContentLoader.h"
 #include "sim/LevelSave.h"
+#include "sim/SimBuild.h"
+#include "sim/SimPlot.h"
 #include "sim/SimSeeds.h"
+#include "sim/SimShardManifest.h"
 #include "sim/SimSummary.h"
 #include "sim/SimWorkerPool.h"
 
@@ -116,20 +122,14 @@ bool WriteText(const fs::path& path, const std::string& text) {
   return static_cast<bool>(out.flush());
 }
 
-int Plot(const fs::path& out) {
-  const std::string script = std::string(DEADHAUL_SOURCE_DIR) + "/scripts/plot_sim.py";
-  const char* python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-  const std::string cmd = std::string(python) + " '" + script + "' '" + out.string() + "'";
-  if (out.string().find('\'') != std::string::npos) {
-    std::fprintf(stderr, "deadhaul sim: plots skipped: the output folder's name has a quote\n");
-    return 1;
-  }
-  if (std::system(cmd.c_str()) != 0) {
-    std::fprintf(stderr, "deadhaul sim: the plots could not be drawn (%s); the JSON is written\n",
-                 script.c_str());
-    return 1;
-  }
-  return 0;
+// Written beside and renamed over, so a reader never sees half a manifest.
+bool WriteManifest(const fs::path& out, const SimShardManifest& m) {
+  const fs::path path = out / SimShardManifest::kFileName;
+  const fs::path part = path.string() + ".part";
+  std::error_code ec;
+  if (!WriteText(part, m.ToJson().dump(2) + "\n")) return false;
+  fs::rename(part, path, ec);
+  return !ec;
 }
 
 }  // namespace
@@ -153,17 +153,35 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     return 1;
   }
   const bool progression = o.levelFrom == 0;
+  const bool sharded = !o.shard.Whole();
+  if (progression && sharded) {
+    std::fprintf(stderr, "deadhaul sim: --shard needs --levels (a progression's games follow "
+                         "one another on one save)\n");
+    return 2;
+  }
   std::vector<Game> games;
+  int position = 0;
   for (int level = progression ? 0 : o.levelFrom; level <= (progression ? 0 : o.levelTo); ++level)
-    for (int i = 0; i < o.runs; ++i) {
+    for (int i = 0; i < o.runs; ++i, ++position) {
+      if (!o.shard.Holds(position)) continue;
       Game g;
-      g.index = static_cast<int>(games.size());
+      g.index = position;
       g.level = level;
       g.seed = SimSeeds::RunSeed(o.seed, static_cast<std::uint64_t>(g.index));
       // A progression plays every game on the one save; a level's games each get a fresh one.
       g.folder = (out / "games" / (progression ? "progression" : std::to_string(g.index))).string();
       games.push_back(g);
     }
+  SimShardManifest manifest;
+  if (sharded) {
+    const std::string content = RunContentLoader::DefaultDirectory();
+    manifest = SimShardManifest::For(o, SimBuild::Fingerprint(program, content));
+    if (manifest.build.empty() || !WriteManifest(out, manifest)) {
+      std::fprintf(stderr, "deadhaul sim: cannot write %s/%s (or read the program and content "
+                           "it names)\n", out.c_str(), SimShardManifest::kFileName);
+      return 1;
+    }
+  }
 
   std::vector<ordered_json> records;
   Speed speed;
@@ -185,6 +203,11 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       records.push_back(SimSummary::RunRecord(g.index, g.seed, level, run, Failure(r[0], report)));
       bar.Show(g.index + 1);
     }
+    // The one save stays, with the last log, if any game failed.
+    const bool allFinished = std::none_of(records.begin(), records.end(), [](const auto& r) {
+      return r.contains("failure");
+    });
+    if (o.cleanGames && allFinished && !games.empty()) fs::remove_all(games[0].folder, ec);
   } else {
     // A level's save is the same for all its games: written (and its key derived) once, then
     // copied, so the workers do not wait seconds for a thousand saves written one by one.
@@ -201,50 +224,73 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
           return 1;
         }
       }
-      fs::remove_all(g.folder, ec);
-      fs::create_directories(g.folder, ec);
-      if (!ec) fs::copy(save, g.folder, fs::copy_options::recursive, ec);
-      if (ec) {
-        std::fprintf(stderr, "deadhaul sim: cannot copy the level-%d save into %s: %s\n",
-                     g.level, g.folder.c_str(), ec.message().c_str());
-        return 1;
-      }
-      jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder});
+      // Copied into the game's folder as the game starts.
+      jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder, save.string()});
     }
-    for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
     auto results = SimWorkerPool::Run(program, jobs, workers, o.timeoutSec,
                                       [&](int done, int) { bar.Show(done); });
-    for (const Game& g : games) {
+    for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
+    for (std::size_t j = 0; j < games.size(); ++j) {
+      const Game& g = games[j];
       json report = ReadReport(g.folder + "/report.json");
-      speed.Add(results[g.index], report);
-      records.push_back(SimSummary::RunRecord(g.index, g.seed, g.level, TheRun(report),
-                                              Failure(results[g.index], report)));
+      speed.Add(results[j], report);
+      const char* failure = Failure(results[j], report);
+      records.push_back(
+          SimSummary::RunRecord(g.index, g.seed, g.level, TheRun(report), failure));
+      // A failed game's folder stays: its log tells what went wrong.
+      if (o.cleanGames && !*failure) fs::remove_all(g.folder, ec);
     }
   }
 
   std::string lines;
   for (const ordered_json& r : records) lines += r.dump() + "\n";
-  ordered_json summary = SimSummary::Summarize(records);
-  summary["mode"] = progression ? "progression" : "levels";
-  summary["seed"] = o.seed;
-  summary["policy"] = o.policy;
-  summary["ragdolls"] = o.ragdolls;
+  // Summarised from the lines as written, exactly as a merge of shards reads them back.
+  std::vector<ordered_json> written;
+  for (const ordered_json& r : records) {
+    written.emplace_back();
+    SimSummary::ParseRecord(r.dump(), written.back());
+  }
+  ordered_json summary = SimSummary::Document(written, o);
   // The speed depends on the machine and the number of workers, so it has a file of its own
   // and the summary stays the same whatever ran it.
   ordered_json pace = speed.Json(progression ? 1 : workers);
   pace["ragdolls"] = o.ragdolls;
-  if (!WriteText(out / "runs.jsonl", lines) ||
-      !WriteText(out / "summary.json", summary.dump(2) + "\n") ||
-      !WriteText(out / "speed.json", pace.dump(2) + "\n")) {
+  if (o.cleanGames) fs::remove(out / "games", ec);  // only once empty
+  // A shard's summary would be a part's; the merge writes the whole one.
+  const bool wrote =
+      WriteText(out / "runs.jsonl", lines) &&
+      (sharded || WriteText(out / "summary.json", summary.dump(2) + "\n")) &&
+      WriteText(out / "speed.json", pace.dump(2) + "\n");
+  if (wrote && sharded) {
+    manifest.complete = true;
+    manifest.games = static_cast<int>(records.size());
+    manifest.runsHash = StateHash::Hex(SimBuild::Fnv1a(lines));
+  }
+  if (!wrote || (sharded && !WriteManifest(out, manifest))) {
     std::fprintf(stderr, "deadhaul sim: cannot write into %s\n", out.c_str());
     return 1;
   }
-  std::fprintf(stderr, "deadhaul sim: %zu games; %s/runs.jsonl and %s/summary.json written\n",
-               records.size(), out.c_str(), out.c_str());
+  if (sharded)
+    std::fprintf(stderr,
+                 "deadhaul sim: shard %s: %zu games in %s/runs.jsonl; once every shard is "
+                 "done, deadhaul sim merge OUT DIR... writes the summary\n",
+                 o.shard.Name().c_str(), records.size(), out.c_str());
+  else
+    std::fprintf(stderr, "deadhaul sim: %zu games; %s/runs.jsonl and %s/summary.json written\n",
+                 records.size(), out.c_str(), out.c_str());
+  const auto failed = std::count_if(records.begin(), records.end(),
+                                    [](const ordered_json& r) { return r.contains("failure"); });
   std::fprintf(stderr,
                "deadhaul sim: %.0f runs/min, %.0f simulated s per wall s, %.0f per CPU s of "
                "the %d workers\n",
                pace["runsPerMinute"].get<double>(), pace["simulatedPerWallSecond"].get<double>(),
                pace["simulatedPerCpuSecond"].get<double>(), pace["workers"].get<int>());
-  return o.plots ? Plot(out) : 0;
+  const int plotted = o.plots && !sharded ? SimPlot::Draw(out.string()) : 0;
+  // Failed games show only inside the files otherwise: a script must see them in the status.
+  if (failed > 0) {
+    std::fprintf(stderr, "deadhaul sim: %ld of %zu games failed (their \"failure\" in %s/runs.jsonl)\n",
+                 static_cast<long>(failed), records.size(), out.c_str());
+    return 1;
+  }
+  return plotted;
 }

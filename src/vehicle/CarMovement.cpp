@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/physics/Collider.h"
@@ -47,6 +48,7 @@ void CarMovement::OnStart() { StartFuelLose(); }
 void CarMovement::LoadUpgrades() {
   CarHP += SaveDataManager::UpgradeHealth;
   CarMaxHP = CarHP;
+  CarArmor += SaveDataManager::UpgradeArmor;
 }
 
 // --- hit points ---
@@ -56,7 +58,10 @@ void CarMovement::DealDamageToCar(int dmgValue) {
   // An earlier punch ends at once; the fuel and speed tweens are not the transform's.
   dh::TweenManager::Get().Complete(&GetTransform());
   dh::Tweens::PunchRotation(GetTransform(), glm::vec3(0.0f, 0.0f, 3.0f), 0.2f, 10, 1.0f);
-  CarHP -= dmgValue;
+  const CarRules::ArmoredHit hit =
+      CarRules::ArmorHit(dmgValue, CarArmor, maxArmorPercentage, armorCarry_);
+  armorCarry_ = hit.carry;
+  CarHP -= hit.damage;
   if (CarHP <= CarRules::kFirstLevelFloorHp) {
     if (FireObject) FireObject->SetActive(true);
     if (SaveDataManager::PlayerLevel == 1 && !ignoreLevelDestroyCar) {
@@ -117,6 +122,22 @@ void CarMovement::IncreaseAttackDmgBy(int percentage) {
 }
 
 void CarMovement::IncreaseCriticalChance(int percentage) { totalCritChance += percentage; }
+
+void CarMovement::IncreaseArmorBy(int percentage) {
+  if (percentage > 0) CarArmor += percentage;
+}
+
+void CarMovement::IncreaseAttackSpeedBy(int percentage) {
+  if (percentage <= 0) return;
+  attackSpeedPercentage += percentage;
+  HandAttackSpeedToWeapons();
+}
+
+void CarMovement::HandAttackSpeedToWeapons() {
+  const int cut = std::clamp(attackSpeedPercentage, 0, std::max(0, maxAttackSpeedPercentage));
+  for (WeaponController* w : AssignedWeapons) w->attackSpeedPercentage = cut;
+  if (MainWeapon) MainWeapon->attackSpeedPercentage = cut;
+}
 
 void CarMovement::ActivateFireObject(bool val) {
   if (FireObject) FireObject->SetActive(val);
@@ -269,6 +290,7 @@ void CarMovement::OnFrame() {
           MountedWeaponPosition->GetTransform().Position());
   }
   MoveAllAssignedWeaponsWithCar();
+  HandAttackSpeedToWeapons();
 }
 
 glm::vec3 CarMovement::WeaponSlotOffset(std::size_t index) {
@@ -356,14 +378,14 @@ void CarMovement::SetRigidbodyToKinematic(bool value) {
 void CarMovement::OnTriggerEnter(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
   GameController* gc = GameController::Instance;
-  if (o.CompareTag("Crate")) {
+  if (o.CompareTag(GameTags::kCrate)) {
     ObstacleHolder* obstacle = o.Get<ObstacleHolder>();
     if (obstacle && obstacle->rb && obstacle->isExplosive) obstacle->DoExplosion();
     PlayHaptic();
-  } else if (o.CompareTag("ZombieMain") && gc && gc->isDrive) {
+  } else if (o.CompareTag(GameTags::kZombieMain) && gc && gc->isDrive) {
     if (ZombieController* z = o.Get<ZombieController>()) z->EnableRagdoll();
     PlayHaptic();
-  } else if (o.CompareTag("MapPart")) {
+  } else if (o.CompareTag(GameTags::kMapPart)) {
     o.SetActive(false);
     if (gc) gc->TeleportLastPartToFront();
   }
@@ -372,7 +394,7 @@ void CarMovement::OnTriggerEnter(dh::Collider& other) {
 void CarMovement::OnContact(const dh::Contact& contact) {
   if (!contact.collider) return;
   dh::SceneObject& o = contact.collider->GetObject();
-  if (!o.CompareTag("Crate")) return;
+  if (!o.CompareTag(GameTags::kCrate)) return;
   ObstacleHolder* obstacle = o.Get<ObstacleHolder>();
   if (!obstacle || !obstacle->rb) return;
   if (!obstacle->isExplosive) obstacle->DoHitSFX();

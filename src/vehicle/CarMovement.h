@@ -30,6 +30,10 @@ class CarMovement : public dh::Component {
   bool carIsDestroyed = false;
   bool ignoreLevelDestroyCar = false;
   dh::SceneObject* FireObject = nullptr;
+  // Armor in whole per cent of every hit it blocks: the car's own, the upgrade tree's and the
+  // armor cards'; the share blocked stops at maxArmorPercentage (the scene's limit).
+  int CarArmor = 0;
+  int maxArmorPercentage = 0;
 
   // --- fuel and distance ---
   int CarFuel = 100;
@@ -63,6 +67,10 @@ class CarMovement : public dh::Component {
   WeaponController* MainWeapon = nullptr;
   std::vector<WeaponController*> AssignedWeapons;
   int totalCritChance = 0;
+  // Whole per cent by which every weapon's cooldown is shortened (attack-speed cards), handed
+  // to the weapons every frame up to maxAttackSpeedPercentage (the scene's limit).
+  int attackSpeedPercentage = 0;
+  int maxAttackSpeedPercentage = 0;
 
   // --- ride zombies ---
   bool canSpawnRideZombies = true;
@@ -90,8 +98,8 @@ class CarMovement : public dh::Component {
   void IncreaseMaxHPBy(int percentage);
   void IncreaseAttackDmgBy(int percentage);
   void IncreaseCriticalChance(int percentage);
-  // The car keeps no armor value; the card and the tree's armor never reach it.
-  void IncreaseArmorBy(int percentage) {}
+  void IncreaseArmorBy(int percentage);
+  void IncreaseAttackSpeedBy(int percentage);
   void ActivateFireObject(bool val);
   void TurnOnSpeed();
   void StartFuelLose();
@@ -132,12 +140,15 @@ class CarMovement : public dh::Component {
   void ShowNoFuelWarning();
   void SpawnZombiesAsObstacle();
   void MoveAllAssignedWeaponsWithCar();
+  // The attack-speed share, capped, on the main weapon and every mounted one.
+  void HandAttackSpeedToWeapons();
   // Fuel-cycle stages, chained by tween completions.
   void OnStartDelayDone();
   void OnTankEmpty();
   void OnStopped();
 
   float startDelay_ = 0.0f;  // the start delay's scratch value, read by nothing
+  int armorCarry_ = 0;       // hundredths of a point armor has blocked but not yet taken off
   std::string number_;       // FormatNumber's reused output
   std::vector<ZombieController*> rideZombies_;
   std::vector<ZombieController*> rideExtras_;

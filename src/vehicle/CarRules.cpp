@@ -1,5 +1,7 @@
 #include "vehicle/CarRules.h"
 
+#include <algorithm>
+
 #include "platform/core/MathUtil.h"
 #include "platform/core/Random.h"
 
@@ -21,6 +23,15 @@ MaxHp RaiseMaxHp(int hp, int maxHp, int percentage) {
 int RaisedDamage(int damage, int percentage) {
   int product = percentage * damage;
   return damage + (product <= 99 ? 1 : product / 100);
+}
+
+ArmoredHit ArmorHit(int damage, int armor, int maxArmor, int carry) {
+  if (damage <= 0) return {damage, carry};
+  const int share = std::clamp(armor, 0, std::max(0, maxArmor));
+  const long long hundredths = static_cast<long long>(damage) * share + carry;
+  const long long blocked = hundredths / 100;
+  const int taken = static_cast<int>(std::max<long long>(1, damage - blocked));
+  return {taken, static_cast<int>(hundredths % 100)};
 }
 
 bool ShouldWarnLowFuel(int fuel, int maxFuel, bool warningShown, float speed) {

@@ -24,6 +24,16 @@ MaxHp RaiseMaxHp(int hp, int maxHp, int percentage);
 // Damage grows by the share, but at least 1 when the product is 99 or less.
 int RaisedDamage(int damage, int percentage);
 
+struct ArmoredHit {
+  int damage;  // what the car takes
+  int carry;   // hundredths of a point blocked but not yet taken off, kept for the next hit
+};
+// Armor blocks `armor` per cent (at most `maxArmor`) of every hit. A hit of d adds d x armor
+// hundredths to the carry; each whole hundred blocks one point of this hit and the rest waits
+// for the next, so small hits are reduced too, on average by exactly the share. A hit of 1 or
+// more always takes at least 1; a hit of 0 or less passes unchanged.
+ArmoredHit ArmorHit(int damage, int armor, int maxArmor, int carry);
+
 // The low-fuel warning: below 30 per cent in whole hundredths of the tank (so a tank of 99
 // never warns), with some fuel left and the car still moving fast.
 bool ShouldWarnLowFuel(int fuel, int maxFuel, bool warningShown, float speed);

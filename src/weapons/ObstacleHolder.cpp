@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/GameLayers.h"
+#include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
@@ -29,7 +31,7 @@ ZombieController* ZombieOfPart(dh::SceneObject& part) {
 void ObstacleHolder::OnCreate() { hits_.reserve(256); }
 
 void ObstacleHolder::ActivateMesh() {
-  GetObject().SetLayer(0);
+  GetObject().SetLayer(dh::Layers::kDefault);
   if (myMesh) myMesh->SetEnabled(true);
 }
 
@@ -41,7 +43,7 @@ void ObstacleHolder::DoExplosion() {
   if (myMesh) myMesh->SetEnabled(false);
   if (Particle) Particle->SetActive(true);
   if (MyAs) MyAs->SetPitch(dh::Random::Range(0.8f, 1.2f));
-  GetObject().SetLayer(7);
+  GetObject().SetLayer(GameLayers::kFallen);
   Explode();
 }
 
@@ -52,12 +54,12 @@ void ObstacleHolder::Explode() {
     dh::SceneObject& o = c->GetObject();
     dh::RigidBody* body = c->AttachedRigidBody();
     if (!body || !c->IsActiveAndEnabled()) continue;
-    if (o.CompareTag("Crate")) {
+    if (o.CompareTag(GameTags::kCrate)) {
       body->AddExplosionForce(explosionForce, center, explosionRadius, 0.0f, dh::ForceMode::Force);
-    } else if (o.CompareTag("Zombie") && o.ActiveInHierarchy()) {
+    } else if (o.CompareTag(GameTags::kZombie) && o.ActiveInHierarchy()) {
       if (ZombieController* z = ZombieOfPart(o)) z->EnableRagdoll();
       body->AddExplosionForce(explosionForce, center, explosionRadius, 0.0f, dh::ForceMode::Force);
-    } else if (o.CompareTag("ZombieMain") && o.ActiveInHierarchy()) {
+    } else if (o.CompareTag(GameTags::kZombieMain) && o.ActiveInHierarchy()) {
       // A standing zombie's bones stay out of the world until it falls; its hit volume
       // stands in for them, so it goes down and its bones are thrown all the same.
       ZombieController* z = o.Get<ZombieController>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/GameLayers.h"
+#include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
@@ -37,9 +38,18 @@ constexpr std::uint32_t kPathMask =
       dh::Layers::Bit(GameLayers::kLyingZombie));
 
 ObstacleHolder* ExplosiveBarrel(dh::SceneObject& o) {
-  if (!o.CompareTag("Crate")) return nullptr;
+  if (!o.CompareTag(GameTags::kCrate)) return nullptr;
   ObstacleHolder* holder = o.Get<ObstacleHolder>();
   return holder && holder->rb && holder->isExplosive ? holder : nullptr;
+}
+
+// The hit that took the last hit points: counted once, and the zombie goes down.
+void BookKill(ZombieController& z, GameController* gc, WeaponController& w) {
+  z.isKilled = true;
+  if (gc) gc->CheckIfAllZombiesAreKilled();
+  z.DeactivateHpBar();
+  z.EnableRagdoll();
+  z.AddKnockbackForce(w.GetObject());
 }
 
 void GiveHealthBar(ZombieController& z) {
@@ -121,7 +131,7 @@ void ProjectileHolder::SweepPath(float dt) {
     dh::SceneObject& other = c->AttachedRigidBody() ? c->AttachedRigidBody()->GetObject()
                                                     : c->GetObject();
     // Of the trigger volumes only the zombies' hit volumes stop a projectile.
-    if (c->IsTrigger() && !other.CompareTag("ZombieMain")) continue;
+    if (c->IsTrigger() && !other.CompareTag(GameTags::kZombieMain)) continue;
     if (!Hit(other, hit.point)) return;
     if (!GetObject().ActiveSelf() || !collisionsOn_) return;
   }
@@ -144,7 +154,7 @@ bool ProjectileHolder::Hit(dh::SceneObject& other, const glm::vec3& point) {
     }
     return true;
   }
-  if (other.CompareTag("ZombieMain")) {
+  if (other.CompareTag(GameTags::kZombieMain)) {
     t.SetPosition(point);
     if (ZombieController* z = other.Get<ZombieController>()) HitZombie(*z);
     BloodExplosion(point);
@@ -156,7 +166,7 @@ bool ProjectileHolder::Hit(dh::SceneObject& other, const glm::vec3& point) {
       Vanish();
     return false;
   }
-  if (other.CompareTag("Zombie")) return true;
+  if (other.CompareTag(GameTags::kZombie)) return true;
   t.SetPosition(point);
   GroundExplosion(point);
   if (isRocket)
@@ -168,6 +178,10 @@ bool ProjectileHolder::Hit(dh::SceneObject& other, const glm::vec3& point) {
   else
     Vanish();
   return false;
+}
+
+bool ProjectileHolder::CriticalRoll(int chance, float r) {
+  return chance > 0 && r <= static_cast<float>(chance) / 100.0f;
 }
 
 void ProjectileHolder::HitZombie(ZombieController& z) {
@@ -182,8 +196,7 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
     if (totalCritChance <= 0) {
       isCritical = false;
     } else {
-      const float r = dh::Random::Range(0.0f, 1.0f);
-      isCritical = r <= static_cast<float>(totalCritChance) / 100.0f;
+      isCritical = CriticalRoll(totalCritChance, dh::Random::Range(0.0f, 1.0f));
       if (isCritical) dmg = dh::RoundToInt(critMultiplier * static_cast<float>(dmg));
     }
     if (isCritical) {
@@ -202,16 +215,12 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
       w->lifeStealHealed += healed;
       WaveFightTotals::lifeStealHealed += healed;
     }
-    if (z.myHP <= 0 && !z.isKilled) {
+    if (z.IsUnbookedKill()) {
       if (gc && gc->canDropEyeOnKill) {
         gc->ballsCount += gc->dropEyeAmount;
         gc->UpdateBallsText();
       }
-      z.isKilled = true;
-      if (gc) gc->CheckIfAllZombiesAreKilled();
-      z.DeactivateHpBar();
-      z.EnableRagdoll();
-      z.AddKnockbackForce(w->GetObject());
+      BookKill(z, gc, *w);
     }
   }
   if (z.canPlaySFX && !isGrenade) {
@@ -229,7 +238,7 @@ void ProjectileHolder::Explode(const dh::SceneObject* objectHit) {
   for (dh::Collider* c : blast_) {
     dh::SceneObject& o = c->GetObject();
     if (&o == objectHit) continue;
-    if (o.CompareTag("ZombieMain")) {
+    if (o.CompareTag(GameTags::kZombieMain)) {
       if (std::find(handled_.begin(), handled_.end(), &o) != handled_.end()) continue;
       if (handled_.size() < handled_.capacity()) handled_.push_back(&o);
       ZombieController* z = o.Get<ZombieController>();
@@ -244,17 +253,11 @@ void ProjectileHolder::Explode(const dh::SceneObject* objectHit) {
                                                               o.GetTransform().Position(),
                                                               w->myDamage);
           z->DealDMG(w->myDamage);
-          if (z->myHP <= 0 && !z->isKilled) {
-            z->isKilled = true;
-            if (gc) gc->CheckIfAllZombiesAreKilled();
-            z->DeactivateHpBar();
-            z->EnableRagdoll();
-            z->AddKnockbackForce(w->GetObject());
-          }
+          if (z->IsUnbookedKill()) BookKill(*z, gc, *w);
         }
       }
       if (rb) rb->SetVelocity(glm::vec3(0.0f));
-    } else if (!o.CompareTag("Zombie")) {
+    } else if (!o.CompareTag(GameTags::kZombie)) {
       if (rb) rb->SetVelocity(glm::vec3(0.0f));
       if (ObstacleHolder* barrel = ExplosiveBarrel(o)) barrel->DoExplosion();
     }

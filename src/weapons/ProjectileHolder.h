@@ -41,6 +41,9 @@ class ProjectileHolder : public dh::Component {
   dh::AudioSource* MyAs = nullptr;  // hit sound; kept off the projectile so it outlives it
 
   void SetWeaponController(WeaponController* controller) { myController = controller; }
+  // A direct hit is critical when the draw `r` in [0, 1] is at most the chance in per cent; a
+  // chance of 0 or less never is.
+  static bool CriticalRoll(int chance, float r);
   dh::RigidBody* GetRigidbody() const { return rb; }
 
   // The lobbed arc: the nose pitch the arc tween drives, with the yaw and roll of the aim.

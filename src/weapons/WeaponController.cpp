@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/GameLayers.h"
+#include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -75,11 +77,24 @@ void WeaponController::OnDisable() {
   if (!GetObject().ActiveInHierarchy()) canFire = true;
 }
 
+WeaponController::UpgradeStep WeaponController::UpgradePreview() const {
+  UpgradeStep next{delayBetweenProjectileShooting - 0.1f, myDamage, numberOfGrenades};
+  next.damage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
+  if (next.delay < 0.1f) next.delay = 0.05f;
+  if (IsGrenadeLauncher && !IsFlareGun) next.grenades = std::clamp(numberOfGrenades + 1, 1, kMaxSalvo);
+  return next;
+}
+
 void WeaponController::UpgradeWeapon() {
-  delayBetweenProjectileShooting -= 0.1f;
-  myDamage += std::max(1, static_cast<int>(static_cast<float>(myDamage) * 10.0f / 100.0f));
-  if (delayBetweenProjectileShooting < 0.1f) delayBetweenProjectileShooting = 0.05f;
-  if (IsGrenadeLauncher && !IsFlareGun) numberOfGrenades = std::clamp(numberOfGrenades + 1, 1, 5);
+  const UpgradeStep next = UpgradePreview();
+  delayBetweenProjectileShooting = next.delay;
+  myDamage = next.damage;
+  numberOfGrenades = next.grenades;
+}
+
+float WeaponController::CooldownAfter(float delay, int attackSpeedPercentage) {
+  const int cut = std::clamp(attackSpeedPercentage, 0, 100);
+  return delay * static_cast<float>(100 - cut) / 100.0f;
 }
 
 bool WeaponController::GetDriveState() const {
@@ -108,12 +123,12 @@ bool WeaponController::InRange(const dh::SceneObject* object) const {
 
 void WeaponController::OnTriggerEnter(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
-  if (o.CompareTag("ZombieMain")) {
+  if (o.CompareTag(GameTags::kZombieMain)) {
     if (InRange(&o)) return;
     zombiesInRange.push_back(&o);
     if (GetDriveState())
       if (ZombieController* z = o.Get<ZombieController>()) z->ActivatePlayerFollow();
-  } else if (o.CompareTag("Crate")) {
+  } else if (o.CompareTag(GameTags::kCrate)) {
     // A crate knocked loose is no target.
     dh::RigidBody* body = other.AttachedRigidBody();
     if (body && body->IsKinematic() && !InRange(&o)) zombiesInRange.push_back(&o);
@@ -122,7 +137,7 @@ void WeaponController::OnTriggerEnter(dh::Collider& other) {
 
 void WeaponController::OnTriggerExit(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
-  if (!o.CompareTag("ZombieMain")) return;
+  if (!o.CompareTag(GameTags::kZombieMain)) return;
   auto it = std::find(zombiesInRange.begin(), zombiesInRange.end(), &o);
   if (it != zombiesInRange.end()) zombiesInRange.erase(it);
 }
@@ -179,8 +194,7 @@ void WeaponController::RemoveDisabledZombies() {
   // looked at in the next frame.
   for (std::size_t i = 0; i < zombiesInRange.size(); ++i) {
     dh::SceneObject* o = zombiesInRange[i];
-    int layer = o->Layer();
-    if (layer == 7 || layer == 9 || layer == 10 || !o->ActiveInHierarchy())
+    if (GameLayers::IsUntargetable(o->Layer()) || !o->ActiveInHierarchy())
       zombiesInRange.erase(zombiesInRange.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
@@ -189,7 +203,7 @@ void WeaponController::RemoveDisabledZombies() {
 
 void WeaponController::PlayCooldownUIAnimation() {
   // A weapon without a slot in the picked-items bar (the main weapon) shows no cooldown.
-  if (myItem) myItem->AnimateCooldown(delayBetweenProjectileShooting);
+  if (myItem) myItem->AnimateCooldown(Cooldown());
 }
 
 void WeaponController::PlayShootSFX() {
@@ -209,7 +223,7 @@ void WeaponController::PlayKnockBackAnimationOnWeapon() {
 // --- shot patterns ---
 
 glm::vec3 WeaponController::AimPoint(const dh::SceneObject& target) {
-  const float up = target.CompareTag("Crate") ? 0.5f : 1.0f;
+  const float up = target.CompareTag(GameTags::kCrate) ? 0.5f : 1.0f;
   return target.GetTransform().Position() + glm::vec3(0.0f, up, 0.0f);
 }
 
@@ -265,7 +279,7 @@ dh::Routine WeaponController::ShootProjectile() {
       LookAlong(t, AimDirection(t.Position(), AimPoint(*zombiesInRange.front())));
     }
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }
 
@@ -281,7 +295,7 @@ dh::Routine WeaponController::ShootShotgun() {
     LookAlong(t, dir);
     if (p->rb) p->rb->SetVelocity(dir * p->speed);
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }
 
@@ -297,7 +311,7 @@ dh::Routine WeaponController::ShootProjectileMultiple() {
     PlayShootSFX();
     co_await dh::Wait{0.1f};
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }
 
@@ -323,6 +337,6 @@ dh::Routine WeaponController::ShootGrenadeLauncher() {
     PlayKnockBackAnimationOnWeapon();
     co_await dh::Wait{0.2f};
   }
-  co_await dh::Wait{delayBetweenProjectileShooting};
+  co_await dh::Wait{Cooldown()};
   canFire = true;
 }

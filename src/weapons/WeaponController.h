@@ -27,7 +27,7 @@ class WeaponController : public dh::Component {
   using EffectTemplate = std::function<dh::SceneObject&(dh::Scene&)>;
 
   static constexpr int kPooledProjectiles = 50;
-  static constexpr int kMaxSalvo = 5;  // numberOfGrenades stays within [1, 5]
+  static constexpr int kMaxSalvo = 5;  // numberOfGrenades stays within [1, kMaxSalvo]
 
   ProjectileTemplate BulletTemplate;
   EffectTemplate BloodExplosionTemplate;
@@ -59,6 +59,8 @@ class WeaponController : public dh::Component {
   dh::SceneObject* WeaponAnimationTransform = nullptr;
   float backwardsForwardMultiplier = 0.4f;
   PickedItemHolder* myItem = nullptr;
+  // Whole per cent cut off the cooldown by the attack-speed cards; the car hands it over.
+  int attackSpeedPercentage = 0;
   dh::ParticleEffect* muzzleFlash = nullptr;  // flashes at every launch, may be absent
 
   // --- what the headless report counts (not game state) ---
@@ -75,6 +77,16 @@ class WeaponController : public dh::Component {
   bool GetDriveState() const;
   // An owned weapon card bought again: faster, stronger, more grenades.
   void UpgradeWeapon();
+  struct UpgradeStep {
+    float delay;
+    int damage;
+    int grenades;
+  };
+  // What UpgradeWeapon would leave, so that the level-up card can show it before the purchase.
+  UpgradeStep UpgradePreview() const;
+  // The wait that ends a pattern: the delay shortened by the attack-speed share.
+  float Cooldown() const { return CooldownAfter(delayBetweenProjectileShooting, attackSpeedPercentage); }
+  static float CooldownAfter(float delay, int attackSpeedPercentage);
   void AssignUI_Item(PickedItemHolder* item) { myItem = item; }
   void PlayCooldownUIAnimation();
 

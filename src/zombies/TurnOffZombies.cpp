@@ -1,6 +1,8 @@
 #include "zombies/TurnOffZombies.h"
 
 #include "platform/physics/Collider.h"
+#include "game/GameLayers.h"
+#include "game/GameTags.h"
 #include "platform/physics/Contact.h"
 #include "platform/core/SceneObject.h"
 #include "run/GameController.h"
@@ -9,7 +11,7 @@
 
 void TurnOffZombies::OnTriggerEnter(dh::Collider& other) {
   dh::SceneObject& o = other.GetObject();
-  if (!o.CompareTag("ZombieMain")) return;
+  if (!o.CompareTag(GameTags::kZombieMain)) return;
   // Owned by the barrier, so the zombie switching itself off does not cut it short.
   if (ZombieController* zombie = o.Get<ZombieController>()) StartRoutine(zombie->FallDownFAST());
 }
@@ -17,7 +19,7 @@ void TurnOffZombies::OnTriggerEnter(dh::Collider& other) {
 void TurnOffZombies::OnContact(const dh::Contact& contact) {
   if (!contact.collider) return;
   dh::SceneObject& o = contact.collider->GetObject();
-  if (o.Layer() != 8) return;
+  if (o.Layer() != GameLayers::kCar) return;
   CarMovement* car = o.GetInParent<CarMovement>();
   if (!car) return;
   car->speed = 0.0f;

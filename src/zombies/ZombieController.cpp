@@ -284,7 +284,7 @@ void ZombieController::EnableRagdoll() {
   isActivated = false;
   if (Agent) Agent->SetEnabled(false);
   PlayHaptic();
-  GetObject().SetLayer(7);
+  GetObject().SetLayer(GameLayers::kFallen);
   if (myAnimator) myAnimator->SetEnabled(false);
   if (simulateRagdoll) SetRagdollState(false);
   for (dh::RigidBody* body : ragdollRigidbodies) body->GetObject().SetLayer(GameLayers::kRagdoll);
@@ -328,7 +328,7 @@ void ZombieController::ReturnToPool() {
 
 dh::Routine ZombieController::FallDownAnimation() {
   co_await dh::Wait{5.0f};
-  ChangeLayerOfAllObjects(9);
+  ChangeLayerOfAllObjects(GameLayers::kLyingZombie);
   co_await dh::Wait{2.0f};
   EnableMeshRendering(false);
   DisableRagdoll();
@@ -339,7 +339,7 @@ dh::Routine ZombieController::FallDownAnimation() {
 dh::Routine ZombieController::FallDownFAST() {
   EnableRagdoll();
   co_await dh::Wait{0.2f};
-  ChangeLayerOfAllObjects(9);
+  ChangeLayerOfAllObjects(GameLayers::kLyingZombie);
   co_await dh::Wait{0.2f};
   EnableMeshRendering(false);
   DisableRagdoll();

@@ -87,6 +87,8 @@ class ZombieController : public dh::Component {
 
   // --- damage and health bar ---
   void DealDMG(int dmg);
+  // Out of hit points and its kill not counted yet: the hit that did it books the kill.
+  bool IsUnbookedKill() const { return myHP <= 0 && !isKilled; }
   bool DoIHaveHealthBar() const { return AssignedHPBAR != nullptr; }
   void AssignHealthBar(HPBAR* hpBar);
   void DeactivateHpBar();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Instance.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
@@ -77,7 +78,7 @@ void ZombieManager::PickInOrder(const std::vector<ZombieController*>& pool, int 
   for (int pick = 0; pick < amount; ++pick) {
     for (ZombieController* z : pool) {
       if (!Free(z) || Contains(result, z)) continue;
-      z->ChangeLayerOfAllObjects(0);
+      z->ChangeLayerOfAllObjects(dh::Layers::kDefault);
       result.push_back(z);
       break;
     }
@@ -112,7 +113,7 @@ void ZombieManager::GetMiniBossZombie(int amountOfZombies, std::vector<ZombieCon
         bestKey = key;
       }
     }
-    candidates_[best]->ChangeLayerOfAllObjects(0);
+    candidates_[best]->ChangeLayerOfAllObjects(dh::Layers::kDefault);
     result.push_back(candidates_[best]);
   }
 }

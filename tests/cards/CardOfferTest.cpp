@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -60,6 +64,21 @@ struct Offer {
     BuyKind(Type::Revolver);
     BuyKind(Type::SMG);
   }
+  // Deals until a slot holds `t`; its text on one line.
+  std::string Shown(Type t) {
+    for (int i = 0; i < 500; ++i) {
+      Deal();
+      for (CardItemHolder* h : Dealt())
+        if (h->myCurrentCard->upgrade->upgradeType == t) {
+          std::string text = h->Description->GetText();
+          std::replace(text.begin(), text.end(), '\n', ' ');
+          return text;
+        }
+    }
+    ADD_FAILURE() << "never dealt " << Upgrade::TypeName(t);
+    return {};
+  }
+  WeaponController& Weapon(Type t) { return *gc().CarWeapons[static_cast<std::size_t>(t)]; }
 };
 
 bool IsWeapon(Type t) { return Upgrade::IsWeaponType(t); }
@@ -138,7 +157,8 @@ TEST(CardOffer, WeaponAtLevelTwoShowsItsLevelUpTextAndTwoStars) {
     o.Deal();
     for (CardItemHolder* h : o.Dealt()) {
       if (h->myCurrentCard->upgrade->upgradeType != Type::Revolver) continue;
-      EXPECT_EQ(h->Description->GetText(), h->myCurrentCard->upgrade->upgradeDescription);
+      // The revolver is at 24 damage and 0.4 s after one upgrade.
+      EXPECT_EQ(h->Description->GetText(), "Revolver: damage 24→26,\nreload 0.4→0.3 s");
       ASSERT_EQ(h->Stars.size(), 5u);
       for (std::size_t i = 0; i < h->Stars.size(); ++i)
         EXPECT_EQ(h->Stars[i]->Color(), i < 2 ? glm::vec4(1.0f) : h->blackWithAlpha) << i;
@@ -237,42 +257,147 @@ TEST(CardOffer, RerollPaysDealsAndClosesBelowAHundredFifty) {
   }
 }
 
+namespace {
+
+// What the cards change, read off the car and the run; cooldowns in tenths of a millisecond.
+struct Stats {
+  int hp, maxHp, armor, attackSpeed, crit, lifeSteal, eyeDrop;
+  bool canDropEye;
+  int tankTenths, mainDamage, revolverDamage, smgDamage, mainCooldown, revolverCooldown;
+  bool operator==(const Stats&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Stats& s) {
+  return os << "hp " << s.hp << "/" << s.maxHp << ", armor " << s.armor << ", attack speed "
+            << s.attackSpeed << ", crit " << s.crit << ", life steal " << s.lifeSteal
+            << ", eye " << s.eyeDrop << (s.canDropEye ? " on" : " off") << ", tank "
+            << s.tankTenths << ", damage " << s.mainDamage << "/" << s.revolverDamage << "/"
+            << s.smgDamage << ", cooldown " << s.mainCooldown << "/" << s.revolverCooldown;
+}
+
+Stats Read(Offer& o) {
+  const CarMovement& car = o.f.Car();
+  const WeaponController& revolver = o.Weapon(Type::Revolver);
+  auto tenThousandths = [](float s) { return static_cast<int>(std::lround(s * 10000.0f)); };
+  return {car.CarHP,
+          car.CarMaxHP,
+          car.CarArmor,
+          car.attackSpeedPercentage,
+          car.totalCritChance,
+          o.gc().lifeStealPercentage,
+          o.gc().dropEyeAmount,
+          o.gc().canDropEyeOnKill,
+          static_cast<int>(std::lround(car.TimeToLoseFuel * 10.0f)),
+          car.MainWeapon->myDamage,
+          revolver.myDamage,
+          o.Weapon(Type::SMG).myDamage,
+          tenThousandths(car.MainWeapon->Cooldown()),
+          tenThousandths(revolver.Cooldown())};
+}
+
+}  // namespace
+
+// The first purchase (level 0 to 1) and a repeat one (1 to 2) of every non-weapon kind, with
+// the exact numbers: the Scout at 40/100 HP with its 6 armor, the machine gun (25, 0.15 s),
+// the revolver (22, 0.5 s) and the SMG (8) mounted.
 TEST(CardOffer, EveryKindHasItsEffectOnEachPurchase) {
-  for (Type t : {Type::AttackDamage, Type::AttackSpeed, Type::MaxHP, Type::ArmorIncrease,
-                 Type::EyeDrop, Type::FuelEfficiency, Type::LifeSteal, Type::CritChance,
-                 Type::HealHp}) {
+  const Stats base{40, 100, 6, 0, 0, 0, 0, false, 100, 25, 22, 8, 1500, 5000};
+  struct Case {
+    Type kind;
+    std::function<void(Stats&)> first, second;
+  };
+  const Case cases[] = {
+      {Type::AttackDamage,
+       [](Stats& s) { s.mainDamage = 30, s.revolverDamage = 26, s.smgDamage = 9; },
+       [](Stats& s) { s.mainDamage = 36, s.revolverDamage = 31, s.smgDamage = 10; }},
+      {Type::AttackSpeed,
+       [](Stats& s) { s.attackSpeed = 10, s.mainCooldown = 1350, s.revolverCooldown = 4500; },
+       [](Stats& s) { s.attackSpeed = 20, s.mainCooldown = 1200, s.revolverCooldown = 4000; }},
+      {Type::MaxHP, [](Stats& s) { s.hp = 48, s.maxHp = 120; },
+       [](Stats& s) { s.hp = 58, s.maxHp = 144; }},  // 57.6 rounds to 58
+      {Type::ArmorIncrease, [](Stats& s) { s.armor = 16; }, [](Stats& s) { s.armor = 26; }},
+      {Type::EyeDrop, [](Stats& s) { s.eyeDrop = 1, s.canDropEye = true; },
+       [](Stats& s) { s.eyeDrop = 2; }},
+      {Type::FuelEfficiency, [](Stats& s) { s.tankTenths = 110; },
+       [](Stats& s) { s.tankTenths = 120; }},
+      {Type::LifeSteal, [](Stats& s) { s.lifeSteal = 5; }, [](Stats& s) { s.lifeSteal = 10; }},
+      {Type::CritChance, [](Stats& s) { s.crit = 20; }, [](Stats& s) { s.crit = 40; }},
+      {Type::HealHp, [](Stats& s) { s.hp = 90; }, [](Stats& s) { s.hp = 100; }},
+  };
+  for (const Case& c : cases) {
     Offer o;
     o.PastFreePicks();
-    GameController& gc = o.gc();
-    CarMovement& car = o.f.Car();
-    car.CarHP = 40;
-    const int hp = car.CarHP, maxHp = car.CarMaxHP, crit = car.totalCritChance;
-    const float tank = car.TimeToLoseFuel;
-    const int mainDamage = car.MainWeapon->myDamage;
-    const int mountedDamage = car.AssignedWeapons.front()->myDamage;
-    o.BuyKind(t);
-    o.BuyKind(t);
-    const char* name = Upgrade::TypeName(t).data();
-    EXPECT_EQ(o.Card(t).currentLevel, 2) << name;
-    EXPECT_EQ(car.TimeToLoseFuel, t == Type::FuelEfficiency ? tank + 2.0f : tank) << name;
-    EXPECT_EQ(car.totalCritChance, t == Type::CritChance ? crit + 40 : crit) << name;
-    EXPECT_EQ(gc.lifeStealPercentage, t == Type::LifeSteal ? 10 : 0) << name;
-    EXPECT_EQ(gc.canDropEyeOnKill, t == Type::EyeDrop) << name;
-    EXPECT_EQ(gc.dropEyeAmount, t == Type::EyeDrop ? 2 : 0) << name;
-    if (t == Type::MaxHP) {
-      EXPECT_GT(car.CarMaxHP, maxHp) << name;
-      EXPECT_GT(car.CarHP, hp) << "current hit points scale along";
-    } else if (t == Type::HealHp) {
-      EXPECT_EQ(car.CarMaxHP, maxHp);
-      EXPECT_EQ(car.CarHP, std::min(maxHp, hp + 2 * (maxHp / 2)));
-    } else {
-      EXPECT_EQ(car.CarMaxHP, maxHp) << name;
-      EXPECT_EQ(car.CarHP, hp) << name;
-    }
-    const bool damage = t == Type::AttackDamage;
-    EXPECT_EQ(car.MainWeapon->myDamage > mainDamage, damage) << name;
-    EXPECT_EQ(car.AssignedWeapons.front()->myDamage > mountedDamage, damage) << name;
+    o.f.Car().CarHP = 40;
+    const char* name = Upgrade::TypeName(c.kind).data();
+    ASSERT_EQ(Read(o), base) << name;
+    Stats expected = base;
+    c.first(expected);
+    o.BuyKind(c.kind);
+    EXPECT_EQ(o.Card(c.kind).currentLevel, 1) << name;
+    EXPECT_EQ(Read(o), expected) << name << ", first purchase";
+    c.second(expected);
+    o.BuyKind(c.kind);
+    EXPECT_EQ(o.Card(c.kind).currentLevel, 2) << name;
+    EXPECT_EQ(Read(o), expected) << name << ", second purchase";
   }
+}
+
+// A card's text says what buying it does, with the numbers the purchase then applies: the
+// weapons' from the weapon as it stands (a shotgun's upgrade adds no pellet, and says none),
+// the others' from their amounts.
+TEST(CardOffer, EveryCardsTextStatesWhatItsPurchaseDoes) {
+  Offer o;
+  struct Text {
+    Type kind;
+    const char* shown;
+  };
+  for (auto [kind, shown] : {Text{Type::Shotgun, "Shotgun: 5 pellets of 10, reload 0.7 s"},
+                             Text{Type::Revolver, "Revolver: 22 damage, reload 0.5 s"},
+                             Text{Type::SMG, "SMG: rapid fire, 8 damage, reload 0.1 s"},
+                             Text{Type::GrenadeLauncher,
+                                  "Grenade launcher: 3 grenades of 30, reload 1.2 s"}})
+    EXPECT_EQ(o.Shown(kind), shown) << Upgrade::TypeName(kind);
+  o.PastFreePicks();
+  for (auto [kind, shown] :
+       {Text{Type::AttackDamage, "Damage +20% on every weapon"},
+        Text{Type::AttackSpeed, "Reloads 10% shorter on every weapon (up to 50% off)"},
+        Text{Type::MaxHP, "Max HP +20%"},
+        Text{Type::ArmorIncrease, "Armor +10: blocks 10% more of each hit (up to 80%)"},
+        Text{Type::EyeDrop, "Kills drop 1 more ball"},
+        Text{Type::FuelEfficiency, "A full tank lasts 1 s longer"},
+        Text{Type::LifeSteal, "Life steal +5%"}, Text{Type::CritChance, "Critical chance +20%"},
+        Text{Type::HealHp, "Heal 50% of max HP"},
+        Text{Type::Revolver, "Revolver: damage 22→24, reload 0.5→0.4 s"},
+        Text{Type::SMG, "SMG: damage 8→9, reload 0.1→0.05 s"}})
+    EXPECT_EQ(o.Shown(kind), shown) << Upgrade::TypeName(kind);
+
+  struct Weapon {
+    Type kind;
+    const char* levelUp;
+    int damage;
+    float delay;
+    int pellets, grenades;
+  };
+  for (auto [kind, levelUp, damage, delay, pellets, grenades] :
+       {Weapon{Type::Shotgun, "Shotgun: damage 10→11 a pellet, reload 0.7→0.6 s", 11, 0.6f, 5, 3},
+        Weapon{Type::GrenadeLauncher,
+               "Grenade launcher: grenades 3→4, damage 30→33, reload 1.2→1.1 s", 33, 1.1f, 5, 4},
+        Weapon{Type::SMG, "SMG: damage 8→9, reload 0.1→0.05 s", 9, 0.05f, 5, 3}}) {
+    const char* name = Upgrade::TypeName(kind).data();
+    if (o.Card(kind).currentLevel == 0) o.BuyKind(kind);
+    EXPECT_EQ(o.Shown(kind), levelUp) << name;
+    o.BuyKind(kind);
+    const WeaponController& w = o.Weapon(kind);
+    EXPECT_EQ(w.myDamage, damage) << name;
+    EXPECT_NEAR(w.delayBetweenProjectileShooting, delay, 1e-6f) << name;
+    EXPECT_EQ(w.shotgunProjectilesAmount, pellets) << name;
+    EXPECT_EQ(w.numberOfGrenades, grenades) << name;
+  }
+  // At the cooldown's floor the text says it stays; attack speed shows in the times.
+  EXPECT_EQ(o.Shown(Type::SMG), "SMG: damage 9→10, reload 0.05→0.05 s");
+  o.BuyKind(Type::AttackSpeed);
+  o.BuyKind(Type::AttackSpeed);
+  EXPECT_EQ(o.Shown(Type::Revolver), "Revolver: damage 22→24, reload 0.4→0.32 s");
 }
 
 TEST(CardOffer, TwoEyeDropsMakeAKillWorthTwoBalls) {
@@ -309,8 +434,10 @@ TEST(CardOffer, AWeaponMountsOnItsFirstPurchaseAndUpgradesOnTheNext) {
   EXPECT_EQ(car.AssignedWeapons.size(), 2u) << "a weapon is mounted once";
   EXPECT_EQ(gc.pickedWeapons.size(), 2u);
   EXPECT_EQ(gc.pickedItemsCount, 2) << "a repeat purchase takes no slot";
-  EXPECT_EQ(revolver->myDamage, damage + std::max(1, damage / 10));
-  EXPECT_LT(revolver->delayBetweenProjectileShooting, delay);
+  EXPECT_EQ(damage, 22);
+  EXPECT_FLOAT_EQ(delay, 0.5f);
+  EXPECT_EQ(revolver->myDamage, 24);
+  EXPECT_NEAR(revolver->delayBetweenProjectileShooting, 0.4f, 1e-6f);
   EXPECT_EQ(slot->UpgradeLevelText->GetText(), "2");
   std::vector<Type> bought;
   for (const Upgrade* u : gc.cardsBought) bought.push_back(u->upgradeType);
@@ -322,7 +449,7 @@ TEST(CardOffer, UpgradeWeaponFloorsItsDelayAndCapsGrenades) {
   WeaponController& w = *o.gc().CarWeapons[static_cast<std::size_t>(Type::GrenadeLauncher)];
   struct Case { float delay; int damage; int grenades; float delayAfter; int damageAfter; int grenadesAfter; };
   for (auto c : {Case{0.5f, 5, 3, 0.4f, 6, 4}, Case{0.15f, 30, 5, 0.05f, 33, 5},
-                 Case{0.3f, 100, 0, 0.2f, 110, 1}}) {
+                 Case{0.18f, 10, 2, 0.05f, 11, 3}, Case{0.3f, 100, 0, 0.2f, 110, 1}}) {
     w.delayBetweenProjectileShooting = c.delay;
     w.myDamage = c.damage;
     w.numberOfGrenades = c.grenades;

@@ -63,6 +63,32 @@ TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
       << diverged.out;
 }
 
+// The recording holds the step as the float the game ran with: 0.1 is 0.100000001 there, and
+// was once refused as outside the range the recording had been made in.
+TEST(Replay, RecordingsAtBothEndsOfTheFrameStepReplay) {
+  TempDir d("replaydt");
+  struct Case { const char* dt; const char* seconds; };
+  for (const Case& c : {Case{"0.1", "3"}, Case{"0.001", "0.3"}}) {
+    const std::string rec = d / (std::string("rec-") + c.dt + ".jsonl");
+    Result made = Shell(Game(std::string("--headless --autoplay --seed 2 --dt ") + c.dt +
+                                 " --seconds " + c.seconds + " --record '" + rec + "'",
+                             d / (std::string("a-") + c.dt)));
+    ASSERT_EQ(made.code, 0) << c.dt << ": " << made.out;
+    Result play = Shell(Game("--headless --replay '" + rec + "'", d / (std::string("b-") + c.dt)));
+    EXPECT_EQ(play.code, 0) << c.dt << ": " << play.out;
+  }
+  // Just past either end is still refused.
+  for (const char* dt : {"0.1001", "0.0009"}) {
+    const std::string path = d / "outside.jsonl";
+    WriteFile(path, std::string("{\"format\":\"deadhaul-replay\",\"version\":\"deadhaul 0.1\","
+                                "\"seed\":1,\"dt\":") +
+                        dt + ",\"scene\":\"run\"}\n{\"end\":1,\"hash\":\"0000000000000000\"}\n");
+    Result r = Shell(Game("--headless --replay '" + path + "'", d / "c"));
+    EXPECT_EQ(r.code, 2) << dt << ": " << r.out;
+    EXPECT_NE(r.out.find("dt outside 0.001 to 0.1"), std::string::npos) << dt << ": " << r.out;
+  }
+}
+
 TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
   TempDir d("badreplay");
   const std::string header =

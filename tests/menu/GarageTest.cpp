@@ -74,6 +74,19 @@ TEST(Garage, PagingWrapsAndNeverChangesTheSelection) {
   EXPECT_FLOAT_EQ(cars.HealthSlider->Value(), 0.9f);
 }
 
+// The armor bar is the car's own armor, the share of every hit it blocks in the run: 6, 12
+// and 17 per cent over the 20 that fill the bar.
+TEST(Garage, TheArmorBarShowsTheArmorTheCarTakesIntoTheRun) {
+  Garage g;
+  g.OpenGarage();
+  CarSelectorManager& cars = g.Cars();
+  for (float armor : {0.3f, 0.6f, 0.85f}) {
+    g.Seconds(0.3f);
+    EXPECT_FLOAT_EQ(cars.ArmorSlider->Value(), armor) << "car " << cars.currentID;
+    cars.ArrowRight();
+  }
+}
+
 TEST(Garage, PriceTextsAreWholeNumbersOnceSpacesAreGone) {
   struct Case { const char* text; bool ok; int price; };
   for (Case c : {Case{"5 000", true, 5000}, Case{"0", true, 0}, Case{" 1 2 3 ", true, 123},

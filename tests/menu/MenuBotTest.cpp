@@ -109,3 +109,15 @@ TEST(MenuBot, AWonFirstRunEndsTheFirstRunLockAndTheLevelTwoLockFollows) {
   EXPECT_EQ(f.Menu().ActiveTab(), f.Scene().Find("TreePanel"));
   EXPECT_EQ(f.Menu().Notice->Shown(), "Win this level to open this tab");
 }
+
+// Opened at a locked tab, the bot could reach neither home nor Play, played nothing and the
+// program still exited 0.
+TEST(MenuBot, StrandedAwayFromPlayItStopsWithAFailure) {
+  MenuSceneFixture f({.menuTab = "settings"});  // a fresh save: the first-run guide locks the tabs
+  MenuBot bot({.runs = 1});
+  PlayUntilRunOrDone(f, bot);
+  EXPECT_TRUE(bot.Done());
+  EXPECT_TRUE(f.engine->QuitRequested());
+  EXPECT_EQ(f.engine->ExitCode(), 1);
+  EXPECT_TRUE(bot.Runs().empty());
+}

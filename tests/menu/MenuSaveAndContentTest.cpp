@@ -88,6 +88,21 @@ TEST(MenuContent, ShippedContentLoads) {
   EXPECT_EQ(c.cars.size(), RunContentLoader::Load(RunContentLoader::DefaultDirectory()).cars.size());
 }
 
+// The run's armor is the one number: the garage's bar follows it, full at armorBarFull.
+TEST(MenuContent, TheArmorBarComesFromTheCarsArmor) {
+  ContentCopy copy;
+  copy.Edit("cars.json", [](Json& j) {
+    j["cars"][0]["armor"] = 5;
+    j["cars"][2]["armor"] = 40;
+  });
+  const MenuContent c = MenuContentLoader::Load(copy.dir.string());
+  EXPECT_FLOAT_EQ(c.cars[0].bars.z, 0.25f);
+  EXPECT_FLOAT_EQ(c.cars[1].bars.z, 0.6f);
+  EXPECT_FLOAT_EQ(c.cars[2].bars.z, 1.0f) << "past the full bar it stays full";
+  EXPECT_FLOAT_EQ(c.cars[0].bars.x, 0.55f);
+  EXPECT_FLOAT_EQ(c.cars[0].bars.y, 0.35f);
+}
+
 TEST(MenuContent, BrokenContentNamesFileAndField) {
   struct Case {
     const char* file;
@@ -98,7 +113,10 @@ TEST(MenuContent, BrokenContentNamesFileAndField) {
       {"menu.json", [](Json& j) { j["tree"]["nodes"] = 1; }, "tree.nodes"},
       {"menu.json", [](Json& j) { j["garage"]["cars"][1]["name"] = "Tank"; }, "garage.cars[1].name"},
       {"menu.json", [](Json& j) { j["garage"]["weapons"].erase(4); }, "garage.weapons"},
-      {"menu.json", [](Json& j) { j["garage"]["cars"][0]["bars"] = {0.5, 1.5, 0}; }, "garage.cars[0].bars"},
+      {"menu.json", [](Json& j) { j["garage"]["cars"][0]["bars"] = {0.5, 1.5}; }, "garage.cars[0].bars"},
+      {"menu.json", [](Json& j) { j["garage"]["weapons"][1]["bars"] = {0.5, 0.5, -1}; },
+       "garage.weapons[1].bars"},
+      {"menu.json", [](Json& j) { j["garage"]["armorBarFull"] = 0; }, "garage.armorBarFull"},
       {"menu.json", [](Json& j) { j["garage"]["cars"][2]["price"] = "-100"; }, "garage.cars[2].price"},
       {"menu.json", [](Json& j) { j["maps"].erase(0); }, "maps"},
       {"menu.json", [](Json& j) { j["tree"].erase("descriptions"); }, "tree.descriptions"},

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,20 @@ struct Runner : Component {
   }
   Routine Sleeper() {
     for (;;) co_await Wait{0.1f};
+  }
+  Routine ThrowsAfter(int frames, OnExit exit) {
+    OnExit local = std::move(exit);
+    for (int i = 0; i < frames; ++i) co_await NextFrame{};
+    throw std::runtime_error("bad content: run.json: barrier.ahead");
+  }
+  Routine StartsAThrower() {
+    ++a;
+    StartRoutine(ThrowsAfter(0, OnExit{nullptr}));
+    ++a;  // never reached: the inner routine's exception ends this one too
+    co_await NextFrame{};
+  }
+  Routine UntilThatThrows() {
+    co_await WaitUntil{[]() -> bool { throw std::runtime_error("condition"); }};
   }
 };
 
@@ -289,4 +305,35 @@ TEST(CoreRoutines, TimedCallOfARemovedComponentNeverFires) {
   f.other->Invoke("Kept", 0.2f, [&fired] { fired += 10; });
   f.engine.RunFrames(30, kDt);
   EXPECT_EQ(fired, 10);
+}
+
+TEST(CoreRoutines, ExceptionOfARoutineReachesWhoeverResumedItAndFreesIt) {
+  Fixture f;
+  int exits = 0;
+  int count = 0;
+  f.other->StartRoutine(f.other->Forever(&count));
+
+  // Thrown in a later frame: out of the frame's routine step, to the caller of Frame.
+  f.r->StartRoutine(f.r->ThrowsAfter(2, OnExit{[&] { ++exits; }}));
+  f.engine.Frame(kDt);
+  EXPECT_EQ(exits, 0);
+  try {
+    f.engine.Frame(kDt);
+    ADD_FAILURE() << "the exception was swallowed";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "bad content: run.json: barrier.ahead");
+  }
+  EXPECT_EQ(exits, 1) << "the thrower's frame is destroyed before the exception goes on";
+  EXPECT_EQ(f.Routines().RunningCount(), 1u);
+
+  // Thrown in the first step, from a routine started by another: out of StartRoutine.
+  EXPECT_THROW(f.r->StartRoutine(f.r->StartsAThrower()), std::runtime_error);
+  EXPECT_EQ(f.r->a, 1);
+  EXPECT_THROW(f.r->StartRoutine(f.r->UntilThatThrows()); f.engine.Frame(kDt), std::runtime_error);
+  EXPECT_EQ(f.Routines().RunningCount(), 1u);
+
+  // The scheduler goes on: the routine that did not throw still runs every frame.
+  const int before = count;
+  f.engine.RunFrames(3, kDt);
+  EXPECT_EQ(count, before + 3);
 }

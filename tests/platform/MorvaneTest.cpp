@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,19 @@ TEST_F(MorvaneTest, UnwritableDataDirectoryWarnsAndGoesOn) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 3);
   EXPECT_TRUE(log.Contains("level_started"));
   fs::remove(dir_);
+}
+
+TEST_F(MorvaneTest, AFifoInPlaceOfTheEventLogNeverStallsTheStart) {
+  fs::create_directories(dir_);
+  ASSERT_EQ(::mkfifo((dir_ / "analytics.jsonl").c_str(), 0600), 0);
+  LogCapture log;
+  Answer a;
+  Morvane::SetInitializationFinishedHandler(Into(a));
+  Morvane::Init(dir_, SdkMode::Ok);  // waited for a reader for ever when it opened the FIFO
+  EXPECT_EQ(a.calls, 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+  EXPECT_TRUE(log.Contains("not a regular file"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "analytics.jsonl"));
 }
 
 }  // namespace

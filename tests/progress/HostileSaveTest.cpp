@@ -329,3 +329,75 @@ TEST_F(HostileSave, FileSizeLimitFailsTheCommitInsteadOfKillingTheGame) {
   EXPECT_EQ(ReadBytes(SaveFile()), before);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"GameData.json"});
 }
+
+// A loaded save of 256 keys without "GoldCoins" became 257 keys at the first reward, which the
+// next start refused and replaced: the player began again at level 1.
+TEST_F(HostileSave, CommitThatWouldPassTheKeyLimitIsRefusedAndTheSaveStays) {
+  std::string json = WithKey("GoldCoins", "0");
+  json.replace(json.find("\"GoldCoins\":0,"), 14, "");
+  for (std::size_t i = 13; i < SaveStore::kMaxKeys; ++i)
+    json.insert(json.size() - 1, ",\"pad" + std::to_string(i) + "\":1");
+  StoreJson(json);
+  ASSERT_EQ(SaveStore::ReadText(json).Status(), SaveStatus::Ok);
+  StartGame();
+  ASSERT_EQ(SDM::PlayerLevel, 7);
+
+  // A group of stored keys keeps the count at 256: saved.
+  SDM::UpgradeIndex = 4;
+  EXPECT_TRUE(SaveManager::SaveUpgrades());
+  const std::string before = ReadBytes(SaveFile());
+  // One more key would make 257: refused, nothing written.
+  SDM::GoldCoins = 900;
+  LogCapture log;
+  EXPECT_FALSE(SaveManager::SaveSpendables());
+  EXPECT_TRUE(log.Contains("it would hold 257 keys, more than the 256 a save may have"));
+  EXPECT_EQ(ReadBytes(SaveFile()), before);
+
+  SDM::ResetToDefaults();
+  LogCapture start;
+  StartGame();
+  EXPECT_EQ(start.Count(LogLevel::Error), 0);
+  EXPECT_EQ(SDM::PlayerLevel, 7);
+  EXPECT_EQ(SDM::UpgradeIndex, 4);
+}
+
+// A save near 64 KB grew past it with a longer balance, and the next start set it aside.
+TEST_F(HostileSave, CommitThatWouldPassTheSizeLimitIsRefusedAndTheSaveStays) {
+  auto padded = [](std::size_t n, const std::string& coins) {
+    std::string json = WithKey("pad", "\"" + std::string(n, 'x') + "\"");
+    json.replace(json.find("\"GoldCoins\":500"), 15, "\"GoldCoins\":" + coins);
+    return json;
+  };
+  auto fileSize = [](const std::string& json) {
+    std::string file;
+    EXPECT_TRUE(SaveStore::EncodeText(json, SaveManager::StoreSettings(), file));
+    return file.size();
+  };
+  // The longest padding whose file still fits: one more byte of JSON would not.
+  std::size_t lo = 1000, hi = SaveStore::kMaxFileBytes;
+  while (lo + 1 < hi) {
+    const std::size_t mid = (lo + hi) / 2;
+    (fileSize(padded(mid, "500")) <= SaveStore::kMaxFileBytes ? lo : hi) = mid;
+  }
+  ASSERT_GT(fileSize(padded(lo, "1000000000")), SaveStore::kMaxFileBytes);
+  StoreJson(padded(lo, "500"));
+  StartGame();
+  ASSERT_EQ(SDM::GoldCoins, 500);
+  const std::string before = ReadBytes(SaveFile());
+  ASSERT_LE(before.size(), SaveStore::kMaxFileBytes);
+
+  SDM::GoldCoins = 1000000000;
+  LogCapture log;
+  EXPECT_FALSE(SaveManager::SaveSpendables());
+  EXPECT_TRUE(log.Contains("more than the 64 KB a save may have"));
+  EXPECT_EQ(ReadBytes(SaveFile()), before);
+  // A balance as long as the stored one still fits.
+  SDM::GoldCoins = 400;
+  EXPECT_TRUE(SaveManager::SaveSpendables());
+
+  SDM::ResetToDefaults();
+  LogCapture start;
+  StartGame();
+  EXPECT_EQ(start.Count(LogLevel::Error), 0);
+  EXPECT_EQ(SDM::GoldCoins, 400);
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/RunLimits.h"
 #include "platform/core/Input.h"
 #include "platform/core/ProcessState.h"
 #include "platform/core/Screen.h"
@@ -49,5 +50,31 @@ TEST(ReplaySession, WheelTurnsAreRecordedAndPlayedBackOnTheirFrame) {
   EXPECT_FLOAT_EQ(dh::Input::ScrollWheel(), -2.5f);
   EXPECT_EQ(dh::Input::MousePosition(), glm::vec2(270.0f, 480.0f));
   std::filesystem::remove(path);
+  dh::ResetProcessState();
+}
+
+TEST(ReplaySession, ARecordingLongerThanAReplayMayBeIsReportedAtItsEnd) {
+  struct Case {
+    long long endFrame;
+    bool ok;
+  };
+  for (Case c : {Case{RunLimits::kMaxFrames, true}, Case{RunLimits::kMaxFrames + 1, false}}) {
+    dh::ResetProcessState();
+    const std::string path = ::testing::TempDir() + "/long.jsonl";
+    ReplaySession rec;
+    std::string error;
+    ASSERT_TRUE(rec.StartRecording(path, 7, 1.0f / 60.0f, "run", error)) << error;
+    dh::Time::frameCount = c.endFrame;
+    EXPECT_EQ(rec.Finish(nullptr, error), c.ok) << c.endFrame;
+    // Refused at the end, in the words --replay would use, instead of at the replay.
+    ReplayFile file;
+    std::string loadError;
+    EXPECT_EQ(ReplayFile::Load(path, file, loadError), c.ok) << loadError;
+    if (!c.ok) {
+      EXPECT_NE(error.find("more than a replay may have (10000000 frames"), std::string::npos)
+          << error;
+    }
+    std::filesystem::remove(path);
+  }
   dh::ResetProcessState();
 }

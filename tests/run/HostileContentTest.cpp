@@ -155,3 +155,98 @@ TEST(HostileContent, WhatIsNotAContentFileStopsWithoutBlocking) {
     }
   }
 }
+
+// "0.001 is outside [0.001, 1000]": a float bound was compared with the value as a double,
+// which lies below the float 0.001f.
+TEST(ContentNode, FloatBoundsHoldTheValuesTheyStateAsFloats) {
+  struct Case {
+    const char* text;
+    bool accepted;
+    float value;
+  };
+  const Case cases[] = {
+      {"0.001", true, 0.001f},  {"1000", true, 1000.0f},      {"0.5", true, 0.5f},
+      {"1e3", true, 1000.0f},   {"0.000999", false, 0.0f},    {"1000.001", false, 0.0f},
+      {"1e-50", false, 0.0f},   {"1e300", false, 0.0f},       {"-0.001", false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Json j = Json::parse(std::string("{\"v\":") + c.text + ",\"l\":[" + c.text + ",0.5,1]}");
+    const ContentNode n(j, "test.json");
+    if (c.accepted) {
+      EXPECT_EQ(n.FloatIn("v", 0.001f, 1000.0f), c.value);
+      EXPECT_EQ(n.Vec3In("l", 0.001f, 1000.0f).x, c.value);
+    } else {
+      EXPECT_THROW(n.FloatIn("v", 0.001f, 1000.0f), ContentError);
+      EXPECT_THROW(n.Vec3In("l", 0.001f, 1000.0f), ContentError);
+    }
+  }
+  // Above a bound means above it as a float: 1e-50 is the float 0.
+  const Json tiny = Json::parse(R"({"v": 1e-50, "w": 1e-30})");
+  EXPECT_THROW(ContentNode(tiny, "test.json").FloatAbove("v", 0.0f), ContentError);
+  EXPECT_EQ(ContentNode(tiny, "test.json").FloatAbove("w", 0.0f), 1e-30f);
+}
+
+// Values inside their ranges that left a run without an end (it stopped only at the
+// simulator's game-time cap): each is refused where it is written, and the value at the new
+// edge still loads.
+TEST(HostileContent, ValuesThatWouldLeaveARunWithoutAnEndAreRefused) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(Json&)> edit;
+    const char* said;  // empty: it loads
+  };
+  const Case cases[] = {
+      {"offer panel anchored at the corner", "hud.json",
+       [](Json& j) { j["offer"]["anchor"] = {0, 0}; },
+       "hud.json: offer: the card panel reaches off the 1080 x 1920 canvas (-500, -600 to 500, 600)"},
+      {"offer panel in the corner, whole", "hud.json",
+       [](Json& j) {
+         j["offer"]["anchor"] = {0, 0};
+         j["offer"]["position"] = {500, 600};
+       },
+       ""},
+      {"offer panel a pixel past the top", "hud.json",
+       [](Json& j) { j["offer"]["position"] = {0, 361}; }, "reaches off the 1080 x 1920 canvas"},
+      {"offer panel without room for its cards", "hud.json",
+       [](Json& j) { j["offer"]["size"] = {1000, 671}; },
+       "hud.json: offer.size: 1000 x 671 has no room for 3 cards a finger can tap; at least 190.5 x 672"},
+      {"offer panel just big enough", "hud.json", [](Json& j) { j["offer"]["size"] = {191, 672}; }, ""},
+      {"crowd acceleration of 0", "zombie_rig.json", [](Json& j) { j["agent"]["acceleration"] = 0; },
+       "zombie_rig.json: agent.acceleration: 0 is outside [1, 1000]"},
+      {"crowd acceleration of 1", "zombie_rig.json", [](Json& j) { j["agent"]["acceleration"] = 1; }, ""},
+      {"car mount at 1000", "cars.json", [](Json& j) { j["cars"][0]["mount"] = {1000, 2.1, 0}; },
+       "cars.json: cars[0].mount: a weapon there is 1002 m from the zombies attacking the car, past "
+       "the range of Shotgun (16 m)"},
+      {"car mount as far as the shortest range reaches", "cars.json",
+       [](Json& j) { j["cars"][0]["mount"] = {-7.1, 0, 0}; }, ""},
+      {"car mount a little farther", "cars.json", [](Json& j) { j["cars"][0]["mount"] = {-7.3, 0, 0}; },
+       "cars.json: cars[0].mount: a weapon there is 16.1 m"},
+      {"agent point far from the car", "cars.json",
+       [](Json& j) { j["cars"][2]["agentPoint"] = {0, 0, 40}; }, "cars.json: cars[2].agentPoint"},
+      {"zombie hit points at the old maximum", "zombies.json",
+       [](Json& j) { j["pools"]["Zombie"]["myMaxHp"] = 1000000000; },
+       "zombies.json: pools.Zombie.myMaxHp: 1000000000 is outside [1, 10000]"},
+      {"zombie hit points whose level bonus passes the cap", "zombies.json",
+       [](Json& j) { j["pools"]["Zombie"]["myMaxHp"] = 6758; },
+       "pools.Zombie.myMaxHp: a level-1 Zombie would have up to 10002 hit points"},
+      {"zombie hit points at the cap with their level bonus", "zombies.json",
+       [](Json& j) { j["pools"]["Zombie"]["myMaxHp"] = 6757; }, ""},
+      {"a boss starting at a high level", "zombies.json",
+       [](Json& j) { j["pools"]["Boss"]["myStartLevel"] = 200; },
+       "pools.Boss.myMaxHp: a level-1 Boss would have up to 23600 hit points"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentFolder folder;
+    folder.Edit(c.file, c.edit);
+    try {
+      RunContentLoader::Load(folder.Dir());
+      EXPECT_STREQ(c.said, "") << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(*c.said, '\0') << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.said), std::string::npos) << e.what();
+    }
+  }
+}

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <string>
 
 #include "sim/SimSeeds.h"
 #include "sim/SimSummary.h"
 #include "sim/SimWorkerPool.h"
+#include "sim/Simulation.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -79,4 +85,129 @@ TEST(SimWorkerPool, CrashesAndHangsAreReportedInJobOrderAndTheRestRuns) {
   EXPECT_EQ(results[3].kind, SimJobResult::Kind::Finished);
   EXPECT_EQ(results[3].exitCode, 0);
   EXPECT_EQ(calls, 4);
+}
+
+TEST(SimSummary, QuartilesAreLinearBetweenRanks) {
+  struct Case { std::vector<double> sorted; double q1, median, q3; };
+  for (const Case& c : {Case{{7}, 7, 7, 7}, Case{{1, 2}, 1.25, 1.5, 1.75},
+                        Case{{1, 2, 3, 4}, 1.75, 2.5, 3.25}, Case{{10, 20, 30, 40, 100}, 20, 30, 40},
+                        Case{{}, 0, 0, 0}}) {
+    EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.25), c.q1) << c.sorted.size();
+    EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.5), c.median) << c.sorted.size();
+    EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.75), c.q3) << c.sorted.size();
+  }
+  EXPECT_DOUBLE_EQ(SimSummary::Quantile({3, 9}, 0.0), 3);
+  EXPECT_DOUBLE_EQ(SimSummary::Quantile({3, 9}, 1.0), 9);
+}
+
+TEST(SimSummary, EachLevelCountsItsGamesAndSpreadsRunLengthAndBallsOverAllPuzzles) {
+  auto game = [](double seconds, json balls) {
+    return json{{"result", "win"}, {"gameSeconds", seconds}, {"ballsPerPuzzle", balls}};
+  };
+  // Run lengths given out of order, and puzzles spread over games and waves.
+  std::vector<ordered_json> runs = {
+      SimSummary::RunRecord(0, 1, 3, game(400, {5, 50}), ""),
+      SimSummary::RunRecord(1, 2, 3, game(100, {10}), ""),
+      SimSummary::RunRecord(2, 3, 3, json::object(), "crashed"),
+      SimSummary::RunRecord(3, 4, 3, game(200, {20, 40, 30}), ""),
+      SimSummary::RunRecord(4, 5, 3, game(300, json::array()), "")};
+  const ordered_json l = SimSummary::Summarize(runs)["levels"][0];
+  EXPECT_EQ(l["games"], 5);
+  EXPECT_EQ(l["runs"], 4);
+  const ordered_json& secs = l["gameSeconds"];
+  EXPECT_DOUBLE_EQ(secs["q1"].get<double>(), 175.0);
+  EXPECT_DOUBLE_EQ(secs["median"].get<double>(), 250.0);
+  EXPECT_DOUBLE_EQ(secs["q3"].get<double>(), 325.0);
+  // Six puzzles: 5 10 20 30 40 50.
+  const ordered_json& balls = l["ballsPerPuzzle"];
+  EXPECT_DOUBLE_EQ(balls["min"].get<double>(), 5.0);
+  EXPECT_DOUBLE_EQ(balls["q1"].get<double>(), 12.5);
+  EXPECT_DOUBLE_EQ(balls["median"].get<double>(), 25.0);
+  EXPECT_DOUBLE_EQ(balls["q3"].get<double>(), 37.5);
+  EXPECT_DOUBLE_EQ(balls["max"].get<double>(), 50.0);
+  EXPECT_DOUBLE_EQ(l["ballsPerPuzzleByWave"][1]["median"].get<double>(), 45.0);
+}
+
+// 10,000 games made every game's folder (118 MB) before the first one played.
+TEST(SimWorkerPool, EachGamesFolderIsMadeAsTheGameStartsFromItsCopy) {
+  const std::filesystem::path dir = ::testing::TempDir() + "/simfolders";
+  std::filesystem::remove_all(dir);
+  const std::filesystem::path save = dir / "level-save";
+  std::filesystem::create_directories(save / "SaveStore");
+  std::ofstream(save / "SaveStore" / "GameData.json") << "saved";
+  std::vector<SimJob> jobs;
+  for (int i = 0; i < 4; ++i) {
+    const std::string folder = (dir / "games" / std::to_string(i)).string();
+    // Each game counts the game folders there are when it starts, and checks its copy.
+    jobs.push_back({{"-c", "ls \"$0\"/.. | wc -l; test -f \"$0\"/SaveStore/GameData.json", folder},
+                    folder, save.string()});
+  }
+  std::filesystem::create_directories(jobs[3].folder);
+  std::ofstream(jobs[3].folder + "/stale") << "from an earlier simulation";
+  auto results = SimWorkerPool::Run("/bin/sh", jobs, 1, 10.0, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(results[i].kind, SimJobResult::Kind::Finished);
+    EXPECT_EQ(results[i].exitCode, 0) << "the save was copied in";
+    std::ifstream log(jobs[i].folder + "/log.txt");
+    int seen = 0;
+    log >> seen;
+    // Game 3's folder was there from an earlier simulation; the others come one by one.
+    EXPECT_EQ(seen, i < 3 ? i + 2 : 4);
+  }
+  EXPECT_FALSE(std::filesystem::exists(jobs[3].folder + "/stale")) << "a copy replaces the folder";
+  std::filesystem::remove_all(dir);
+}
+
+// Every game could fail (all timed out, or none ran) and `deadhaul sim` still exited 0.
+TEST(Simulation, ExitsWithAFailureAndACountWhenAnyGameFailed) {
+  const std::filesystem::path dir = ::testing::TempDir() + "/simfail";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  // A stand-in for the game: counts what is in the games folder as it starts, then writes a
+  // one-run report, except game 1, which fails.
+  const std::filesystem::path program = dir / "game.sh";
+  std::ofstream(program) << "#!/bin/sh\n"
+                            "while [ $# -gt 0 ]; do\n"
+                            "  [ \"$1\" = --report ] && report=$2\n"
+                            "  shift\n"
+                            "done\n"
+                            "ls \"$(dirname \"$report\")/..\" | wc -l > \"$(dirname \"$report\")/seen\"\n"
+                            "case $report in */games/1/*) exit 1;; esac\n"
+                            "echo '{\"runReports\":[{\"result\":\"win\"}]}' > \"$report\"\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  struct Case {
+    int runs;
+    int code;
+    const char* said;
+  };
+  for (const Case c : {Case{1, 0, ""}, Case{3, 1, "deadhaul sim: 1 of 3 games failed"}}) {
+    SimOptions o;
+    o.runs = c.runs;
+    o.levelFrom = o.levelTo = 1;
+    o.out = (dir / ("out" + std::to_string(c.runs))).string();
+    o.jobs = 1;
+    o.plots = false;
+    ::testing::internal::CaptureStderr();
+    const int code = Simulation::Run(o, program.string());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    // The last game saw the level's save and the folders of the games so far, itself included.
+    int seen = 0;
+    std::ifstream(o.out + "/games/" + std::to_string(c.runs - 1) + "/seen") >> seen;
+    EXPECT_EQ(seen, c.runs + 1);
+    std::ifstream(o.out + "/games/0/seen") >> seen;
+    EXPECT_EQ(seen, 2) << "the first game saw folders of games still to come";
+  }
+  // None of the games ran.
+  SimOptions o;
+  o.runs = 2;
+  o.levelFrom = o.levelTo = 1;
+  o.out = (dir / "none").string();
+  o.plots = false;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Simulation::Run(o, (dir / "no-such-program").string()), 1);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("2 of 2 games failed"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }

@@ -11,7 +11,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Slider.h"
+#include "cards/PickedItemHolder.h"
 #include "game/GameSounds.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/core/Time.h"
 #include "run/RunSceneFixture.h"
@@ -45,6 +47,7 @@ TEST(CarVitals, FireAtSeventyAndTheFirstLevelFloor) {
     RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = c.level});
     CarMovement& car = f.Car();
     car.CarHP = car.CarMaxHP = c.hp;
+    car.CarArmor = 0;  // the hits land whole here; armor has its own test
     car.ignoreLevelDestroyCar = c.ignoreFloor;
     int coins = SaveDataManager::GoldCoins;
     car.DealDamageToCar(c.damage);
@@ -73,6 +76,68 @@ TEST(CarVitals, FirstLevelCarStaysAtSeventyWhateverItTakes) {
   EXPECT_FALSE(car.carIsDestroyed);
   EXPECT_EQ(car.HealthText->GetText(), "70/100");
   EXPECT_FLOAT_EQ(car.HpSlider->Value(), 0.7f);
+}
+
+// The car's own armor (the Scout's 6), the tree's total and the cards' add up; every hit is
+// cut by that share, up to the cap, the fraction carried to the next hit.
+TEST(CarVitals, ArmorOfTheCarTheTreeAndTheCardsBlocksItsShareOfEveryHit) {
+  RunSceneFixture f(RunSceneFixture::Setup{
+      .playerLevel = 2, .record = [] { SaveDataManager::UpgradeArmor = 6; }});
+  CarMovement& car = f.Car();
+  EXPECT_EQ(car.CarArmor, 12) << "the Scout's 6 and the tree's 6";
+  EXPECT_EQ(car.maxArmorPercentage, 80);
+  car.IncreaseArmorBy(10);
+  car.IncreaseArmorBy(0);
+  car.IncreaseArmorBy(-5);
+  EXPECT_EQ(car.CarArmor, 22);
+  struct Hit {
+    int damage, hpAfter;
+  };
+  // 50 at 22: 11 blocked. 15 at 22: 330 hundredths, 3 blocked, 30 carried; then 5: 140, 1
+  // blocked, 40 carried.
+  for (auto [damage, hpAfter] : {Hit{50, 61}, Hit{15, 49}, Hit{5, 45}}) {
+    car.DealDamageToCar(damage);
+    EXPECT_EQ(car.CarHP, hpAfter) << damage;
+  }
+  EXPECT_EQ(car.HealthText->GetText(), "45/100");
+  car.CarArmor = 300;
+  car.DealDamageToCar(10);
+  EXPECT_EQ(car.CarHP, 43) << "the cap: 80 per cent of 10, with the 40 hundredths carried";
+}
+
+// Each attack-speed purchase shortens every weapon's cooldown by its share of the delay, the
+// main weapon's and those mounted later too, up to the cap.
+TEST(CarWeapons, AttackSpeedReachesEveryWeaponUpToTheCap) {
+  RunSceneFixture f;
+  CarMovement& car = f.Car();
+  GameController& gc = f.Gc();
+  WeaponController* main = car.MainWeapon;
+  WeaponController* revolver = gc.CarWeapons[5];
+  car.AssignWeapon(revolver);
+  car.IncreaseAttackSpeedBy(10);
+  car.IncreaseAttackSpeedBy(0);
+  car.IncreaseAttackSpeedBy(-20);
+  EXPECT_EQ(car.attackSpeedPercentage, 10);
+  EXPECT_EQ(main->attackSpeedPercentage, 10) << "at once, before the next frame";
+  EXPECT_EQ(revolver->attackSpeedPercentage, 10);
+  EXPECT_FLOAT_EQ(main->Cooldown(), 0.135f);
+  EXPECT_FLOAT_EQ(revolver->Cooldown(), 0.45f);
+  WeaponController* smg = gc.CarWeapons[6];
+  car.AssignWeapon(smg);
+  f.Frames(1);
+  EXPECT_EQ(smg->attackSpeedPercentage, 10) << "a weapon mounted afterwards";
+  car.IncreaseAttackSpeedBy(60);
+  EXPECT_EQ(car.attackSpeedPercentage, 70);
+  for (WeaponController* w : {main, revolver, smg}) EXPECT_EQ(w->attackSpeedPercentage, 50);
+  EXPECT_FLOAT_EQ(revolver->Cooldown(), 0.25f);
+  // The bar's sweep runs for the shortened cooldown too.
+  PickedItemHolder& slot = *gc.PickedItemHolders.front();
+  revolver->AssignUI_Item(&slot);
+  revolver->PlayCooldownUIAnimation();
+  f.Seconds(0.2f);
+  EXPECT_NEAR(slot.CooldownImage->FillAmount(), 0.2f, 0.05f);
+  f.Seconds(0.1f);
+  EXPECT_EQ(slot.CooldownImage->FillAmount(), 1.0f) << "over after 0.25 s";
 }
 
 TEST(CarVitals, HitSoundIsGatedForATenthOfASecond) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Random.h"
 #include "vehicle/CarRules.h"
 
@@ -31,6 +33,37 @@ TEST(CarRules, AttackRaiseGivesAtLeastOne) {
   for (auto [dmg, pct, raised] : {Case{3, 20, 4}, Case{12, 20, 14}, Case{1, 20, 2}, Case{4, 20, 5},
                                   Case{5, 20, 6}, Case{25, 20, 30}, Case{0, 20, 1}})
     EXPECT_EQ(CarRules::RaisedDamage(dmg, pct), raised) << dmg;
+}
+
+// Armor blocks its share of every hit in hundredths carried from hit to hit, up to the cap,
+// and a hit of 1 or more always takes at least 1.
+TEST(CarRules, ArmorBlocksItsShareCarriedFromHitToHit) {
+  struct Case {
+    int damage, armor, maxArmor, carry, taken, carryAfter;
+  };
+  for (auto c : {Case{10, 0, 80, 0, 10, 0}, Case{10, 50, 80, 0, 5, 0}, Case{10, 6, 80, 0, 10, 60},
+                 Case{10, 6, 80, 60, 9, 20}, Case{25, 16, 80, 0, 21, 0},
+                 Case{7, 30, 80, 50, 5, 60}, Case{10, 100, 80, 0, 2, 0},
+                 Case{10, 80, 80, 0, 2, 0}, Case{10, 79, 80, 0, 3, 90},
+                 Case{1, 80, 80, 90, 1, 70}, Case{0, 50, 80, 30, 0, 30},
+                 Case{-5, 50, 80, 0, -5, 0}, Case{20, -10, 80, 0, 20, 0},
+                 Case{200, 40, 100, 99, 120, 99}}) {
+    const CarRules::ArmoredHit hit = CarRules::ArmorHit(c.damage, c.armor, c.maxArmor, c.carry);
+    EXPECT_EQ(hit.damage, c.taken) << c.damage << " at " << c.armor << " carrying " << c.carry;
+    EXPECT_EQ(hit.carry, c.carryAfter) << c.damage << " at " << c.armor << " carrying " << c.carry;
+  }
+  // Ten hits of 5 at 6 per cent take 47: three points blocked, at the 4th, 7th and 10th hit.
+  int carry = 0, taken = 0;
+  std::vector<int> hits;
+  for (int i = 0; i < 10; ++i) {
+    const CarRules::ArmoredHit hit = CarRules::ArmorHit(5, 6, 80, carry);
+    carry = hit.carry;
+    taken += hit.damage;
+    hits.push_back(hit.damage);
+  }
+  EXPECT_EQ(taken, 47);
+  EXPECT_EQ(hits, (std::vector<int>{5, 5, 5, 4, 5, 5, 4, 5, 5, 4}));
+  EXPECT_EQ(carry, 0);
 }
 
 TEST(CarRules, LowFuelWarningUsesWholeHundredthsOfTheTank) {

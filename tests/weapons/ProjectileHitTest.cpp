@@ -3,6 +3,7 @@
 #include "FightStage.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Random.h"
 #include "vehicle/CarRules.h"
 #include "weapons/ObstacleHolder.h"
 #include "zombies/ZombieManager.h"
@@ -54,6 +55,38 @@ TEST(ProjectileHits, CriticalRollDamageAndPopUps) {
     EXPECT_EQ(w.crits, crits);
   }
   EXPECT_TRUE(z.DoIHaveHealthBar()) << "a hit zombie gets its bar";
+}
+
+TEST(ProjectileHits, TheRollIsCriticalUpToTheChance) {
+  struct Case {
+    int chance;
+    float r;
+    bool critical;
+  };
+  for (auto [chance, r, critical] :
+       {Case{30, 0.0f, true}, Case{30, 0.29f, true}, Case{30, 0.3f, true}, Case{30, 0.31f, false},
+        Case{1, 0.01f, true}, Case{1, 0.02f, false}, Case{50, 0.5f, true},
+        Case{50, 0.5001f, false}, Case{99, 0.99f, true}, Case{99, 1.0f, false},
+        Case{100, 1.0f, true}, Case{150, 1.0f, true}, Case{0, 0.0f, false}, Case{-5, 0.0f, false}})
+    EXPECT_EQ(ProjectileHolder::CriticalRoll(chance, r), critical) << chance << " at " << r;
+}
+
+// A chance between the ends is critical on its share of the hits: with this seed 30 per cent
+// makes 15 of 40 direct hits critical, each taking twice the damage.
+TEST(ProjectileHits, AMiddleChanceIsCriticalOnItsShareOfTheHits) {
+  FightStage f;
+  ZombieController& z = f.Zombie({15.0f, 0.0f, 10.0f});
+  z.myHP = z.myMaxHp = 100000;
+  WeaponController& w = f.Weapon(f.Card(0), {0.0f, 1.5f, 10.0f});
+  w.myDamage = 7;
+  w.totalCritChance = 30;
+  w.canFire = false;
+  f.Frames(2);
+  dh::Random::InitState(7);  // the count depends on the draws from here on only
+  for (int i = 0; i < 40; ++i) OneShot(f, w, 0.25f);  // 10 s, before the drive ends
+  ASSERT_EQ(w.shotsFired, 40);
+  EXPECT_EQ(w.crits, 15);
+  EXPECT_EQ(100000 - z.myHP, 40 * 7 + w.crits * 7);
 }
 
 TEST(ProjectileHits, LifeStealHealsTheCarByItsShareOfTheUndoubledDamage) {

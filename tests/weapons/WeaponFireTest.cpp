@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "FightStage.h"
 #include "platform/physics/RigidBody.h"
@@ -69,33 +70,53 @@ TEST(WeaponKinds, TheFirstSetFlagDecidesThePattern) {
   }
 }
 
-// From one fire to the next: the pattern's own spacing plus the cooldown, to the next frame.
+// From one fire to the next: the pattern's own spacing plus the cooldown, to the next frame;
+// the attack-speed share shortens the cooldown (0.5 s here), never the spacing.
 TEST(WeaponKinds, EachPatternRestoresItsFireAfterSpacingAndCooldown) {
   struct Case {
     const char* what;
     bool main;
     int card;  // weapon index
     float spacing;
+    int attackSpeed;
+    float cooldown;
   };
-  const Case cases[] = {{"single", false, 0, 0.0f},
-                        {"shotgun", false, 7, 0.0f},
-                        {"three grenades", false, 3, 0.6f},
-                        {"three rockets", true, 3, 0.3f}};
+  const Case cases[] = {{"single", false, 0, 0.0f, 0, 0.5f},
+                        {"single, 30 per cent faster", false, 0, 0.0f, 30, 0.35f},
+                        {"shotgun, 40 per cent faster", false, 7, 0.0f, 40, 0.3f},
+                        {"three grenades, 20 per cent faster", false, 3, 0.6f, 20, 0.4f},
+                        {"three rockets", true, 3, 0.3f, 0, 0.5f},
+                        {"three rockets, 50 per cent faster", true, 3, 0.3f, 50, 0.25f}};
   for (const Case& c : cases) {
     FightStage f;
     ZombieController& z = f.Zombie({15.0f, 0.0f, 10.0f});
     z.myHP = z.myMaxHp = 1000000;
     WeaponController& w = c.main ? f.Main(c.card) : f.Card(c.card);
     f.Weapon(w, {0.0f, 1.5f, 10.0f}, 0.5f);
+    w.attackSpeedPercentage = c.attackSpeed;
+    EXPECT_FLOAT_EQ(w.Cooldown(), c.cooldown) << c.what;
     ASSERT_GE(UntilFirstShot(f, w), 0) << c.what;
     const double first = dh::Time::time;
     const int perPattern = w.IsShotgun ? w.shotgunProjectilesAmount
                            : w.IsMainWeapon ? 1 : w.numberOfGrenades;
     while (w.shotsFired <= perPattern && dh::Time::time < first + 5.0) f.Frames(1);
     const double between = dh::Time::time - first;
-    EXPECT_GE(between, c.spacing + 0.5 - 1e-4) << c.what;
-    EXPECT_LE(between, c.spacing + 0.5 + 1.0 / 60.0 + 1e-3) << c.what;
+    EXPECT_GE(between, c.spacing + c.cooldown - 1e-4) << c.what;
+    EXPECT_LE(between, c.spacing + c.cooldown + 1.0 / 60.0 + 1e-3) << c.what;
   }
+}
+
+TEST(WeaponKinds, AttackSpeedCutsTheCooldownByItsShareOfTheDelay) {
+  struct Case {
+    float delay;
+    int percentage;
+    float cooldown;
+  };
+  for (auto [delay, percentage, cooldown] :
+       {Case{0.5f, 0, 0.5f}, Case{0.5f, 40, 0.3f}, Case{0.35f, 10, 0.315f}, Case{1.2f, 50, 0.6f},
+        Case{0.05f, 20, 0.04f}, Case{0.5f, -20, 0.5f}, Case{0.5f, 150, 0.0f}})
+    EXPECT_FLOAT_EQ(WeaponController::CooldownAfter(delay, percentage), cooldown)
+        << delay << " at " << percentage;
 }
 
 // With every projectile already out, patterns count what they missed and still cool down.
@@ -136,6 +157,73 @@ TEST(WeaponAim, TurnsTowardTheFirstTargetAndBackToRest) {
   f.Seconds(1.0f);
   EXPECT_TRUE(w.zombiesInRange.empty());
   EXPECT_GT(std::abs(glm::dot(w.GetTransform().Rotation(), rest)), 0.9999f);
+}
+
+// Every pattern aims at the listed targets by their place in the list, not by distance or by
+// the last entry: the single shot, the shotgun's middle pellet and the barrel's turn at the
+// first; a salvo and a grenade volley at the first ones, one each, surplus to the last copied.
+TEST(WeaponAim, EveryPatternTakesTheFirstListedTargetsInOrder) {
+  struct Case {
+    const char* what;
+    bool main;
+    int index;
+    std::vector<int> listed;  // zombies in list order
+    std::vector<int> aimed;   // the target of each projectile launched, in launch order
+  };
+  const Case cases[] = {
+      {"single shot", false, 0, {1, 2, 0, 3}, {1}},
+      {"shotgun's middle pellet", false, 7, {2, 0, 1}, {-1, -1, 2, -1, -1}},
+      {"rocket salvo", true, 3, {3, 1, 2, 0}, {3, 1, 2}},
+      {"rockets past the listed", true, 3, {2, 0}, {2, 0, 0}},
+      {"grenade volley", false, 3, {1, 3, 0}, {1, 3, 0}},
+  };
+  // Spread wide around the weapon, so that every target lies in a direction of its own.
+  const glm::vec3 spots[] = {{15.0f, 0.0f, 10.0f}, {9.0f, 0.0f, 19.0f}, {9.0f, 0.0f, 1.0f},
+                             {4.0f, 0.0f, 20.0f}};
+  const glm::vec3 at{0.0f, 1.5f, 10.0f};
+  for (const Case& c : cases) {
+    FightStage f;
+    std::vector<ZombieController*> zs;
+    for (const glm::vec3& spot : spots) {
+      zs.push_back(&f.Zombie(spot));
+      zs.back()->myHP = zs.back()->myMaxHp = 1000000;
+    }
+    WeaponController& w = c.main ? f.Main(c.index) : f.Card(c.index);
+    f.Weapon(w, at);
+    w.canFire = false;
+    f.Frames(2);
+    ASSERT_EQ(w.zombiesInRange.size(), 4u) << c.what;
+    w.zombiesInRange.clear();
+    for (int i : c.listed) w.zombiesInRange.push_back(&zs[static_cast<std::size_t>(i)]->GetObject());
+    w.canFire = true;
+    std::size_t checked = 0;
+    for (int frame = 0; frame < 90 && checked < c.aimed.size(); ++frame) {
+      f.Frames(1);
+      for (; checked < static_cast<std::size_t>(w.shotsFired) && checked < c.aimed.size();
+           ++checked) {
+        if (c.aimed[checked] < 0) continue;
+        const ProjectileHolder& p = *w.PooledProjectiles[checked];
+        const dh::SceneObject& target = zs[static_cast<std::size_t>(c.aimed[checked])]->GetObject();
+        // Launched in this frame, after the weapon turned: from where the muzzle is now.
+        const glm::vec3 muzzle = w.ProjectileStartTransform->GetTransform().Position();
+        const glm::vec3 toTarget = WeaponController::AimPoint(target) - muzzle;
+        const glm::quat r = p.GetTransform().Rotation();
+        // A grenade points up at launch and faces its target with its belly.
+        const glm::vec3 facing = w.IsGrenadeLauncher ? -(r * dh::kUp) : r * dh::kForward;
+        EXPECT_LT(YawBetween(facing, toTarget), 1.0f) << c.what << ", projectile " << checked;
+      }
+    }
+    EXPECT_EQ(checked, c.aimed.size()) << c.what << ": launched " << w.shotsFired;
+    if (!c.main && !w.IsGrenadeLauncher) {
+      w.canFire = false;
+      f.Seconds(1.0f);
+      const glm::vec3 barrel = w.GetTransform().Rotation() * dh::kRight;
+      const dh::SceneObject& first = zs[static_cast<std::size_t>(c.listed[0])]->GetObject();
+      EXPECT_LT(YawBetween(barrel, first.GetTransform().Position() - w.GetTransform().Position()),
+                1.0f)
+          << c.what << ": the barrel turns to the first listed";
+    }
+  }
 }
 
 TEST(ShotPatterns, ShotgunPelletsFanOutLevelFromTheMuzzle) {

@@ -2,12 +2,13 @@
 #include <functional>
 
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 namespace dh {
 
 struct EngineDef {
   bool headless = true;
-  float fixedStepSec = 0.02f;
+  float fixedStepSec = Time::kDefaultFixedStepSec;
   // Longest frame the simulation accepts (a stall is not replayed as dozens of steps).
   float maxFrameSec = 0.1f;
 };

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/save/DataFolderLock.h"
 #include "platform/sdk/Morvane.h"
 #include "platform/tween/TweenManager.h"
 
@@ -27,6 +28,7 @@ void ResetProcessState(std::uint64_t seed) {
   Audio::Recorder().Clear();
   Screen::Reset();
   RenderQuality::Reset();
+  DataFolderLock::Release();
   DataDir::SetOverride({});
   DataDir::SetAppName({});
   Log::Reset();

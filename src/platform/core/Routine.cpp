@@ -4,7 +4,6 @@
 #include <exception>
 #include <new>
 
-#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 namespace dh {
@@ -46,10 +45,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
   g_free[c] = n;
 }
 
-void Routine::promise_type::unhandled_exception() noexcept {
-  Log::Error("routine", "a routine threw an exception; this is a bug");
-  std::terminate();
-}
+void Routine::promise_type::unhandled_exception() noexcept { error = std::current_exception(); }
 
 std::suspend_always Routine::promise_type::await_transform(Wait w) noexcept {
   kind = WaitKind::Scaled;

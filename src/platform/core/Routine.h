@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 namespace dh {
@@ -24,6 +25,9 @@ enum class WaitKind : std::uint8_t { None, NextFrame, Scaled, Realtime, Until };
 
 // The return type of a routine: `Routine Fire() { ...; co_await Wait{0.5f}; ... }`.
 // Frames come from a size-class pool, so starting a routine in steady state allocates nothing.
+// An exception that leaves a body ends its routine and is thrown on from where the routine
+// was resumed (StartRoutine, or the frame's routine step), so it reaches the engine's caller
+// like any other exception of a frame.
 class Routine {
  public:
   struct promise_type {
@@ -31,6 +35,7 @@ class Routine {
     double wakeAt = 0.0;
     long long frame = 0;
     std::function<bool()> until;
+    std::exception_ptr error;  // what left the body, until the scheduler throws it on
 
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

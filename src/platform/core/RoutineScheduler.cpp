@@ -1,6 +1,8 @@
 #include "platform/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/core/Time.h"
 
@@ -105,7 +107,15 @@ bool RoutineScheduler::ConditionMet(std::uint32_t index) {
   // Marked running while its condition is asked: a condition that ends its own routine must
   // not destroy the frame (and the condition with it) mid-call.
   slots_[index].running = true;
-  const bool ready = Ready(slots_[index].handle.promise());
+  bool ready = false;
+  try {
+    ready = Ready(slots_[index].handle.promise());
+  } catch (...) {
+    // A condition that throws ends its routine, as a throwing body does.
+    slots_[index].running = false;
+    Free(index);
+    throw;
+  }
   Slot& after = slots_[index];  // the condition may have started routines
   after.running = false;
   if (!after.stopRequested) return ready;
@@ -123,12 +133,20 @@ void RoutineScheduler::Resume(std::uint32_t index) {
   // slots_ may have grown inside the body: look the slot up again.
   Slot& after = slots_[index];
   after.running = false;
+  // Taken out before the frame is freed; a body that threw has ended (it is done()).
+  std::exception_ptr error = std::exchange(h.promise().error, nullptr);
   if (after.stopRequested || h.done()) Free(index);
+  if (error) std::rethrow_exception(error);
 }
 
 void RoutineScheduler::Tick() {
   if (ticking_) return;
   ticking_ = true;
+  // Cleared however the tick ends: an exception of a routine or a timed call passes through.
+  struct Unmark {
+    bool& flag;
+    ~Unmark() { flag = false; }
+  } unmark{ticking_};
   snapshot_.assign(active_.begin(), active_.end());
   for (std::uint32_t index : snapshot_) {
     Slot& s = slots_[index];
@@ -156,7 +174,6 @@ void RoutineScheduler::Tick() {
       timed_[i].fn = std::move(fn);
   }
   std::erase_if(timed_, [](const Timed& t) { return t.cancelled; });
-  ticking_ = false;
 }
 
 void RoutineScheduler::Invoke(Component* owner, std::string_view name, float delaySec, float repeatSec,

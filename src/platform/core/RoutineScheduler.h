@@ -20,7 +20,7 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Runs the body to its first suspension now. A body that ends at once returns a handle
-  // that is already stale.
+  // that is already stale; one that throws is freed and its exception thrown on from here.
   RoutineHandle Start(Component* owner, Routine routine);
   void Stop(RoutineHandle handle);
   void StopAll(const Component* owner);
@@ -33,7 +33,8 @@ class RoutineScheduler {
   void CancelAllInvokes(const Component* owner);
   bool IsInvoking(const Component* owner, std::string_view name) const;
 
-  // Resumes every routine whose wait is over, then fires due timed calls.
+  // Resumes every routine whose wait is over, then fires due timed calls. A routine (or a
+  // wait condition) that throws is freed and the exception thrown on to Tick's caller.
   void Tick();
   // Destroys everything (scene teardown).
   void Clear();

@@ -91,9 +91,11 @@ void SceneManager::StepBackgroundLoad() {
   }
   AsyncOperation& op = *async_->op;
   std::size_t total = build.SliceCount();
-  // Exactly 0.9 once built: 0.9 * n / n in floats can land a hair below, and a loader
-  // waiting for 0.9 would wait for ever.
-  op.progress_ = build.Finished() ? 0.9f : 0.9f * float(build.SlicesDone()) / float(total);
+  // Exactly kBuiltProgress once built: 0.9 * n / n in floats can land a hair below, and a
+  // loader waiting for it would wait for ever.
+  op.progress_ = build.Finished() ? AsyncOperation::kBuiltProgress
+                                  : AsyncOperation::kBuiltProgress * float(build.SlicesDone()) /
+                                        float(total);
   if (build.Finished() && op.allowSceneActivation) pending_ = std::move(async_->scene);
 }
 

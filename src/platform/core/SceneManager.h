@@ -28,10 +28,12 @@ class SceneBuild {
   std::size_t done_ = 0;
 };
 
-// A background scene load. Progress climbs with the build to 0.9 and holds there until
-// allowSceneActivation is set; the switch then happens at the end of that frame.
+// A background scene load. Progress climbs with the build to kBuiltProgress and holds there
+// until allowSceneActivation is set; the switch then happens at the end of that frame.
 class AsyncOperation {
  public:
+  static constexpr float kBuiltProgress = 0.9f;
+
   bool allowSceneActivation = true;
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }

@@ -18,7 +18,7 @@ Camera* Camera::Main() {
   const DrawRegistry* registry = scene ? scene->FindSystem<DrawRegistry>() : nullptr;
   if (!registry || registry->Cameras().empty()) return nullptr;
   for (Camera* c : registry->Cameras())
-    if (c->GetObject().CompareTag("MainCamera")) return c;
+    if (c->GetObject().CompareTag(kMainCameraTag)) return c;
   return registry->Cameras().front();
 }
 

@@ -32,9 +32,12 @@ struct CameraDef {
 // for this handedness. Screen points are pixels of the current Screen, origin bottom-left.
 class Camera : public Component {
  public:
+  // The tag that makes a camera the main one.
+  static constexpr const char* kMainCameraTag = "MainCamera";
+
   explicit Camera(CameraDef def = {}) : def_(def) {}
 
-  // The first enabled camera tagged "MainCamera" in the active scene, else its first
+  // The first enabled camera tagged kMainCameraTag in the active scene, else its first
   // enabled camera, else nullptr.
   static Camera* Main();
 

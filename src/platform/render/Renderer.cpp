@@ -2,7 +2,7 @@
 
 #include "platform/render/RenderQuality.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,7 +170,7 @@ struct Renderer::Impl {
 
   static const Camera* MainCamera(const DrawRegistry& r) {
     for (const Camera* c : r.Cameras())
-      if (c->GetObject().CompareTag("MainCamera")) return c;
+      if (c->GetObject().CompareTag(Camera::kMainCameraTag)) return c;
     for (const Camera* c : r.Cameras())
       if (!c->Orthographic()) return c;
     return r.Cameras().empty() ? nullptr : r.Cameras().front();
@@ -365,17 +365,19 @@ bool Renderer::Init() {
   GLint major = 0, minor = 0;
   glGetIntegerv(GL_MAJOR_VERSION, &major);
   glGetIntegerv(GL_MINOR_VERSION, &minor);
-  if (major * 10 + minor < 33) {
-    Log::Error("renderer", "OpenGL 3.3 is needed, this context has " + std::to_string(major) + "." +
-                               std::to_string(minor));
+  if (major * 10 + minor < gl::kContextMajor * 10 + gl::kContextMinor) {
+    Log::Error("renderer", std::string(gl::kEs ? "OpenGL ES " : "OpenGL ") +
+                               std::to_string(gl::kContextMajor) + "." +
+                               std::to_string(gl::kContextMinor) + " is needed, this context has " +
+                               std::to_string(major) + "." + std::to_string(minor));
     return false;
   }
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string rendererName = name ? name : "";
+  const std::string rendererName = gl::RendererName();
   const bool software = rendererName.find("llvmpipe") != std::string::npos ||
                         rendererName.find("softpipe") != std::string::npos ||
+                        rendererName.find("SwiftShader") != std::string::npos ||
                         rendererName.find("Software") != std::string::npos;
   const int wanted = r.def.msaaSamples >= 0 ? r.def.msaaSamples : software ? 1 : 4;
   r.samples = std::clamp(wanted, 1, std::max(maxSamples, 1));
@@ -424,7 +426,16 @@ void Renderer::DrawBlank() {
 }
 
 void Renderer::Finish() {
-  if (impl_->ready) glFinish();
+  if (!impl_->ready) return;
+  if constexpr (gl::kEs) {
+    // A browser's WebGL finish returns before the drawing is done; reading a pixel back waits.
+    std::uint8_t pixel[4];
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->fbo);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  } else {
+    glFinish();
+  }
 }
 
 void Renderer::SetPassTiming(bool on) { impl_->clock.SetEnabled(on); }
@@ -433,14 +444,19 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& heigh
   Impl& r = *impl_;
   if (!r.ready || !r.drewFrame) return false;
   width = r.width, height = r.height;
-  rgb.resize(std::size_t(width) * std::size_t(height) * 3);
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  // RGBA is the one layout OpenGL ES must read back; the alpha is dropped after.
+  rgb.resize(pixels * 4);
   // Mesa's software rasterizer can still be filling the picture on its own threads, and on a
   // busy machine the read then sees half of this frame or the last one: wait for it.
   glFinish();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, r.fbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgb.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (std::size_t i = 0; i < pixels; ++i)
+    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgb[i * 4 + c];
+  rgb.resize(pixels * 3);
   Screenshot::FlipRows(rgb, width, height, 3);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/internal/GLApi.h"
 
 namespace dh {
 
@@ -86,9 +87,10 @@ std::unique_ptr<Window::Impl> Window::Impl::Create(const WindowDef& def, std::st
     return nullptr;
   }
   auto impl = std::make_unique<Window::Impl>();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, gl::kContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kContextMinor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                      gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // The game draws into its own picture first; the window only shows it.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -103,7 +105,9 @@ std::unique_ptr<Window::Impl> Window::Impl::Create(const WindowDef& def, std::st
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) {
-    why = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    why = std::string(gl::kEs ? "no WebGL 2 (OpenGL ES 3.0) context: "
+                              : "no OpenGL 3.3 core context: ") +
+          SDL_GetError();
     return nullptr;
   }
   return impl;
@@ -145,7 +149,8 @@ bool Window::PumpEvents() {
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           impl_->open = false;
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                   e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                   e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                   e.window.event == SDL_WINDOWEVENT_HIDDEN) {
           impl_->focusLost = true;
         }
         break;

@@ -22,7 +22,8 @@ struct WindowDef {
 
 enum class MouseAction { Press, Move, Release };
 
-// The game's window: an SDL2 window with an OpenGL 3.3 core context. The game keeps its 9:16
+// The game's window: an SDL2 window with an OpenGL 3.3 core context (in a browser: the page's
+// canvas with a WebGL 2 context, which the page sizes). The game keeps its 9:16
 // portrait shape in a centred viewport, with bars where the window is wider or taller;
 // Screen::nativeWidth/Height is that viewport's pixel size (Screen::width/height the
 // rendering resolution in it). Pumps the OS events into Input: the left mouse button is the
@@ -38,7 +39,8 @@ class Window {
 
   // Handles pending events; false once the window was closed.
   bool PumpEvents();
-  // Whether the window lost the keyboard focus (or was minimised) since the last call.
+  // Whether the window lost the keyboard focus, was minimised or hidden (a browser tab
+  // turned away from) since the last call.
   bool TakeFocusLoss();
   void SwapBuffers();
   int DrawableWidth() const;

@@ -20,6 +20,9 @@
 #include "platform/core/BoundedJson.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
+#include "platform/save/DataFolderLock.h"
+#include "platform/save/PageStorage.h"
 
 namespace dh {
 namespace {
@@ -123,40 +126,19 @@ bool Base64Decode(std::string_view text, std::string& out) {
 // --- files --------------------------------------------------------------------------------
 
 // Missing when there is no file; IoError (logged) when it cannot be read; NotRegular for a
-// folder, FIFO or device (opened without blocking, so a FIFO cannot stall the start);
-// TooLarge past kMaxFileBytes, checked while reading too (an endless file reports size 0).
+// folder, FIFO or device (never waited on); TooLarge past kMaxFileBytes.
 SaveStatus ReadFile(const fs::path& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return SaveStatus::Missing;
-    Log::Error(kModule, "cannot open " + path.string() + ": " + ErrnoText(errno));
-    return SaveStatus::IoError;
+  std::string error;
+  switch (RegularFile::Read(path, SaveStore::kMaxFileBytes, out, &error)) {
+    case FileStatus::Ok: return SaveStatus::Ok;
+    case FileStatus::Missing: return SaveStatus::Missing;
+    case FileStatus::NotRegular: return SaveStatus::NotRegular;
+    case FileStatus::TooLarge:
+    case FileStatus::LineTooLong: return SaveStatus::TooLarge;
+    case FileStatus::IoError: break;
   }
-  struct stat st {};
-  SaveStatus status = SaveStatus::Ok;
-  if (::fstat(fd, &st) != 0)
-    status = SaveStatus::IoError;
-  else if (!S_ISREG(st.st_mode))
-    status = SaveStatus::NotRegular;
-  else if (static_cast<std::uint64_t>(st.st_size) > SaveStore::kMaxFileBytes)
-    status = SaveStatus::TooLarge;
-  out.clear();
-  char buf[8192];
-  while (status == SaveStatus::Ok) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Log::Error(kModule, "cannot read " + path.string() + ": " + ErrnoText(errno));
-      status = SaveStatus::IoError;
-      break;
-    }
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > SaveStore::kMaxFileBytes) status = SaveStatus::TooLarge;
-  }
-  ::close(fd);
-  if (status != SaveStatus::Ok) out.clear();
-  return status;
+  Log::Error(kModule, "cannot read " + path.string() + ": " + error);
+  return SaveStatus::IoError;
 }
 
 // A file-size limit (ulimit -f) kills a writer with SIGXFSZ by default; ignored, the write
@@ -292,6 +274,12 @@ SaveStatus AsInt(const Json& v, int& out) {
   return SaveStatus::WrongType;
 }
 
+std::string InUseText() {
+  const long pid = DataFolderLock::Holder();
+  return "the data folder " + DataDir::Path().string() + " is in use by another game" +
+         (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string());
+}
+
 }  // namespace
 
 const char* Describe(SaveStatus status) {
@@ -322,6 +310,8 @@ const char* Describe(SaveStatus status) {
       return "the value has the wrong type";
     case SaveStatus::OutOfRange:
       return "the number is too large for its type";
+    case SaveStatus::InUse:
+      return "the data folder is in use by another game";
   }
   return "unknown";
 }
@@ -341,6 +331,28 @@ struct SaveStore::Writer::State {
     object[k] = std::move(value);
   }
 };
+
+namespace {
+
+// What the next start's loader would say of this text, checked before anything is written: a
+// commit never leaves a save behind that the game then refuses and replaces.
+bool Loadable(const std::string& root, const Json& object, const std::string& text) {
+  if (object.size() > SaveStore::kMaxKeys) {
+    Log::Error(kModule, root + " not saved: it would hold " + std::to_string(object.size()) +
+                            " keys, more than the " + std::to_string(SaveStore::kMaxKeys) +
+                            " a save may have; the previous save is unchanged");
+    return false;
+  }
+  std::string copy = text;
+  Json reread;
+  const SaveStatus status = ParseRoot(copy, reread);
+  if (status == SaveStatus::Ok) return true;
+  Log::Error(kModule, root + " not saved: it would not load again (" + Describe(status) +
+                          "); the previous save is unchanged");
+  return false;
+}
+
+}  // namespace
 
 SaveStore::Writer::Writer(std::unique_ptr<State> state) : state_(std::move(state)) {}
 SaveStore::Writer::Writer(Writer&&) noexcept = default;
@@ -369,7 +381,12 @@ bool SaveStore::Writer::Commit() {
                             Describe(s.status) + "); it is left as it was");
     return false;
   }
+  if (DataFolderLock::Acquire() == DataFolderLock::State::InUse) {
+    Log::Error(kModule, s.root + " not saved: " + InUseText() + "; the save is left to it");
+    return false;
+  }
   std::string payload = Dump(s.object, -1);
+  if (!Loadable(s.root, s.object, payload)) return false;
   if (s.settings.security == SaveSecurity::Aes) {
     std::string cipher;
     if (!RunCipher(true, payload, s.settings.password, cipher)) {
@@ -377,6 +394,12 @@ bool SaveStore::Writer::Commit() {
       return false;
     }
     payload = Base64Encode(cipher);
+  }
+  if (payload.size() > kMaxFileBytes) {
+    Log::Error(kModule, s.root + " not saved: the file would have " + std::to_string(payload.size()) +
+                            " bytes, more than the " + std::to_string(kMaxFileBytes / 1024) +
+                            " KB a save may have; the previous save is unchanged");
+    return false;
   }
   IgnoreFileSizeSignal();
   std::error_code ec;
@@ -386,7 +409,10 @@ bool SaveStore::Writer::Commit() {
                             " cannot be created: " + ec.message());
     return false;
   }
-  return ReplaceFile(folder / (s.root + ".json"), payload, s.root);
+  if (!ReplaceFile(folder / (s.root + ".json"), payload, s.root)) return false;
+  // In a browser the folder lives in memory until it is pushed to IndexedDB.
+  PageStorage::Persist();
+  return true;
 }
 
 // --- Reader -------------------------------------------------------------------------------
@@ -525,6 +551,10 @@ SaveStatus SaveStore::SetAside(std::string_view root, fs::path& movedTo) {
   const fs::path file = RootFile(root);
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec))) return SaveStatus::Missing;
+  if (DataFolderLock::Acquire() == DataFolderLock::State::InUse) {
+    Log::Error(kModule, "cannot move " + file.string() + " aside: " + InUseText());
+    return SaveStatus::InUse;
+  }
   for (int n = 0; n < 100000; ++n) {
     fs::path candidate = file;
     candidate += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
@@ -535,6 +565,7 @@ SaveStatus SaveStore::SetAside(std::string_view root, fs::path& movedTo) {
       return SaveStatus::IoError;
     }
     movedTo = candidate;
+    PageStorage::Persist();
     return SaveStatus::Ok;
   }
   Log::Error(kModule, "cannot move " + file.string() + " aside: too many earlier copies");

@@ -32,6 +32,7 @@ enum class SaveStatus {
   TooComplex,   // nested deeper than kMaxDepth or an object with more than kMaxKeys keys
   WrongType,    // the key holds a value of another type
   OutOfRange,   // the key holds a number too large for its type
+  InUse,        // another game holds the data folder (DataFolderLock): this one does not save
 };
 
 // A short phrase for log lines and command output ("the file does not decrypt ...").
@@ -83,8 +84,11 @@ class SaveStore {
     void WriteIntList(std::string_view key, const std::vector<int>& values);
 
     // Writes a temporary file beside the root, syncs it and renames it over the old one.
-    // On failure (a full disk, a file-size limit, no permission) logs one line (module
-    // "save"), removes the temporary file, leaves the old file as it was, returns false.
+    // Refused before anything is written when the result would break the loader's limits
+    // (more than kMaxKeys keys, a file past kMaxFileBytes: the next start could not load it)
+    // or when another game holds the data folder (DataFolderLock). On any failure (those,
+    // a full disk, a file-size limit, no permission) logs one line (module "save"), removes
+    // the temporary file, leaves the old file as it was, returns false.
     bool Commit();
 
    private:
@@ -140,7 +144,8 @@ class SaveStore {
                                std::string& json, int indent = -1);
 
   // Renames the root's file to <root>.json.corrupt, or .corrupt.1, .corrupt.2 ... when those
-  // exist, so earlier copies survive. `movedTo` gets the new path. Missing if there is no file.
+  // exist, so earlier copies survive. `movedTo` gets the new path. Missing if there is no file;
+  // InUse while another game holds the data folder.
   static SaveStatus SetAside(std::string_view root, std::filesystem::path& movedTo);
 
   // Deletes the temporary files that commits of processes which died mid-commit left beside

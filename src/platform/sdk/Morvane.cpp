@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/RegularFile.h"
 #include "platform/core/Time.h"
 
 namespace dh {
@@ -56,12 +56,13 @@ void Append(std::string_view event, nlohmann::ordered_json args) {
   std::error_code ec;
   std::filesystem::create_directories(s.dataDir, ec);
   const auto path = Morvane::EventsFile();
-  std::ofstream out(path, std::ios::app | std::ios::binary);
-  if (out) out << line.dump() << '\n';
-  out.flush();
-  if (!out)
-    Log::Warning("morvane", "cannot append to " + path.string() + "; event \"" +
-                                std::string(event) + "\" lost");
+  // A FIFO or device put in the log's place must not stall the game: it is left alone.
+  std::string error;
+  const FileStatus status = RegularFile::Append(path, line.dump() + '\n', &error);
+  if (status != FileStatus::Ok)
+    Log::Warning("morvane", "cannot append to " + path.string() + " (" +
+                                (error.empty() ? RegularFile::Describe(status) : error) +
+                                "); event \"" + std::string(event) + "\" lost");
 }
 
 void DeliverIfReady() {

@@ -2,7 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifndef __EMSCRIPTEN__
 #include <AL/alext.h>
+#else
+// A browser's OpenAL has no loopback device (below), so this is never called there.
+typedef void (*LPALCRENDERSAMPLESSOFT)(ALCdevice* device, ALCvoid* buffer, ALCsizei samples);
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +104,10 @@ struct OpenALAudioBackend::Impl {
   bool Ok() const { return context && !slots.empty(); }
 
   bool OpenLoopback() {
+#ifdef __EMSCRIPTEN__
+    // A browser's OpenAL plays through Web Audio and has no loopback device.
+    return false;
+#else
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
     auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -130,6 +139,7 @@ struct OpenALAudioBackend::Impl {
     loopback = true;
     deviceName = "loopback";
     return true;
+#endif
   }
 
   void Open() {

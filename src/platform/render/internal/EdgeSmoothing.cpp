@@ -1,6 +1,6 @@
 #include "platform/render/internal/EdgeSmoothing.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 namespace dh {
 

@@ -1,6 +1,6 @@
 #include "platform/render/internal/GLProgram.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -10,11 +10,10 @@ namespace dh {
 
 namespace {
 
-constexpr const char* kVersionLine = "#version 330 core\n";
-
 GLuint Compile(std::string_view name, GLenum stage, const char* defines, const char* source) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {kVersionLine, defines, source};
+  // The GL's own version line and precisions first, then the variant's defines.
+  const char* parts[] = {gl::kShaderPreamble, defines, source};
   glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;

@@ -8,7 +8,8 @@ namespace dh {
 
 // A linked GLSL program of a vertex and a fragment shader. Needs a current GL context;
 // a failed build logs the compiler's words and leaves an invalid program. The sources have
-// no version line: the program puts the version first, then the variant's defines.
+// no version line: the program puts the one of the GL in use (gl::kShaderPreamble) first,
+// then the variant's defines.
 class GLProgram {
  public:
   GLProgram() = default;

@@ -1,6 +1,6 @@
 #include "platform/render/internal/GlyphAtlas.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 

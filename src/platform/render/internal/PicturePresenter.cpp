@@ -1,6 +1,6 @@
 #include "platform/render/internal/PicturePresenter.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 #include "platform/render/Palette.h"
 #include "platform/render/Viewport.h"

@@ -1,6 +1,6 @@
 #include "platform/render/internal/UIBatch.h"
 
-#include <GL/glcorearb.h>
+#include "platform/render/internal/GLApi.h"
 
 #include <algorithm>
 #include <cmath>
