@@ -14,17 +14,38 @@ inline constexpr PictureId kNoPicture = 0;
 
 // Padlock: a closed lock (a body with a keyhole under a shackle), for locked controls; the
 // fonts have no glyph for it.
-enum class PictureShape { None, Rect, RoundedRect, Circle, Ring, Triangle, Star, Padlock };
+enum class PictureShape {
+  None,
+  Rect,
+  RoundedRect,
+  Circle,
+  Ring,
+  Triangle,
+  Star,
+  Padlock,
+  // --- icons of the menu: two-toned, their inner marks in `detailShade` of the colour ---
+  Coin,         // a disc with a rim inside its edge (a glyph gives the mark)
+  GasCan,       // a jerry can: handle, spout and a cross pressed into its side
+  TabGarage,    // a garage: a gabled shed with a slatted door
+  TabHome,      // a house: roof, chimney and a door
+  TabSettings,  // a gear wheel
+  TabUpgrades,  // an arrow pointing up over a bar
+  // What a camera drawing into this picture sees (CameraDef::targetPicture), with rounded
+  // corners of `cornerRadius`; the renderer draws it, so without one (headless) it is not
+  // drawn at all.
+  CameraView,
+};
 
 // A picture drawn from a shape and an optional glyph string on top of it (an icon such as
 // "$", a digit or a symbol), since the game ships no image files.
 struct PictureDef {
   PictureShape shape = PictureShape::Rect;
   glm::vec4 color{1.0f};
-  float cornerRadius = 0.2f;   // RoundedRect: share of the shorter side
+  float cornerRadius = 0.2f;   // RoundedRect, CameraView: share of the shorter side
   float ringThickness = 0.25f;  // Ring: share of the radius
   int starPoints = 5;
   float innerRadius = 0.45f;  // Star: inner over outer radius
+  float detailShade = 0.62f;  // the menu's icons: their inner marks' share of the colour
   float rotationDeg = 0.0f;   // a Triangle points up at 0, turning counter-clockwise
   std::string glyph{};        // UTF-8, drawn centred over the shape
   glm::vec4 glyphColor{1.0f};

@@ -626,7 +626,7 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
     }
   Mark(RenderPass::Meshes);
   // The sky fills only what the meshes left: drawn after them at the far plane.
-  if (perspective && camera.Clear() == CameraClear::Color &&
+  if (perspective && camera.Clear() == CameraClear::Color && camera.Sky() &&
       DrawSky(camera, clip, lights, screenW, screenH))
     Mark(RenderPass::Sky);
   // See-through meshes are few and small (hit flashes, glass): the bodies' variant.
