@@ -43,6 +43,7 @@
 #include "platform/core/Time.h"
 #include "run/GameController.h"
 #include "run/RunOutcome.h"
+#include "run/RunReport.h"
 #include "run/WaveFightTotals.h"
 #include "scenes/GameScenes.h"
 
@@ -185,6 +186,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deadhaul_state() {
   s["drive"] = scene && scene->BuildIndex() == kRunSceneIndex && GameController::Instance &&
                GameController::Instance->isDrive;
   s["wave"] = WaveFightTotals::wave;
+  // Where the drive is (the headless report's "car"), so the page's test waits on the game.
+  s["car"] = RunCarReport();
   s["timeScale"] = dh::Time::timeScale;
   s["result"] = RunOutcome::result ? nlohmann::ordered_json(RunOutcome::result) : nullptr;
   s["goldCoins"] = SaveDataManager::GoldCoins;
