@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "game/GameSceneIndex.h"
@@ -101,7 +101,8 @@ class PictureSchedule {
   bool Scheduled() const { return drawFrames_ >= 0; }
 
  private:
-  // A few drawn frames before the picture: nothing on screen depends on frames drawn before.
+  // A few frames drawn for a moment's picture, should a drawing ever come to keep something of
+  // the frame before it.
   static constexpr long long kMomentDrawFrames = 3;
   std::optional<ShotMoment> moment_;
   long long afterFrames_ = 0;
