@@ -73,7 +73,8 @@ struct WebGame {
   std::unique_ptr<MenuBot> menuBot;
 
   explicit WebGame(const AppOptions& o)
-      : options(o), taps({.giveUpAt = o.giveUpAt, .pressResultButton = o.autoplay}) {}
+      : options(o),
+        taps({.giveUpAt = o.giveUpAt, .pressResultButton = o.autoplay, .pauseAt = o.pauseAt}) {}
 };
 
 AppOptions pageOptions;
@@ -122,7 +123,7 @@ void StartGame() {
         g.menuBot = std::make_unique<MenuBot>(MenuBot::Options{.runs = g.options.runs.value_or(1)});
     }
     std::function<void()> bot;
-    if (g.options.giveUpAt || g.options.autoplay)
+    if (g.options.giveUpAt || g.options.pauseAt || g.options.autoplay)
       bot = [&g] {
         if (g.taps.Step(g.engine)) return;
         if (g.player) g.player->BeforeFrame(g.engine.ActiveScene());
