@@ -436,6 +436,18 @@ void Renderer::Draw(Scene& scene) {
   r.drewFrame = true;
 }
 
+void Renderer::Prepare(Scene& scene) {
+  Impl& r = *impl_;
+  if (!r.ready || !r.EnsureTargets(Screen::width, Screen::height)) return;
+  r.atlas.BeginFrame();
+  // The overlay's glyph requests without its draw: the batch is emptied by the next Begin.
+  r.ui.Begin(r.width, r.height);
+  const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
+  if (registry) r.AddWorldTexts(scene, *registry, scene.FindSystem<UIRegistry>());
+  if (const UIRegistry* ui = scene.FindSystem<UIRegistry>()) r.AddCanvases(scene, *ui);
+  r.ui.Begin(r.width, r.height);
+}
+
 void Renderer::DrawBlank() {
   Impl& r = *impl_;
   if (!r.ready || !r.EnsureTargets(Screen::width, Screen::height)) return;

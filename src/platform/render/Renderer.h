@@ -77,6 +77,10 @@ class Renderer {
 
   // One frame of the scene, shown in the viewport (the window swaps it).
   void Draw(Scene& scene);
+  // A frame that is not drawn: lays out its texts as Draw would, so the glyph atlas fills in
+  // the same order and a later frame is drawn exactly as after drawing every frame. Draws
+  // nothing.
+  void Prepare(Scene& scene);
   // A frame with no scene: the bars' colour everywhere.
   void DrawBlank();
   // Waits until OpenGL has finished drawing (for timing).
