@@ -444,7 +444,8 @@ void Renderer::Prepare(Scene& scene) {
   r.ui.Begin(r.width, r.height);
   const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
   if (registry) r.AddWorldTexts(scene, *registry, scene.FindSystem<UIRegistry>());
-  if (const UIRegistry* ui = scene.FindSystem<UIRegistry>()) r.AddCanvases(scene, *ui);
+  r.uiList.Build(scene);
+  if (const UIRegistry* ui = scene.FindSystem<UIRegistry>()) r.AddCanvases(*ui);
   r.ui.Begin(r.width, r.height);
 }
 
