@@ -88,6 +88,11 @@ dh::PictureId Rounded(glm::vec4 color, std::string glyph = {}, float glyphScale 
                                   .glyphScale = glyphScale});
 }
 
+// A large panel's rounded rectangle: corners of about 50 units whatever its size.
+dh::PictureId PanelPicture() {
+  return Pic("panel", dh::PictureDef{.shape = dh::PictureShape::RoundedRect, .cornerRadius = 0.05f});
+}
+
 dh::PictureId Round(const std::string& name, glm::vec4 color, std::string glyph, float glyphScale = 0.6f,
                     glm::vec4 glyphColor = glm::vec4(1.0f)) {
   return Pic(name, dh::PictureDef{.shape = dh::PictureShape::Circle,
@@ -204,7 +209,7 @@ void BuildHome(Scene& s, MenuBuild& b) {
     b.menu->AllMapsSprites.push_back(m.picture);
   Label(s, home, "Title", kMid, {0, 640}, {900, 90}, "NEXT MAP", 64);
   SceneObject& frame = Box(s, home, "MapFrame", {0, 170}, {820, 820}, {0.05f, 0.05f, 0.07f, 1.0f},
-                           Rounded(glm::vec4(1.0f)));
+                           PanelPicture());
   SceneObject& map = UiObject(s, "MapImage", frame);
   Rect(map, kMid, {0, 0}, {780, 780});
   b.menu->MapImage = &map.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
@@ -250,7 +255,7 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
                   std::vector<Holder*>& holders) {
   SceneObject& root = UiObject(s, title, panel);
   Rect(root, kMid, {0, y}, {1040, 700});
-  root.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
+  root.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = kPanel, .raycastTarget = false});
   Label(s, root, "Title", kMid, {-310, 300}, {360, 70}, title, 54, dh::TextAlignment::MiddleLeft);
   browser.Text = &Label(s, root, "PageText", kMid, {420, 300}, {160, 60}, "1 / 1", 40, dh::TextAlignment::MiddleRight, kGrey);
 
@@ -365,7 +370,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   const glm::vec2 viewSize{1020, 1400};
   SceneObject& viewObj = UiObject(s, "ScrollView", panel);
   Rect(viewObj, kMid, {0, -60}, viewSize);
-  viewObj.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel});
+  viewObj.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = kPanel});
   const float height = kTreeSpacing * float(c.treeNodes) + 200.0f;
   SceneObject& contentObj = UiObject(s, "Content", viewObj);
   auto& content = contentObj.Add<dh::RectTransform>(dh::RectTransformDef{
@@ -423,7 +428,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   SceneObject& cardObj = UiObject(s, "BuyCard", contentObj);
   auto& cardRect = cardObj.Add<dh::RectTransform>(dh::RectTransformDef{
       .sizeDelta = {640, 440}, .anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}});
-  cardObj.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
+  cardObj.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
   auto& card = cardObj.Add<BuyCardHolder>();
   card.rect = &cardRect;
   card.Viewport = viewObj.Get<dh::RectTransform>();
@@ -470,6 +475,8 @@ dh::Button& Toggle(Scene& s, SceneObject& panel, const char* text, float y) {
   SceneObject& knob = UiObject(s, "Knob", b.GetObject());
   Rect(knob, kMid, {39.7f, -5.6f}, {70, 70});
   knob.Add<dh::Image>(dh::ImageDef{.picture = Round("knob", glm::vec4(1.0f), ""), .raycastTarget = false});
+  // The state in words, beside the knob; the settings write it with the track's colour.
+  Label(s, b.GetObject(), "State", kMid, {-39.7f, 0}, {90, 60}, "ON", 30);
   return b;
 }
 
@@ -477,7 +484,7 @@ void BuildSettings(Scene& s, MenuBuild& b) {
   SettingsManager& set = *b.settings;
   SceneObject& panel = Panel(s, *b.panels, "SettingsPanel");
   b.settingsPanel = &panel;
-  Box(s, panel, "Back", {0, 60}, {1040, 1400}, kPanel, Rounded(glm::vec4(1.0f)));
+  Box(s, panel, "Back", {0, 60}, {1040, 1400}, kPanel, PanelPicture());
   Label(s, panel, "Title", kMid, {0, 680}, {900, 90}, "SETTINGS", 64);
 
   Label(s, panel, "QualityTitle", kMid, {0, 540}, {900, 70}, "GRAPHICS QUALITY", 44, dh::TextAlignment::Center, kGrey);
