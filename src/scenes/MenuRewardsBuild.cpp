@@ -21,7 +21,7 @@
 #include "presentation/PulsingGlowEffect.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/GuideContent.h"
-#include "scenes/MenuIcons.h"
+#include "scenes/GameIcons.h"
 
 using dh::Scene;
 using dh::SceneObject;
@@ -83,8 +83,8 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   m.GasObject = &Rect(UiObject(s, "GasObject", layer), kTop, {-60, -90}, {90, 90});
   m.CoinsObjectToScale = RectOf(coinIcon);
   m.GasObjectToScale = RectOf(gasIcon);
-  m.CoinSprite = menuicons::Coin();
-  m.GasSprite = menuicons::Gas();
+  m.CoinSprite = gameicons::Coin();
+  m.GasSprite = gameicons::Gas();
   m.coins.reserve(kIconPool);
   for (int i = 0; i < kIconPool; ++i) {
     SceneObject& icon = Picture(s, layer, "CoinHolder", {0, 0}, {80, 80}, m.CoinSprite);
