@@ -161,7 +161,8 @@ Showroom BuildShowroom(Scene& s, const char* name, glm::vec3 place, float aspect
                                                    .clearColor = kShowroomBack,
                                                    .sky = false,
                                                    .targetPicture = room.picture,
-                                                   .aspect = aspect});
+                                                   .aspect = aspect,
+                                                   .shadows = false});
   return room;
 }
 

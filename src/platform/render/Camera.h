@@ -36,6 +36,9 @@ struct CameraDef {
   // A picture camera draws its picture once and keeps it (Refresh() asks for another, as
   // does a new size on screen); off, it draws it every frame it shows.
   bool drawOnce = false;
+  // Takes the sun's shadows where the quality level draws them; off for a small view drawn
+  // every frame, where the shadow map would cost more than it shows.
+  bool shadows = true;
 };
 
 // A view of the world from its object's placement. The camera looks along its forward (+Z)
@@ -83,6 +86,7 @@ class Camera : public Component {
   PictureId TargetPicture() const { return def_.targetPicture; }
   bool DrawsToPicture() const { return def_.targetPicture != kNoPicture; }
   bool DrawOnce() const { return def_.drawOnce; }
+  bool Shadows() const { return def_.shadows; }
   // A picture drawn once is drawn again the next time it shows.
   void Refresh() { ++version_; }
   // Tells a renderer's cached picture from this camera's current one: unique to this camera
