@@ -14,8 +14,9 @@ struct GameLayers {
   // touched, but no weapon's range, which looks for standing zombies only.
   static constexpr int kRagdoll = 12;
   static constexpr int kWeaponRange = 13;
-  // The menu's pictures: the maps' roads, drawn once each by their own camera, and the
-  // garage's showroom of turning cars and weapons, drawn every frame it shows.
+  // The menu's pictures: those drawn once each by their own camera (the maps' roads, the
+  // guide's car), and the garage's showroom of turning cars and weapons, drawn every frame it
+  // shows.
   static constexpr int kMapPicture = 14;
   static constexpr int kShowroom = 15;
 

@@ -31,6 +31,7 @@ constexpr glm::vec3 kMapsOrigin{0.0f, -1000.0f, 0.0f};
 constexpr float kMapsApart = 1000.0f;
 constexpr glm::vec3 kCarShowroom{0.0f, -3000.0f, 0.0f};
 constexpr glm::vec3 kWeaponShowroom{200.0f, -3000.0f, 0.0f};
+constexpr glm::vec3 kCarSide{400.0f, -3000.0f, 0.0f};
 // The map's camera, from the car's start: above and behind it, turned a little off the
 // road so that its edge and the fields beside it show.
 constexpr glm::vec3 kMapCamera{-13.0f, 12.0f, -9.0f};
@@ -231,6 +232,44 @@ Showroom BuildWeaponShowroom(Scene& s, const MenuContent& c, float aspect) {
                          return i < run.mainWeapons.size() ? WeaponLook(s, model, run.mainWeapons[i])
                                                            : Bounds{};
                        });
+}
+
+dh::PictureId BuildCarSidePicture(Scene& s, const MenuContent& c, float aspect,
+                                  glm::vec4 background) {
+  const RunContent& run = *c.looks;
+  const int layer = GameLayers::kMapPicture;
+  const dh::PictureId picture = ViewPicture("car.side", 0.1f);
+  if (run.cars.empty()) return picture;
+  SceneObject& root = MakeEmpty(s, "CarSide", nullptr, kCarSide, layer);
+  const RunContent::Car& car = run.cars.front();
+  BuildCarLook(s, root, car, layer);
+  Bounds b;
+  b.Add(car.body);
+  for (const RunContent::Wheel& w : car.wheels) b.Add(w.position, glm::vec3(w.radius));
+  if (b.Empty()) return picture;
+  // From its left, the side the sun lights, and from above enough that the sunlit roof and
+  // bonnet show; far enough back that it fits both ways (its near side, closer than its
+  // centre, a little larger).
+  const glm::vec3 half = (b.hi - b.lo) * 0.5f;
+  const float halfFov = glm::radians(kShowroomFov * 0.5f);
+  const float distance = std::max(half.x * 1.05f / (std::tan(halfFov) * aspect),
+                                  (half.y + half.z * 0.35f) * 1.08f / std::tan(halfFov)) +
+                         half.z * 0.6f;
+  const glm::quat turn = dh::Euler(20.0f, 0.0f, 0.0f);
+  const glm::vec3 aim = kCarSide + b.Centre();
+  SceneObject& cam = MakeEmpty(s, "CarSideCamera", &root, {}, layer);
+  cam.GetTransform().SetPositionAndRotation(aim - (turn * glm::vec3(0.0f, 0.0f, 1.0f)) * distance,
+                                           turn);
+  cam.Add<dh::Camera>(dh::CameraDef{.fieldOfView = kShowroomFov,
+                                    .nearClip = std::max(0.05f, distance - half.z * 3.0f),
+                                    .farClip = distance + half.z * 3.0f,
+                                    .cullingMask = dh::Layers::Bit(layer),
+                                    .clearColor = background,
+                                    .sky = false,
+                                    .targetPicture = picture,
+                                    .aspect = aspect,
+                                    .drawOnce = true});
+  return picture;
 }
 
 void BuildPictureSun(Scene& s, const MenuContent& c) {

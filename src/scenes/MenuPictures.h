@@ -2,6 +2,7 @@
 #include <vector>
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/ui/PictureLibrary.h"
 #include "scenes/MenuContent.h"
@@ -34,6 +35,11 @@ struct Showroom {
 // `aspect`: the picture's width over height, as the garage shows it.
 Showroom BuildCarShowroom(dh::Scene& s, const MenuContent& c, float aspect);
 Showroom BuildWeaponShowroom(dh::Scene& s, const MenuContent& c, float aspect);
+
+// The first car from its side, front to the right, on `background`; drawn once. `aspect`: the
+// picture's width over height, as the menu shows it.
+dh::PictureId BuildCarSidePicture(dh::Scene& s, const MenuContent& c, float aspect,
+                                  glm::vec4 background);
 
 // The sun the pictures are lit by.
 void BuildPictureSun(dh::Scene& s, const MenuContent& c);

@@ -22,6 +22,7 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/GuideContent.h"
 #include "scenes/GameIcons.h"
+#include "scenes/MenuPictures.h"
 
 using dh::Scene;
 using dh::SceneObject;
@@ -32,6 +33,9 @@ namespace {
 const glm::vec2 kMid{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 1.0f};
 constexpr int kIconPool = 24;  // two full bursts: the automatic coin and gas bursts
+// The guide's card, and the picture of the car on it.
+const glm::vec4 kGuideCard{0.1f, 0.11f, 0.15f, 1.0f};
+const glm::vec2 kGuideCarSize{500, 230};
 // Where the home panel's centre sits above the canvas centre (the menu lays it there).
 constexpr float kHomeLift = 15.0f;
 
@@ -122,24 +126,21 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
 
 // --- the first-run guide: the tapping hand, the tab locks and the mount guide ---
 
-void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g) {
+void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g, const MenuContent& menu) {
   const dh::SoundBank& bank = GameSounds::Bank();
   // Laid over the map preview's frame, which it hides while the guide shows.
   SceneObject& card = Picture(s, guide, "GuideCard", {0, 170}, {824, 824},
-                              Glyph("card", dh::PictureShape::RoundedRect,
-                                    {0.1f, 0.11f, 0.15f, 1.0f}, "", 0.5f, glm::vec4(1.0f), 0.04f));
+                              Glyph("card", dh::PictureShape::RoundedRect, kGuideCard, "", 0.5f,
+                                    glm::vec4(1.0f), 0.04f));
   Label(s, card, "Caption", kMid, {0, 340}, {780, 70}, g.caption.c_str(), 38,
         dh::TextAlignment::Center, {1.0f, 0.85f, 0.3f, 1.0f});
   auto& mount = guide.Add<WeaponDragMount>();
   mount.AsBuy = &guide.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
   mount.MarkClip = bank.Clip("click");
 
-  SceneObject& car = Picture(s, card, "GuideCar", {0, -30}, {460, 150},
-                             Glyph("car", dh::PictureShape::RoundedRect,
-                                   {0.85f, 0.33f, 0.12f, 1.0f}, "", 0.5f));
-  const dh::PictureId wheel = Glyph("wheel", dh::PictureShape::Circle, {0.1f, 0.1f, 0.1f, 1.0f}, "", 0.5f);
-  Picture(s, car, "Wheel", {-150, -75}, {90, 90}, wheel);
-  Picture(s, car, "Wheel", {150, -75}, {90, 90}, wheel);
+  SceneObject& car = Picture(s, card, "GuideCar", {0, -30}, kGuideCarSize,
+                             menupictures::BuildCarSidePicture(
+                                 s, menu, kGuideCarSize.x / kGuideCarSize.y, kGuideCard));
   mount.car = &car;
 
   const dh::PictureId question = Glyph("question", dh::PictureShape::RoundedRect,
@@ -190,7 +191,8 @@ void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g) {
   mount.HAND = hand.Get<dh::RectTransform>();
 }
 
-void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideContent& g) {
+void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideContent& g,
+                const MenuContent& menu) {
   SceneObject& guide = UiObject(s, "FirstRunGuide", home);
   Rect(guide, kMid, {0, 0}, {1080, 1550});
   auto& anim = guide.Add<UIAnimator>();
@@ -227,12 +229,12 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
   }
   SceneObject& tap = Picture(s, guide, "TapHand", {250, -640}, {150, 150}, anim.allSprites[0]);
   anim.myImage = tap.Get<dh::Image>();
-  BuildMountGuide(s, guide, g);
+  BuildMountGuide(s, guide, g, menu);
 }
 
 }  // namespace
 
-void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
+void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide, const MenuContent& menu) {
   SceneObject* canvas = s.Find("MenuCanvas");
   SceneObject* home = s.Find("HomePanel");
   if (!canvas || !home) {
@@ -246,7 +248,7 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
     pulse.maxScale = 1.04f;
     pulse.pulseDuration = 1.4f;
   }
-  BuildGuide(s, *home, s.Find("TabBar"), guide);
+  BuildGuide(s, *home, s.Find("TabBar"), guide, menu);
   CoinsAnimationManager& rewards = BuildRewardLayer(s, *canvas, s.Find("CoinIcon"), s.Find("GasIcon"));
   BuildGasShop(s, *home, *s.Find("RewardLayer"), rewards);
 

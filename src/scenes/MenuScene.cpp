@@ -601,5 +601,5 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   const std::string guideDir =
       options.contentDir.empty() ? RunContentLoader::DefaultDirectory() : options.contentDir;
   auto guide = std::make_shared<const GuideContent>(GuideContentLoader::Load(guideDir));
-  build.AddSlice([guide](Scene& s) { BuildMenuRewardsAndGuide(s, *guide); });
+  build.AddSlice([guide, b](Scene& s) { BuildMenuRewardsAndGuide(s, *guide, *b->content); });
 }
