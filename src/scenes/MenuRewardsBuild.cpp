@@ -109,10 +109,11 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
                                     GamePalette::kGasRed, "", 0.5f),
                               true);
   const std::string amount = "+" + std::to_string(CoinsAnimationManager::kGasPerPurchase);
-  const std::string price = std::to_string(CoinsAnimationManager::kGasPrice) + " $";
+  const std::string price = std::to_string(CoinsAnimationManager::kGasPrice);
   Label(s, shop, "Amount", kMid, {0, 45}, {180, 80}, amount.c_str(), 64);
   Label(s, shop, "Gas", kMid, {0, -5}, {180, 40}, "GAS", 34);
-  Label(s, shop, "Price", kMid, {0, -60}, {180, 50}, price.c_str(), 40, dh::TextAlignment::Center,
+  Picture(s, shop, "Coin", {-58, -60}, {44, 44}, gameicons::Coin());
+  Label(s, shop, "Price", kMid, {22, -60}, {120, 50}, price.c_str(), 40, dh::TextAlignment::Center,
         {1.0f, 0.85f, 0.3f, 1.0f});
   // The burst leaves from the button, placed in the icons' frame.
   SceneObject& source = UiObject(s, "GasShopSource", layer);

@@ -207,13 +207,16 @@ void BuildHome(Scene& s, MenuBuild& b) {
   menupictures::BuildPictureSun(s, c);
   for (const menupictures::MapPicture& m : menupictures::BuildMapPictures(s, c))
     b.menu->AllMapsSprites.push_back(m.picture);
+  for (const MenuContent::MapPreview& m : c.maps) b.menu->AllMapsNames.push_back(m.name);
   Label(s, home, "Title", kMid, {0, 640}, {900, 90}, "NEXT MAP", 64);
   SceneObject& frame = Box(s, home, "MapFrame", {0, 170}, {820, 820}, {0.05f, 0.05f, 0.07f, 1.0f},
                            PanelPicture());
   SceneObject& map = UiObject(s, "MapImage", frame);
   Rect(map, kMid, {0, 0}, {780, 780});
   b.menu->MapImage = &map.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
-  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -310}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
+  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -300}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
+  b.menu->MapNameText = &Label(s, home, "MapNameText", kMid, {0, -372}, {700, 50}, "", 42,
+                               dh::TextAlignment::Center, {0.8f, 0.82f, 0.88f, 1.0f});
 
   dh::Button& play = LabelButton(s, home, "PlayButton", {0, -540}, {620, 210}, kGreen, "PLAY", 96);
   MainMenuManager* menu = b.menu;
