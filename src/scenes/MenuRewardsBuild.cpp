@@ -21,7 +21,7 @@
 #include "presentation/PulsingGlowEffect.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/GuideContent.h"
-#include "scenes/GameIcons.h"
+#include "scenes/MenuIcons.h"
 #include "scenes/MenuPictures.h"
 
 using dh::Scene;
@@ -87,8 +87,8 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   m.GasObject = &Rect(UiObject(s, "GasObject", layer), kTop, {-60, -90}, {90, 90});
   m.CoinsObjectToScale = RectOf(coinIcon);
   m.GasObjectToScale = RectOf(gasIcon);
-  m.CoinSprite = gameicons::Coin();
-  m.GasSprite = gameicons::Gas();
+  m.CoinSprite = menuicons::Coin();
+  m.GasSprite = menuicons::Gas();
   m.coins.reserve(kIconPool);
   for (int i = 0; i < kIconPool; ++i) {
     SceneObject& icon = Picture(s, layer, "CoinHolder", {0, 0}, {80, 80}, m.CoinSprite);
@@ -112,7 +112,7 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
   const std::string price = std::to_string(CoinsAnimationManager::kGasPrice);
   Label(s, shop, "Amount", kMid, {0, 45}, {180, 80}, amount.c_str(), 64);
   Label(s, shop, "Gas", kMid, {0, -5}, {180, 40}, "GAS", 34);
-  Picture(s, shop, "Coin", {-58, -60}, {44, 44}, gameicons::Coin());
+  Picture(s, shop, "Coin", {-58, -60}, {44, 44}, menuicons::Coin());
   Label(s, shop, "Price", kMid, {22, -60}, {120, 50}, price.c_str(), 40, dh::TextAlignment::Center,
         {1.0f, 0.85f, 0.3f, 1.0f});
   // The burst leaves from the button, placed in the icons' frame.

@@ -35,7 +35,7 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/GuideContentLoader.h"
 #include "scenes/MenuContentLoader.h"
-#include "scenes/GameIcons.h"
+#include "scenes/MenuIcons.h"
 #include "scenes/MenuPictures.h"
 #include "scenes/MenuRewardsBuild.h"
 #include "scenes/RunContentLoader.h"
@@ -183,10 +183,10 @@ void BuildCore(Scene& s, MenuBuild& b) {
   SceneObject& top = UiObject(s, "TopBar", canvas);
   Rect(top, {0.5f, 1.0f}, {0, -90}, {1060, 150});
   top.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
-  Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), gameicons::Coin());
+  Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), menuicons::Coin());
   b.menu->GoldCoinsText = &Label(s, top, "GoldCoinsText", kMid, {-270, 0}, {240, 80}, "0", 56,
                                  dh::TextAlignment::MiddleLeft, GamePalette::kGold);
-  Box(s, top, "GasIcon", {-60, 0}, {90, 90}, glm::vec4(1.0f), gameicons::Gas());
+  Box(s, top, "GasIcon", {-60, 0}, {90, 90}, glm::vec4(1.0f), menuicons::Gas());
   b.menu->GasText = &Label(s, top, "GasText", kMid, {110, 0}, {200, 80}, "0", 56,
                            dh::TextAlignment::MiddleLeft, {1.0f, 0.55f, 0.45f, 1.0f});
   b.menu->LevelXpText = &Label(s, top, "LevelXpText", kMid, {390, 0}, {240, 80}, "Lvl 1", 56,
@@ -316,7 +316,7 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
   Label(s, check, "Label", kMid, {0, 0}, {460, 90}, "\xE2\x9C\x93 SELECTED", 50, dh::TextAlignment::Center, kGreen);
   browser.CheckMarkObject = &check;
   dh::Button& buy = ButtonBox(s, root, "BuyButton", {0, -270}, {480, 110}, GamePalette::kGold, Rounded(glm::vec4(1.0f)));
-  Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), gameicons::Coin());
+  Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), menuicons::Coin());
   browser.BuyButtonTextValue = &Label(s, buy.GetObject(), "Price", kMid, {40, 0}, {340, 90}, "0", 54,
                                       dh::TextAlignment::Center, {0.25f, 0.15f, 0.0f, 1.0f});
   buy.AddListener([br] { br->BuyCar(); });
@@ -445,7 +445,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   Rect(title, kMid, {-220, 130}, {130, 130});
   card.TitleIcon = &title.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
   card.DescriptionText = &Label(s, cardObj, "DescriptionText", kMid, {70, 130}, {420, 120}, "", 36, dh::TextAlignment::MiddleLeft);
-  Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), gameicons::Coin());
+  Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), menuicons::Coin());
   card.PriceText = &Label(s, cardObj, "PriceText", kMid, {60, 10}, {240, 70}, "0", 54, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
   dh::Button& buy = LabelButton(s, cardObj, "ButtonObject", {0, -130}, {420, 120}, kGreen, "BUY", 60);
   buy.AddListener([tm] { tm->BuyButton(); });
@@ -550,7 +550,7 @@ void BuildTabs(Scene& s, MenuBuild& b) {
     const Tab& t = tabs[i];
     dh::Button& button = ButtonBox(s, bar, t.name, {-405.0f + 270.0f * float(i), 0}, {260, 190}, {0, 0, 0, 0});
     SceneObject& icon = Box(s, button.GetObject(), "Icon", {0, 25}, {110, 110}, glm::vec4(1.0f),
-                            gameicons::Tab(t.icon));
+                            menuicons::Tab(t.icon));
     icon.GetTransform().SetLocalScale(glm::vec3(0.9f));
     Label(s, button.GetObject(), "Label", kMid, {0, -62}, {260, 46}, t.name, 34);
     dh::RectTransform* rect = button.GetObject().Get<dh::RectTransform>();

@@ -19,7 +19,6 @@
 #include "run/GameController.h"
 #include "run/TimeScaleManager.h"
 #include "scenes/BuildHelpers.h"
-#include "scenes/GameIcons.h"
 #include "scenes/RunBuild.h"
 #include "scenes/TransitionBuild.h"
 
@@ -52,13 +51,13 @@ dh::RectTransform& Stretch(SceneObject& o) {
 
 // A reward row: an icon, its name and its value, off until the panel shows it.
 dh::UIGroup& RewardRow(Scene& s, SceneObject& panel, const char* name, float y, const char* title,
-                       dh::PictureId iconPicture, dh::Text*& value, const char* valueText) {
+                       glm::vec4 iconColor, dh::Text*& value, const char* valueText) {
   SceneObject& row = UiObject(s, name, panel);
   Rect(row, kMiddle, {0, y}, {760, 130});
   row.Add<dh::Image>(dh::ImageDef{.color = {1.0f, 1.0f, 1.0f, 0.08f}, .raycastTarget = false});
   SceneObject& icon = UiObject(s, "Icon", row);
   Rect(icon, {0, 0.5f}, {85, 0}, {90, 90});
-  icon.Add<dh::Image>(dh::ImageDef{.picture = iconPicture, .raycastTarget = false});
+  icon.Add<dh::Image>(dh::ImageDef{.color = iconColor, .raycastTarget = false});
   Label(s, row, "Title", {0, 0.5f}, {330, 0}, {300, 80}, title, 48, dh::TextAlignment::MiddleLeft);
   value = &Label(s, row, "Value", {1, 0.5f}, {-170, 0}, {300, 80}, valueText, 60,
                  dh::TextAlignment::MiddleRight, GamePalette::kGold);
@@ -157,9 +156,10 @@ void BuildResultPanel(Scene& s, GameController& gc) {
   holder.DefeatHUD = &defeat;
 
   // The rows; a win's third row keeps its scene text, a loss writes "0 XP" into it.
-  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", gameicons::Coin(), holder.Item01_Value, "0");
-  holder.Item02 = &RewardRow(s, panel, "Item02", 0, "GAS", gameicons::Gas(), holder.Item02_Value, "0");
-  holder.Item03 = &RewardRow(s, panel, "Item03", -150, "EXPERIENCE", gameicons::Experience(),
+  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", GamePalette::kGold, holder.Item01_Value, "0");
+  holder.Item02 = &RewardRow(s, panel, "Item02", 0, "GAS", {0.85f, 0.15f, 0.1f, 1.0f},
+                             holder.Item02_Value, "0");
+  holder.Item03 = &RewardRow(s, panel, "Item03", -150, "EXPERIENCE", {0.3f, 0.6f, 1.0f, 1.0f},
                              holder.Item03_Value, "+1 LEVEL");
 
   // The double-reward controls: the game has no rewarded ads, so they claim the reward as

@@ -1,10 +1,10 @@
-#include "scenes/GameIcons.h"
+#include "scenes/MenuIcons.h"
 
 #include <string>
 
 #include "game/GamePalette.h"
 
-namespace gameicons {
+namespace menuicons {
 
 dh::PictureId Coin() {
   return dh::PictureLibrary::Register("icon.coin", dh::PictureDef{.shape = dh::PictureShape::Coin,
@@ -19,19 +19,10 @@ dh::PictureId Gas() {
       "icon.gas", dh::PictureDef{.shape = dh::PictureShape::GasCan, .color = GamePalette::kGasRed});
 }
 
-dh::PictureId Experience() {
-  return dh::PictureLibrary::Register("icon.experience",
-                                      dh::PictureDef{.shape = dh::PictureShape::Circle,
-                                                     .color = {0.3f, 0.6f, 1.0f, 1.0f},
-                                                     .glyph = "XP",
-                                                     .glyphColor = {1.0f, 1.0f, 1.0f, 1.0f},
-                                                     .glyphScale = 0.42f});
-}
-
 dh::PictureId Tab(dh::PictureShape shape) {
   return dh::PictureLibrary::Register(
       "icon.tab." + std::to_string(int(shape)),
       dh::PictureDef{.shape = shape, .color = {0.86f, 0.88f, 0.93f, 1.0f}, .detailShade = 0.35f});
 }
 
-}  // namespace gameicons
+}  // namespace menuicons
