@@ -7,11 +7,12 @@
 namespace menuicons {
 
 dh::PictureId Coin() {
-  return dh::PictureLibrary::Register("icon.coin", dh::PictureDef{.shape = dh::PictureShape::Coin,
-                                                                  .color = GamePalette::kGold,
-                                                                  .glyph = "$",
-                                                                  .glyphColor = GamePalette::kCoinMark,
-                                                                  .glyphScale = 0.5f});
+  return dh::PictureLibrary::Register("icon.coin",
+                                      dh::PictureDef{.shape = dh::PictureShape::Coin,
+                                                     .color = GamePalette::kGold,
+                                                     .glyph = "$",
+                                                     .glyphColor = GamePalette::kCoinMark,
+                                                     .glyphScale = 0.5f});
 }
 
 dh::PictureId Gas() {

@@ -45,7 +45,8 @@ const glm::vec4 kShowroomBack{0.09f, 0.1f, 0.13f, 1.0f};
 
 dh::PictureId ViewPicture(const std::string& name, float corner) {
   return dh::PictureLibrary::Register(
-      "menu.view." + name, dh::PictureDef{.shape = dh::PictureShape::CameraView, .cornerRadius = corner});
+      "menu.view." + name,
+      dh::PictureDef{.shape = dh::PictureShape::CameraView, .cornerRadius = corner});
 }
 
 // The box around a set of parts (their extents, turned or not), grown by `more`.
@@ -58,7 +59,8 @@ struct Bounds {
   void Add(const std::vector<RunContent::Part>& parts) {
     // A turned part reaches at most its half diagonal from its centre.
     for (const RunContent::Part& p : parts)
-      Add(p.position, p.euler == glm::vec3(0.0f) ? p.size * 0.5f : glm::vec3(glm::length(p.size) * 0.5f));
+      Add(p.position,
+          p.euler == glm::vec3(0.0f) ? p.size * 0.5f : glm::vec3(glm::length(p.size) * 0.5f));
   }
   bool Empty() const { return lo.x > hi.x; }
   glm::vec3 Centre() const { return (lo + hi) * 0.5f; }
@@ -131,10 +133,10 @@ Showroom BuildShowroom(Scene& s, const char* name, glm::vec3 place, float aspect
     const glm::vec3 c = b.Centre();
     body.GetTransform().SetLocalPosition({-c.x, -b.lo.y, -c.z});
     SceneObject& disc = MakeEmpty(s, "Platform", &model, {0.0f, -0.06f, 0.0f}, layer);
-    disc.Add<dh::MeshRenderer>(dh::MeshRendererDef{
-        .mesh = dh::PrimitiveMesh::Cylinder,
-        .material = Mat(entries[i].color),
-        .size = {b.Sweep() * 1.9f, 0.05f, b.Sweep() * 1.9f}});
+    disc.Add<dh::MeshRenderer>(
+        dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
+                            .material = Mat(entries[i].color),
+                            .size = {b.Sweep() * 1.9f, 0.05f, b.Sweep() * 1.9f}});
     sweep = std::max(sweep, b.Sweep());
     height = std::max(height, b.hi.y - b.lo.y);
     model.SetActive(false);
@@ -154,16 +156,17 @@ Showroom BuildShowroom(Scene& s, const char* name, glm::vec3 place, float aspect
   const glm::vec3 aim = place + glm::vec3(0.0f, height * 0.45f, 0.0f);
   SceneObject& cam = MakeEmpty(s, "ShowroomCamera", &root, {}, layer);
   cam.GetTransform().SetPositionAndRotation(aim - (turn * glm::vec3(0.0f, 0.0f, 1.0f)) * distance,
-                                           turn);
-  room.camera = &cam.Add<dh::Camera>(dh::CameraDef{.fieldOfView = kShowroomFov,
-                                                   .nearClip = std::max(0.05f, distance - radius * 2.0f),
-                                                   .farClip = distance + radius * 2.0f,
-                                                   .cullingMask = dh::Layers::Bit(layer),
-                                                   .clearColor = kShowroomBack,
-                                                   .sky = false,
-                                                   .targetPicture = room.picture,
-                                                   .aspect = aspect,
-                                                   .shadows = false});
+                                            turn);
+  room.camera =
+      &cam.Add<dh::Camera>(dh::CameraDef{.fieldOfView = kShowroomFov,
+                                         .nearClip = std::max(0.05f, distance - radius * 2.0f),
+                                         .farClip = distance + radius * 2.0f,
+                                         .cullingMask = dh::Layers::Bit(layer),
+                                         .clearColor = kShowroomBack,
+                                         .sky = false,
+                                         .targetPicture = room.picture,
+                                         .aspect = aspect,
+                                         .shadows = false});
   return room;
 }
 
@@ -186,8 +189,8 @@ std::vector<MapPicture> BuildMapPictures(Scene& s, const MenuContent& c) {
           .Add<dh::MeshRenderer>(
               dh::MeshRendererDef{.material = Mat(seg.color), .size = {seg.length, 0.02f, 60.0f}});
       MakeEmpty(s, "Road", &segment, {seg.length * 0.5f, 0.0f, 0.0f}, layer)
-          .Add<dh::MeshRenderer>(dh::MeshRendererDef{
-              .material = Mat(map.roadColor), .size = {seg.length, 0.02f, map.roadWidth}});
+          .Add<dh::MeshRenderer>(dh::MeshRendererDef{.material = Mat(map.roadColor),
+                                                     .size = {seg.length, 0.02f, map.roadWidth}});
       for (const RunContent::Part& p : seg.props) MakePart(s, segment, p, layer);
       for (const RunContent::Obstacle& o : seg.obstacles) AddObstacle(s, segment, o, layer);
       segments.push_back(&segment);
@@ -227,11 +230,11 @@ Showroom BuildCarShowroom(Scene& s, const MenuContent& c, float aspect) {
 
 Showroom BuildWeaponShowroom(Scene& s, const MenuContent& c, float aspect) {
   const RunContent& run = *c.looks;
-  return BuildShowroom(s, "WeaponShowroom", kWeaponShowroom, aspect, c.weapons,
-                       [&](SceneObject& model, std::size_t i) {
-                         return i < run.mainWeapons.size() ? WeaponLook(s, model, run.mainWeapons[i])
-                                                           : Bounds{};
-                       });
+  return BuildShowroom(
+      s, "WeaponShowroom", kWeaponShowroom, aspect, c.weapons,
+      [&](SceneObject& model, std::size_t i) {
+        return i < run.mainWeapons.size() ? WeaponLook(s, model, run.mainWeapons[i]) : Bounds{};
+      });
 }
 
 dh::PictureId BuildCarSidePicture(Scene& s, const MenuContent& c, float aspect,
@@ -259,7 +262,7 @@ dh::PictureId BuildCarSidePicture(Scene& s, const MenuContent& c, float aspect,
   const glm::vec3 aim = kCarSide + b.Centre();
   SceneObject& cam = MakeEmpty(s, "CarSideCamera", &root, {}, layer);
   cam.GetTransform().SetPositionAndRotation(aim - (turn * glm::vec3(0.0f, 0.0f, 1.0f)) * distance,
-                                           turn);
+                                            turn);
   cam.Add<dh::Camera>(dh::CameraDef{.fieldOfView = kShowroomFov,
                                     .nearClip = std::max(0.05f, distance - half.z * 3.0f),
                                     .farClip = distance + half.z * 3.0f,

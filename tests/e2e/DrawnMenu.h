@@ -20,7 +20,8 @@ struct DrawnMenu {
   int openingPictureViews = 0;  // in the frames that open the menu
 
   explicit DrawnMenu(const std::function<void()>& save) {
-    w = std::make_unique<WindowedScene>(WindowedScene::Setup{.dataDir = dir.path, .quietLog = true});
+    w = std::make_unique<WindowedScene>(
+        WindowedScene::Setup{.dataDir = dir.path, .quietLog = true});
     SaveDataManager::ResetToDefaults();
     save();
     SaveManager::SaveUpgrades();

@@ -31,8 +31,11 @@ TEST(MenuPicturesDrawing, TheMapsPictureIsDrawnOnceFromItsRoadAndKept) {
   // The sky over the far end, the grey road in the middle of the near half, the fields
   // beside it: a picture of the road, not a flat square.
   EXPECT_TRUE(SkyLike(p.At(DrawnMenu::At(map, {0.5f, 0.95f}))));
-  EXPECT_GT(p.Count(DrawnMenu::At(map, {0.3f, 0.2f}), DrawnMenu::At(map, {0.7f, 0.5f}), Greyish), 200);
-  EXPECT_GT(p.DistinctColours(DrawnMenu::At(map, {0.05f, 0.05f}), DrawnMenu::At(map, {0.95f, 0.95f})), 200);
+  EXPECT_GT(p.Count(DrawnMenu::At(map, {0.3f, 0.2f}), DrawnMenu::At(map, {0.7f, 0.5f}), Greyish),
+            200);
+  EXPECT_GT(
+      p.DistinctColours(DrawnMenu::At(map, {0.05f, 0.05f}), DrawnMenu::At(map, {0.95f, 0.95f})),
+      200);
 
   // Away and back: the kept picture shows at once, with no camera drawing it again.
   m.Tap(m.Find("GARAGE"));
