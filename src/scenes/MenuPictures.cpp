@@ -199,14 +199,17 @@ std::vector<MapPicture> BuildMapPictures(Scene& s, const MenuContent& c) {
     if (run.decor)
       for (const DecorContent::MapDecor& d : run.decor->maps)
         if (d.map == i) AddDecor(s, segments, d, layer);
-    if (!run.cars.empty()) {
+    // Every car, for the one the next run takes (MapPictureCar switches them).
+    MapPicture m;
+    for (const RunContent::Car& look : run.cars) {
       SceneObject& car = MakeEmpty(s, "Car", &root, {}, layer);
-      BuildCarLook(s, car, run.cars.front(), layer);
+      BuildCarLook(s, car, look, layer);
+      car.SetActive(m.cars.empty());
+      m.cars.push_back(&car);
     }
 
     SceneObject& cam = MakeEmpty(s, "MapCamera", &root, kMapCamera, layer);
     cam.GetTransform().SetLocalRotation(dh::Euler(kMapCameraEuler));
-    MapPicture m;
     m.picture = ViewPicture("map." + std::to_string(i), 0.06f);
     m.camera = &cam.Add<dh::Camera>(dh::CameraDef{.fieldOfView = kMapFov,
                                                   .farClip = 260.0f,

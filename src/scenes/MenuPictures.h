@@ -17,11 +17,12 @@ class SceneObject;
 // world of its own below the menu, on a layer only its camera sees.
 namespace menupictures {
 
-// A map's picture: its road, fields, props and obstacles as the run lays them, with the
-// first car at the start, under the map's sky. Drawn once, the first time it shows.
+// A map's picture: its road, fields, props and obstacles as the run lays them, with a car at
+// the start, under the map's sky. Drawn once, the first time it shows.
 struct MapPicture {
   dh::PictureId picture = dh::kNoPicture;
   dh::Camera* camera = nullptr;
+  std::vector<dh::SceneObject*> cars;  // one per car ID, the first switched on
 };
 std::vector<MapPicture> BuildMapPictures(dh::Scene& s, const MenuContent& c);
 

@@ -8,6 +8,7 @@
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MapPictureCar.h"
 #include "menu/RefusalNotice.h"
 #include "menu/ShowroomSlot.h"
 #include "menu/UpgradeItemHolder.h"
@@ -205,8 +206,11 @@ void BuildHome(Scene& s, MenuBuild& b) {
   b.home = &home;
   // Each map's picture is drawn from the map itself, once, the first time it shows.
   menupictures::BuildPictureSun(s, c);
-  for (const menupictures::MapPicture& m : menupictures::BuildMapPictures(s, c))
+  auto& mapCar = s.CreateObject("MapPictureCar").Add<MapPictureCar>();
+  for (const menupictures::MapPicture& m : menupictures::BuildMapPictures(s, c)) {
     b.menu->AllMapsSprites.push_back(m.picture);
+    mapCar.Maps.push_back({m.camera, m.cars});
+  }
   for (const MenuContent::MapPreview& m : c.maps) b.menu->AllMapsNames.push_back(m.name);
   Label(s, home, "Title", kMid, {0, 640}, {900, 90}, "NEXT MAP", 64);
   SceneObject& frame = Box(s, home, "MapFrame", {0, 170}, {820, 820}, {0.05f, 0.05f, 0.07f, 1.0f},

@@ -7,6 +7,7 @@
 #include "DrawFixture.h"
 #include "autoplay/BotHands.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
@@ -54,12 +55,18 @@ struct DrawnMenu {
   dh::SceneObject* Find(const char* name, const dh::SceneObject* under = nullptr) {
     return BotHands::Find(w->S(), name, under);
   }
-  void Tap(dh::SceneObject* o) {
+  // Opens a tab the way its button does, with no frame run.
+  void OpenTab(const char* name) {
+    if (dh::SceneObject* tab = Find(name))
+      if (auto* button = tab->Get<dh::Button>()) button->InvokeClick();
+  }
+  // A finger's tap on the middle of `o`; returns how many pictures cameras drew meanwhile.
+  int Tap(dh::SceneObject* o) {
     const glm::vec2 at = o->Get<dh::RectTransform>()->ScreenRect().Center();
     dh::Input::PointerDown(at);
-    w->Frames(1);
+    int views = Frames(1);
     dh::Input::PointerUp(at);
-    w->Frames(1);
+    return views + Frames(1);
   }
   Picture Shot(const char* name) {
     Picture p = w->Shot();

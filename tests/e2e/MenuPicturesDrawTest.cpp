@@ -38,17 +38,39 @@ TEST(MenuPicturesDrawing, TheMapsPictureIsDrawnOnceFromItsRoadAndKept) {
       200);
 
   // Away and back: the kept picture shows at once, with no camera drawing it again.
-  m.Tap(m.Find("GARAGE"));
+  m.OpenTab("GARAGE");
   m.Frames(10);
-  m.Tap(m.Find("HOME"));
+  m.OpenTab("HOME");
   EXPECT_EQ(m.Frames(10), 0);
   EXPECT_TRUE(SkyLike(m.Shot("menu_map_again").At(DrawnMenu::At(map, {0.5f, 0.95f}))));
+}
+
+// The car at the map's start is the one the next run takes: another selected in the garage,
+// the map's picture is drawn once more, with it.
+TEST(MenuPicturesDrawing, TheMapsPictureShowsTheSelectedCar) {
+  DrawnMenu m([] {
+    PastTheFirstRun();
+    SaveDataManager::OwnedCarsIDs = {0, 1};
+  });
+  if (!m.Ready()) GTEST_SKIP() << "no GL 3.3 display";
+  const dh::SceneObject* map = m.Find("MapImage");
+  const glm::vec2 lo = DrawnMenu::At(map, {0.1f, 0.05f}), hi = DrawnMenu::At(map, {0.7f, 0.5f});
+  EXPECT_GT(m.Shot("menu_map_scout").Count(lo, hi, Orange), 300) << "the Scout, orange";
+
+  m.Tap(m.Find("GARAGE"));
+  dh::SceneObject* cars = m.Find("CAR");
+  m.Tap(m.Find("ArrowRight", cars));
+  m.Tap(m.Find("TapToSelectObjetc", cars));
+  m.Frames(2);
+  m.OpenTab("HOME");
+  EXPECT_EQ(m.Frames(10), 1) << "drawn once more, for the new car";
+  EXPECT_LT(m.Shot("menu_map_hauler").Count(lo, hi, Orange), 100) << "the Scout is gone";
 }
 
 TEST(MenuPicturesDrawing, TheShowroomTurnsTheEntryOnShowOnlyWhileTheGarageShows) {
   DrawnMenu m(PastTheFirstRun);
   if (!m.Ready()) GTEST_SKIP() << "no GL 3.3 display";
-  m.Tap(m.Find("GARAGE"));
+  m.OpenTab("GARAGE");
   EXPECT_EQ(m.Frames(10), 20) << "the car's and the weapon's pictures, every frame";
 
   dh::SceneObject* cars = m.Find("CAR");
@@ -72,6 +94,6 @@ TEST(MenuPicturesDrawing, TheShowroomTurnsTheEntryOnShowOnlyWhileTheGarageShows)
   EXPECT_GT(c.Count(lo, hi, Blue), 300);
   EXPECT_LT(c.Count(lo, hi, Orange), 50);
 
-  m.Tap(m.Find("HOME"));
+  m.OpenTab("HOME");
   EXPECT_EQ(m.Frames(10), 0) << "out of sight, the showroom is not drawn";
 }
