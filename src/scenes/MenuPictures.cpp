@@ -173,6 +173,7 @@ Showroom BuildShowroom(Scene& s, const char* name, glm::vec3 place, float aspect
 }  // namespace
 
 std::vector<MapPicture> BuildMapPictures(Scene& s, const MenuContent& c) {
+  if (!c.looks) return {};
   const RunContent& run = *c.looks;
   const int layer = GameLayers::kMapPicture;
   std::vector<MapPicture> out;
@@ -224,6 +225,7 @@ std::vector<MapPicture> BuildMapPictures(Scene& s, const MenuContent& c) {
 }
 
 Showroom BuildCarShowroom(Scene& s, const MenuContent& c, float aspect) {
+  if (!c.looks) return {};
   const RunContent& run = *c.looks;
   return BuildShowroom(s, "CarShowroom", kCarShowroom, aspect, c.cars,
                        [&](SceneObject& model, std::size_t i) {
@@ -232,6 +234,7 @@ Showroom BuildCarShowroom(Scene& s, const MenuContent& c, float aspect) {
 }
 
 Showroom BuildWeaponShowroom(Scene& s, const MenuContent& c, float aspect) {
+  if (!c.looks) return {};
   const RunContent& run = *c.looks;
   return BuildShowroom(
       s, "WeaponShowroom", kWeaponShowroom, aspect, c.weapons,
@@ -242,10 +245,10 @@ Showroom BuildWeaponShowroom(Scene& s, const MenuContent& c, float aspect) {
 
 dh::PictureId BuildCarSidePicture(Scene& s, const MenuContent& c, float aspect,
                                   glm::vec4 background) {
-  const RunContent& run = *c.looks;
   const int layer = GameLayers::kMapPicture;
   const dh::PictureId picture = ViewPicture("car.side", 0.1f);
-  if (run.cars.empty()) return picture;
+  if (!c.looks || c.looks->cars.empty()) return picture;
+  const RunContent& run = *c.looks;
   SceneObject& root = MakeEmpty(s, "CarSide", nullptr, kCarSide, layer);
   const RunContent::Car& car = run.cars.front();
   BuildCarLook(s, root, car, layer);
@@ -279,6 +282,7 @@ dh::PictureId BuildCarSidePicture(Scene& s, const MenuContent& c, float aspect,
 }
 
 void BuildPictureSun(Scene& s, const MenuContent& c) {
+  if (!c.looks) return;
   SceneObject& sun = s.CreateObject("PictureSun");
   sun.GetTransform().SetRotation(dh::Euler(c.looks->sunEuler));
   sun.Add<dh::Light>(dh::LightDef{.intensity = c.looks->sunIntensity});

@@ -13,8 +13,9 @@ class Scene;
 class SceneObject;
 }  // namespace dh
 
-// The menu's pictures that cameras draw from the run's own looks, each in a corner of the
-// world of its own below the menu, on a layer only its camera sees.
+// The menu's pictures that cameras draw from the run's own looks (MenuContent::looks; without
+// them, none), each in a corner of the world of its own below the menu, on a layer only its
+// camera sees.
 namespace menupictures {
 
 // A map's picture: its road, fields, props and obstacles as the run lays them, with a car at
