@@ -149,6 +149,8 @@ class GameController : public dh::Component, public GameControllerTunables {
   // A card slot's buy control: buys the slot's card, or refuses for lack of balls.
   void AssignItemIconToLastFreeItemHolder(CardItemHolder* holder);
   void DropEyeOnKill();
+  // Whether the run's balls cover `price`: a purchase or a reroll is refused otherwise.
+  bool CanAfford(int price) const { return ballsCount - price >= 0; }
   void PlayCoinSFX();
   void PlayNegativeSFX();
   // What the headless report counts of the offer (not game state).

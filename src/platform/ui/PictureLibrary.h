@@ -45,7 +45,7 @@ enum class PictureShape {
 };
 
 // The silhouettes of PictureShape::Gun, muzzle to the right.
-enum class GunLook { Rifle, Sniper, Launcher, FlareGun, Revolver, Smg, Shotgun };
+enum class GunLook { Rifle, Sniper, Launcher, FlareGun, Revolver, Smg, Shotgun, BattleRifle };
 
 // A picture drawn from a shape and an optional glyph string on top of it (an icon such as
 // "$", a digit or a symbol), since the game ships no image files.

@@ -277,6 +277,12 @@ float GunIcon(vec2 e, int look, inout float tone) {
   } else if (look == 6) {  // shotgun: long barrel over a pump
     metal = min(Box(e - vec2(0.36, 0.17), vec2(0.58, 0.06), 0.02), Box(e - vec2(-0.22, 0.1), vec2(0.22, 0.12), 0.03));
     wood = min(Box(e - vec2(0.38, 0.0), vec2(0.26, 0.07), 0.04), Box(Turn(e - vec2(-0.7, 0.0), -10.0), vec2(0.28, 0.13), 0.05));
+  } else if (look == 7) {  // battle rifle: a carry handle over the receiver, a long magazine
+    metal = min(min(Box(e - vec2(0.46, 0.1), vec2(0.48, 0.05), 0.0), Box(e - vec2(-0.05, 0.08), vec2(0.38, 0.13), 0.03)),
+                min(Box(Turn(e - vec2(0.1, -0.26), 12.0), vec2(0.09, 0.27), 0.03),
+                    max(Box(e - vec2(-0.06, 0.3), vec2(0.26, 0.1), 0.04), -Box(e - vec2(-0.06, 0.28), vec2(0.18, 0.05), 0.0))));
+    wood = min(Box(Turn(e - vec2(-0.7, 0.02), -8.0), vec2(0.25, 0.12), 0.04),
+               Box(Turn(e - vec2(-0.24, -0.16), -15.0), vec2(0.08, 0.2), 0.04));
   } else {  // rifle: barrel, magazine, stock
     metal = min(min(Box(e - vec2(0.44, 0.12), vec2(0.5, 0.05), 0.0), Box(e - vec2(-0.05, 0.08), vec2(0.38, 0.13), 0.03)),
                 Box(Turn(e - vec2(0.08, -0.2), 10.0), vec2(0.08, 0.2), 0.03));
