@@ -121,7 +121,6 @@ float Padlock(vec2 p) {
   float keyhole = min(length(p - vec2(0.0, -0.22)) - 0.14, Box(p - vec2(0.0, -0.44), vec2(0.06, 0.2), 0.0));
   return max(min(body, shackle), -keyhole);
 }
-#endif
 
 // --- the run's icons (kinds 32 and up) in the -1..1 square. Each returns a signed distance
 // in that square's units; `tone` darkens or lights a part of the one colour, `white` mixes a
@@ -318,6 +317,7 @@ float RunIcon(int kind, vec2 e, float param, inout float tone, inout float white
   // Guns are long and flat: drawn half again as tall, they read at a slot's size.
   return GunIcon(e * vec2(1.0, 0.62), int(param + 0.5), tone);
 }
+#endif
 
 void main() {
   vec2 fc = gl_FragCoord.xy;
@@ -339,6 +339,7 @@ void main() {
   }
 #endif
 
+  float tone = 1.0, white = 0.0;  // the run's icons shade their one colour
 #if SHAPES == 1
   float cover = texture(uAtlas, vUv).r;
 #else
@@ -348,7 +349,6 @@ void main() {
   float unit = max(min(halfSize.x, halfSize.y), 1.0);  // pixels per unit of the shapes' -1..1 square
   vec2 e = p / max(halfSize, vec2(1.0));
   float cover = 1.0;
-  float tone = 1.0, white = 0.0;
   if (kind == 1) {
     float r = min(vShape.y, min(halfSize.x, halfSize.y));
     vec2 q = abs(p) - halfSize + r;
