@@ -24,7 +24,7 @@ void TopBarRows::OnCreate() { text_.reserve(32); }
 
 TopBarRows::Row TopBarRows::Wanted() {
   const GameController* gc = GameController::Instance;
-  if (!gc) return Row::None;
+  if (!gc || gc->HasRunEnded()) return Row::None;
   if (!gc->isDrive) return Row::Fight;
   const CarMovement* car = gc->Car;
   return car && car->distanceInValue > 0 ? Row::Distance : Row::None;

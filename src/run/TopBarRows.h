@@ -11,7 +11,8 @@ class UIGroup;
 
 // The middle of the HUD's top bar: the distance to the next stop while the car drives there,
 // the zombies the wave still needs killed while it attacks, and neither in between (a stop
-// reached, the puzzle, the card offer), where a distance of 0 over a full bar said nothing.
+// reached, the puzzle, the card offer, the run's end), where a distance of 0 over a full
+// bar said nothing.
 class TopBarRows : public dh::Component {
  public:
   enum class Row { None, Distance, Fight };

@@ -72,6 +72,7 @@ void WaveBanner::Announce() {
     title->SetText(text_);
     title->SetColor(last ? finalColor : titleColor);
   }
+  if (waveTitle) waveTitle->SetColor(last ? finalColor : waveTitleColor);
   if (subtitle) {
     SubtitleText(bosses, minis, zombies, text_);
     subtitle->SetText(text_);

@@ -19,6 +19,8 @@ class WaveBanner : public dh::Component {
   dh::Text* subtitle = nullptr;
   glm::vec4 titleColor{1.0f};
   glm::vec4 finalColor{1.0f};
+  dh::Text* waveTitle = nullptr;  // the HUD's lasting "WAVE n/m": in finalColor on the last wave
+  glm::vec4 waveTitleColor{1.0f};
   float holdSec = 2.0f;
   float fadeSec = 0.5f;
 

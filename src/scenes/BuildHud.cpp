@@ -101,7 +101,7 @@ void BuildWaveTitle(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
   b.gc->WaveNumber->GetObject().SetActive(false);
 }
 
-void BuildWaveBanner(Scene& s, SceneObject& canvas, const Hud& h) {
+void BuildWaveBanner(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
   dh::UIGroup& group = MakeGroup(s, canvas, "WaveBanner", h.waveBanner, 0.0f);
   WaveBanner& banner = group.GetObject().Add<WaveBanner>();
   banner.group = &group;
@@ -109,6 +109,8 @@ void BuildWaveBanner(Scene& s, SceneObject& canvas, const Hud& h) {
   banner.subtitle = &MakeLabel(s, group.GetObject(), "BannerSubtitle", h.bannerSubtitle, "");
   banner.titleColor = h.bannerTitle.color;
   banner.finalColor = h.bannerFinalColor;
+  banner.waveTitle = b.gc->WaveTitleText;
+  banner.waveTitleColor = h.waveTitle.color;
   banner.holdSec = h.bannerHoldSec;
   banner.fadeSec = h.bannerFadeSec;
 }
@@ -202,7 +204,7 @@ void BuildHud(Scene& s, RunBuild& b) {
   b.hud = &canvas;
   BuildTopBar(s, b, canvas, h, pics);
   BuildWaveTitle(s, b, canvas, h);
-  BuildWaveBanner(s, canvas, h);
+  BuildWaveBanner(s, b, canvas, h);
   BuildCarStats(s, b, canvas, h, pics);
   BuildItemsBar(s, b, canvas, h);
   BuildOfferPanel(s, b, canvas, h);
