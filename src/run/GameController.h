@@ -169,6 +169,8 @@ class GameController : public dh::Component, public GameControllerTunables {
   void UpdateWaveCount();
   // The zombies the running wave placed (each once).
   const std::vector<ZombieController*>& WaveZombies() const { return waveZombies_; }
+  // How many waves have placed their zombies in this run (the HUD announces each as it rises).
+  int WavesPlaced() const { return wavesPlaced_; }
   int kills = 0;          // report: wave kills counted
   int wavesCleared = 0;   // report: waves whose last zombie fell
   int zombiesLost = 0;    // report: wave zombies that left the fight without being killed
@@ -226,4 +228,5 @@ class GameController : public dh::Component, public GameControllerTunables {
   std::vector<ZombieController*> picked_;
   std::vector<ZombieController*> watched_;
   bool waveOn_ = false;  // from closing the offer to the wave's last zombie
+  int wavesPlaced_ = 0;
 };

@@ -118,6 +118,7 @@ dh::Routine GameController::SpawnZombieWave() {
     AddWaveZombies(picked_);
   }
   zombiesToKill = static_cast<int>(waveZombies_.size());
+  ++wavesPlaced_;
   if (w >= 2) zm->IncreaseZombiesHpBasedOnWave();
 
   // Placement: a 15 x 15 square centred 45 ahead of the car.

@@ -50,8 +50,8 @@ void WaveBanner::SubtitleText(int bosses, int miniBosses, int zombies, std::stri
 
 void WaveBanner::OnFrame() {
   const GameController* gc = GameController::Instance;
-  // A wave is on once it has placed its zombies and the car stands.
-  if (gc && !gc->isDrive && gc->zombiesToKill > 0 && gc->waveValue != announced_) Announce();
+  // Announced as it places its zombies, with what it placed.
+  if (gc && gc->WavesPlaced() != placed_) Announce();
   if (age_ < 0.0f) return;
   age_ += dh::Time::deltaTime;
   Show(age_);
@@ -60,6 +60,7 @@ void WaveBanner::OnFrame() {
 void WaveBanner::Announce() {
   const GameController& gc = *GameController::Instance;
   announced_ = gc.waveValue;
+  placed_ = gc.WavesPlaced();
   int bosses = 0, minis = 0, zombies = 0;
   for (const ZombieController* z : gc.WaveZombies()) {
     if (z->MyType == ZombieTypes::Boss) ++bosses;
@@ -86,7 +87,7 @@ void WaveBanner::Show(float ageSec) {
   if (ageSec < kPopSec) alpha = ageSec / kPopSec;
   else if (ageSec < holdSec) alpha = 1.0f;
   else alpha = 1.0f - (ageSec - holdSec) / std::max(fadeSec, 1e-3f);
-  if (alpha <= 0.0f) {
+  if (ageSec >= holdSec && alpha <= 0.0f) {  // faded out (its first frame starts at 0 too)
     alpha = 0.0f;
     age_ = -1.0f;
   }

@@ -37,6 +37,7 @@ class WaveBanner : public dh::Component {
   void Announce();
   void Show(float ageSec);
   int announced_ = 0;
+  int placed_ = 0;  // the run's placed waves when it last announced
   float age_ = -1.0f;  // seconds since the announcement; below 0 nothing shows
   std::string text_;
 };
