@@ -171,6 +171,8 @@ class GameController : public dh::Component, public GameControllerTunables {
   const std::vector<ZombieController*>& WaveZombies() const { return waveZombies_; }
   // How many waves have placed their zombies in this run (the HUD announces each as it rises).
   int WavesPlaced() const { return wavesPlaced_; }
+  // From closing the offer to the wave's last zombie.
+  bool WaveOn() const { return waveOn_; }
   int kills = 0;          // report: wave kills counted
   int wavesCleared = 0;   // report: waves whose last zombie fell
   int zombiesLost = 0;    // report: wave zombies that left the fight without being killed

@@ -48,10 +48,26 @@ void WaveBanner::SubtitleText(int bosses, int miniBosses, int zombies, std::stri
   AddPart(out, zombies, "ZOMBIE", "ZOMBIES");
 }
 
+void WaveBanner::NoteText(bool last, int bosses, int miniBosses, std::string& out) {
+  out.clear();
+  if (last) out = "FINAL WAVE";
+  const char* extra = bosses > 0       ? (bosses == 1 ? "BOSS" : "BOSSES")
+                      : miniBosses > 0 ? (miniBosses == 1 ? "MINI-BOSS" : "MINI-BOSSES")
+                                       : nullptr;
+  if (!extra) return;
+  if (!out.empty()) out += " \u00b7 ";
+  out += extra;
+}
+
 void WaveBanner::OnFrame() {
   const GameController* gc = GameController::Instance;
   // Announced as it places its zombies, with what it placed.
   if (gc && gc->WavesPlaced() != placed_) Announce();
+  // The note goes with its wave.
+  if (noteShown_ && gc && !gc->WaveOn()) {
+    noteShown_ = false;
+    if (waveNote) waveNote->SetText("");
+  }
   if (age_ < 0.0f) return;
   age_ += dh::Time::deltaTime;
   Show(age_);
@@ -74,6 +90,12 @@ void WaveBanner::Announce() {
     title->SetColor(last ? finalColor : titleColor);
   }
   if (waveTitle) waveTitle->SetColor(last ? finalColor : waveTitleColor);
+  if (waveNote) {
+    NoteText(last, bosses, minis, text_);
+    noteShown_ = !text_.empty();
+    waveNote->SetText(text_);
+    waveNote->SetColor(finalColor);
+  }
   if (subtitle) {
     SubtitleText(bosses, minis, zombies, text_);
     subtitle->SetText(text_);

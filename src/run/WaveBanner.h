@@ -20,6 +20,7 @@ class WaveBanner : public dh::Component {
   glm::vec4 titleColor{1.0f};
   glm::vec4 finalColor{1.0f};
   dh::Text* waveTitle = nullptr;  // the HUD's lasting "WAVE n/m": in finalColor on the last wave
+  dh::Text* waveNote = nullptr;   // under it, while the wave is on: "FINAL WAVE · BOSS" and such
   glm::vec4 waveTitleColor{1.0f};
   float holdSec = 2.0f;
   float fadeSec = 0.5f;
@@ -30,6 +31,8 @@ class WaveBanner : public dh::Component {
   // The texts for wave `wave` of `lastWave` with its bosses, mini-bosses and other zombies.
   static void TitleText(int wave, int lastWave, std::string& out);
   static void SubtitleText(int bosses, int miniBosses, int zombies, std::string& out);
+  // The note that stays under the wave title through the fight; empty on an ordinary wave.
+  static void NoteText(bool last, int bosses, int miniBosses, std::string& out);
   // The wave last announced (0 before the first).
   int AnnouncedWave() const { return announced_; }
 
@@ -37,7 +40,8 @@ class WaveBanner : public dh::Component {
   void Announce();
   void Show(float ageSec);
   int announced_ = 0;
-  int placed_ = 0;  // the run's placed waves when it last announced
+  int placed_ = 0;
+  bool noteShown_ = false;  // the run's placed waves when it last announced
   float age_ = -1.0f;  // seconds since the announcement; below 0 nothing shows
   std::string text_;
 };

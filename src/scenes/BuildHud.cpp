@@ -91,7 +91,8 @@ void BuildTopBar(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h, const
   rows.fightRow = &fight;
 }
 
-void BuildWaveTitle(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
+// Returns the note under the title.
+dh::Text& BuildWaveTitle(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
   SceneObject& wave = UiObject(s, "CGWaveText", canvas);
   Place(wave, h.wave);
   b.gc->CGWaveText = &wave.Add<dh::UIGroup>();
@@ -99,9 +100,10 @@ void BuildWaveTitle(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
   // The title already shows the number: the number alone is kept up to date, never shown.
   b.gc->WaveNumber = &MakeLabel(s, wave, "WaveNumber", h.waveTitle, "1");
   b.gc->WaveNumber->GetObject().SetActive(false);
+  return MakeLabel(s, wave, "WaveNote", h.waveNote, "");
 }
 
-void BuildWaveBanner(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
+void BuildWaveBanner(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h, dh::Text& note) {
   dh::UIGroup& group = MakeGroup(s, canvas, "WaveBanner", h.waveBanner, 0.0f);
   WaveBanner& banner = group.GetObject().Add<WaveBanner>();
   banner.group = &group;
@@ -110,6 +112,7 @@ void BuildWaveBanner(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h) {
   banner.titleColor = h.bannerTitle.color;
   banner.finalColor = h.bannerFinalColor;
   banner.waveTitle = b.gc->WaveTitleText;
+  banner.waveNote = &note;
   banner.waveTitleColor = h.waveTitle.color;
   banner.holdSec = h.bannerHoldSec;
   banner.fadeSec = h.bannerFadeSec;
@@ -203,8 +206,8 @@ void BuildHud(Scene& s, RunBuild& b) {
   SceneObject& canvas = MakeCanvas(s, "HUD", 10);
   b.hud = &canvas;
   BuildTopBar(s, b, canvas, h, pics);
-  BuildWaveTitle(s, b, canvas, h);
-  BuildWaveBanner(s, b, canvas, h);
+  dh::Text& note = BuildWaveTitle(s, b, canvas, h);
+  BuildWaveBanner(s, b, canvas, h, note);
   BuildCarStats(s, b, canvas, h, pics);
   BuildItemsBar(s, b, canvas, h);
   BuildOfferPanel(s, b, canvas, h);

@@ -83,9 +83,9 @@ void BuildGate(Scene& s, SceneObject& layout, const PuzzleContent::Gate& g, Mult
   m.ValueText = &label.Add<dh::WorldText>(
       dh::WorldTextDef{.text = "x", .fontSize = 0.55f, .bold = true, .offset = {0, 0, -0.1f}});
   // Under the plate, the balls it has made so far.
-  SceneObject& made = MakeEmpty(s, "MadeText", &gate, {0.0f, -0.62f, -0.2f}, kLayer);
+  SceneObject& made = MakeEmpty(s, "MadeText", &gate, {0.0f, -0.7f, -0.2f}, kLayer);
   m.MadeText = &made.Add<dh::WorldText>(dh::WorldTextDef{
-      .text = "", .fontSize = 0.5f, .color = GamePalette::kBall, .bold = true});
+      .text = "", .fontSize = 0.6f, .color = GamePalette::kBall, .bold = true});
   out = &m;
 }
 

@@ -52,6 +52,7 @@ struct HudContent {
   // The wave title.
   Box wave;
   Label waveTitle;
+  Label waveNote;
   // The banner that announces each wave.
   Box waveBanner;
   Label bannerTitle;

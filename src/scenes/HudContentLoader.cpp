@@ -50,6 +50,7 @@ HudContent HudContentLoader::Read(const nlohmann::ordered_json& json) {
   ContentNode wave = root.Object("wave");
   h.wave = ReadBox(wave);
   h.waveTitle = ReadLabel(wave.Object("title"));
+  h.waveNote = ReadLabel(wave.Object("note"));
 
   ContentNode banner = root.Object("waveBanner");
   h.waveBanner = ReadBox(banner);

@@ -145,17 +145,29 @@ TEST(RunHud, TheWaveBannerNamesTheWaveTheLastWaveAndWhatComes) {
     WaveBanner::SubtitleText(bosses, minis, zombies, out);
     EXPECT_EQ(out, shown);
   }
+  struct Note { bool last; int bosses, minis; const char* shown; };
+  for (auto [last, bosses, minis, shown] :
+       {Note{false, 0, 0, ""}, Note{false, 0, 1, "MINI-BOSS"}, Note{false, 0, 2, "MINI-BOSSES"},
+        Note{true, 0, 0, "FINAL WAVE"}, Note{true, 1, 0, "FINAL WAVE \u00b7 BOSS"},
+        Note{true, 0, 4, "FINAL WAVE \u00b7 MINI-BOSSES"}}) {
+    WaveBanner::NoteText(last, bosses, minis, out);
+    EXPECT_EQ(out, shown) << last << bosses << minis;
+  }
 }
 
 // In the game: a wave is announced as it starts and the banner fades on game time; the last
 // wave of level 1 is announced as the final one with its boss, and the HUD's lasting wave
 // title turns the final colour (keeping its count).
 TEST(RunHud, EachWaveIsAnnouncedTheLastOneWithItsBossAndTheBannerFades) {
-  struct Case { int wave; const char* title; const char* subtitle; const char* lasting; bool final; };
-  for (auto [wave, titleText, subtitleText, lasting, final] :
-       {Case{1, "WAVE 1", "6 ZOMBIES", "WAVE 1/5", false},
-        Case{3, "WAVE 3", "8 ZOMBIES", "WAVE 3/5", false},
-        Case{5, "FINAL WAVE", "BOSS + 10 ZOMBIES", "WAVE 5/5", true}}) {
+  struct Case {
+    int wave;
+    const char *title, *subtitle, *lasting, *note;
+    bool final;
+  };
+  for (auto [wave, titleText, subtitleText, lasting, noteText, final] :
+       {Case{1, "WAVE 1", "6 ZOMBIES", "WAVE 1/5", "", false},
+        Case{3, "WAVE 3", "8 ZOMBIES", "WAVE 3/5", "", false},
+        Case{5, "FINAL WAVE", "BOSS + 10 ZOMBIES", "WAVE 5/5", "FINAL WAVE \u00b7 BOSS", true}}) {
     dh::Input::Reset();
     RunSceneFixture f;
     f.Frames(2);
@@ -180,7 +192,27 @@ TEST(RunHud, EachWaveIsAnnouncedTheLastOneWithItsBossAndTheBannerFades) {
     EXPECT_FLOAT_EQ(f.Gc().CGWaveText->Alpha(), 1.0f) << wave;
     f.Seconds(1.0f);
     EXPECT_FLOAT_EQ(GroupAlpha(f, "WaveBanner"), 0.0f) << "announced once";
+    dh::Text& note = *Named(f, "WaveNote").Get<dh::Text>();
+    EXPECT_EQ(note.GetText(), noteText) << "the note stays through the fight";
+    // The wave's zombies all killed: the note goes with the wave.
+    while (f.Gc().WaveOn() && f.Gc().zombiesToKill > 0) f.Gc().CheckIfAllZombiesAreKilled();
+    f.Frames(1);
+    if (!f.Gc().HasRunEnded()) EXPECT_EQ(note.GetText(), "") << wave;
   }
+  // A sixth wave brings mini-bosses: the note names them through the fight and goes with it.
+  dh::Input::Reset();
+  RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2});
+  f.Frames(2);
+  f.Gc().isDrive = false;
+  StartWave(f, 6);
+  f.Seconds(0.3f);
+  dh::Text& note = *Named(f, "WaveNote").Get<dh::Text>();
+  EXPECT_EQ(note.GetText().substr(0, 9), "MINI-BOSS");
+  EXPECT_NE(Named(f, "BannerSubtitle").Get<dh::Text>()->GetText().find("MINI-BOSS"), std::string::npos);
+  while (f.Gc().WaveOn() && f.Gc().zombiesToKill > 0) f.Gc().CheckIfAllZombiesAreKilled();
+  f.Frames(1);
+  ASSERT_FALSE(f.Gc().HasRunEnded());
+  EXPECT_EQ(note.GetText(), "") << "the note goes with its wave";
 }
 
 // The puzzle hides the top bar and the car's bars: the run's HP and balls show above the
