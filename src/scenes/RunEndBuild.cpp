@@ -111,6 +111,9 @@ SceneObject& BuildPausePanel(Scene& s, TimeScaleManager& tsm) {
                tsm.PlayClip();
                tsm.GoToMenu();
              });
+  Label(s, box, "GiveUpNote", kMiddle, {0, -305}, {720, 70},
+        "Giving up ends the run with no reward.", 38, dh::TextAlignment::Center,
+        {0.8f, 0.8f, 0.85f, 1.0f});
   pause.SetActive(false);
   return pause;
 }
