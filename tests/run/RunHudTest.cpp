@@ -26,8 +26,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -378,4 +381,28 @@ TEST(RunHud, TheResultPanelHasOneButtonAndGivingUpSaysWhatWasLost) {
         b->GetObject().IsChildOf(f.Gc().CG_CanvasHolder->GetObject()))
       ++buttons;
   EXPECT_EQ(buttons, 1) << "CONTINUE alone";
+}
+
+// The pause and fast-forward buttons sit beside the board, never over its left wall, on the
+// reference screen and on a taller phone.
+TEST(RunHud, ThePauseAndSpeedButtonsClearTheBoardsWall) {
+  struct Case { int width, height; };
+  for (auto [width, height] : {Case{1080, 1920}, Case{1080, 2400}, Case{1080, 2520}}) {
+    dh::Input::Reset();
+    RunSceneFixture f;
+    dh::Screen::SetResolution(width, height);
+    GameController& gc = f.Gc();
+    ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm && gc.RoboArm->isActive; }));
+    f.Seconds(0.5f);
+    const dh::Camera& cam = *gc.CameraObject2D->Get<dh::Camera>();
+    const dh::SceneObject& wall = Named(f, "WallLeft");
+    // The wall's outer face, at the height of each button.
+    const glm::vec3 centre = wall.GetTransform().Position();
+    const float outer = centre.x - wall.Get<dh::MeshRenderer>()->Size().x * 0.5f;
+    for (const char* name : {"PauseButton", "ForwardButton"}) {
+      const dh::UIRect button = Named(f, name).Get<dh::RectTransform>()->ScreenRect();
+      const glm::vec3 wallAt = cam.WorldToScreenPoint({outer, centre.y, centre.z});
+      EXPECT_LT(button.Max().x, wallAt.x) << name << " at " << width << "x" << height;
+    }
+  }
 }
