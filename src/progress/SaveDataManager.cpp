@@ -7,28 +7,33 @@
 
 #include "progress/SaveSchema.h"
 
-// Each field starts at its default from the table, before any code runs.
+// Each field starts at its default from the table, before any code runs; the macros name the
+// field once, for its member and its key.
 using SDM = SaveDataManager;
+#define DH_SAVE_INT(field) constinit int SDM::field = SaveSchema::IntDefault(#field)
+#define DH_SAVE_BOOL(field) constinit bool SDM::field = SaveSchema::BoolDefault(#field)
 std::vector<int> SDM::OwnedCarsIDs{};
 std::vector<int> SDM::OwnedWeaponsIDs{};
-constinit int SDM::UpgradeAttack = SaveSchema::Default(&SDM::UpgradeAttack);
-constinit int SDM::UpgradeHealth = SaveSchema::Default(&SDM::UpgradeHealth);
-constinit int SDM::UpgradeArmor = SaveSchema::Default(&SDM::UpgradeArmor);
-constinit int SDM::UpgradeIndex = SaveSchema::Default(&SDM::UpgradeIndex);
-constinit int SDM::PlayerLevel = SaveSchema::Default(&SDM::PlayerLevel);
-constinit int SDM::SelectedCarID = SaveSchema::Default(&SDM::SelectedCarID);
-constinit int SDM::SelectedWeaponID = SaveSchema::Default(&SDM::SelectedWeaponID);
-constinit int SDM::GoldCoins = SaveSchema::Default(&SDM::GoldCoins);
-constinit int SDM::GasTanks = SaveSchema::Default(&SDM::GasTanks);
-constinit int SDM::ScreenWidth = SaveSchema::Default(&SDM::ScreenWidth);
-constinit int SDM::ScreenHeight = SaveSchema::Default(&SDM::ScreenHeight);
-constinit bool SDM::ShowRewardAnimationAtStart = SaveSchema::Default(&SDM::ShowRewardAnimationAtStart);
-constinit bool SDM::TutorialCompleted = SaveSchema::Default(&SDM::TutorialCompleted);
-constinit int SDM::Quality_ID = SaveSchema::Default(&SDM::Quality_ID);
-constinit int SDM::FPS_ID = SaveSchema::Default(&SDM::FPS_ID);
-constinit bool SDM::isMusicOn = SaveSchema::Default(&SDM::isMusicOn);
-constinit bool SDM::isSoundOn = SaveSchema::Default(&SDM::isSoundOn);
-constinit bool SDM::isVibrationOn = SaveSchema::Default(&SDM::isVibrationOn);
+DH_SAVE_INT(UpgradeAttack);
+DH_SAVE_INT(UpgradeHealth);
+DH_SAVE_INT(UpgradeArmor);
+DH_SAVE_INT(UpgradeIndex);
+DH_SAVE_INT(PlayerLevel);
+DH_SAVE_INT(SelectedCarID);
+DH_SAVE_INT(SelectedWeaponID);
+DH_SAVE_INT(GoldCoins);
+DH_SAVE_INT(GasTanks);
+DH_SAVE_INT(ScreenWidth);
+DH_SAVE_INT(ScreenHeight);
+DH_SAVE_BOOL(ShowRewardAnimationAtStart);
+DH_SAVE_BOOL(TutorialCompleted);
+DH_SAVE_INT(Quality_ID);
+DH_SAVE_INT(FPS_ID);
+DH_SAVE_BOOL(isMusicOn);
+DH_SAVE_BOOL(isSoundOn);
+DH_SAVE_BOOL(isVibrationOn);
+#undef DH_SAVE_INT
+#undef DH_SAVE_BOOL
 
 namespace {
 

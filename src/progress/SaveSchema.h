@@ -115,9 +115,13 @@ class SaveSchema {
        .fallback = false},
   };
 
-  // A field's value at first use in the process; only a field of the table compiles.
-  static constexpr int Default(const int* field) { return Row(field).fallback; }
-  static constexpr bool Default(const bool* field) { return Row(field).fallback != 0; }
+  // A field's value at first use in the process, by its key; only a key of the table, of that
+  // type, compiles. (By key, not by address: a sanitizer build cannot compare two globals'
+  // addresses at compile time.)
+  static constexpr int IntDefault(std::string_view key) { return Row(key, SaveType::Int).fallback; }
+  static constexpr bool BoolDefault(std::string_view key) {
+    return Row(key, SaveType::Bool).fallback != 0;
+  }
 
   // Calls `visit` with each field of `group`, in the order the group writes them.
   template <class Visit>
@@ -146,15 +150,15 @@ class SaveSchema {
     return type == SaveType::Int ? "int" : type == SaveType::Bool ? "bool" : "list of int";
   }
 
-  // The table's own rules, checked when it compiles.
+  // The table's own rules, checked when it compiles; that no two rows name one member is
+  // checked by the schema's test (addresses compare only at run time in every build).
   static constexpr bool Holds() {
     const SaveGroup groups[] = {SaveGroup::SaveSpendables, SaveGroup::SaveSelectedItems,
                                 SaveGroup::SavePrefs, SaveGroup::SaveUpgrades,
                                 SaveGroup::SaveTutorial};
     for (const SaveField& f : kFields) {
       for (const SaveField& g : kFields)
-        if (&f != &g && (f.name == g.name || f.member.Address() == g.member.Address()))
-          return false;
+        if (&f != &g && f.name == g.name) return false;
       if (f.group == SaveGroup::None && f.groupOrder != 0) return false;
       switch (f.member.Type()) {
         case SaveType::Int:
@@ -184,9 +188,12 @@ class SaveSchema {
   }
 
  private:
-  static constexpr const SaveField& Row(const void* field) {
+  static constexpr const SaveField& Row(std::string_view key, SaveType type) {
     for (const SaveField& f : kFields)
-      if (f.member.Address() == field) return f;
+      if (f.name == key) {
+        if (f.member.Type() != type) throw "the progress record's field has another type";
+        return f;
+      }
     throw "not a field of the progress record";
   }
 };

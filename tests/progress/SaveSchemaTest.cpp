@@ -93,3 +93,11 @@ TEST(SaveSchemaTest, ReadmeGroupTableListsEachGroupsKeysInWriteOrder) {
   for (std::string& row : rows) row = row.substr(0, row.rfind(" | ") + 2);
   EXPECT_EQ(rows, expected);
 }
+
+// The table's compile-time rules cannot compare members' addresses (a sanitizer build
+// refuses that), so two rows naming one member would pass them: this catches it.
+TEST(SaveSchemaTest, EachRowHasAMemberOfItsOwn) {
+  for (const SaveField& f : SaveSchema::kFields)
+    for (const SaveField& g : SaveSchema::kFields)
+      if (&f != &g) EXPECT_NE(f.member.Address(), g.member.Address()) << f.name << " and " << g.name;
+}

@@ -6,14 +6,6 @@ namespace dh {
 
 namespace {
 
-const char* kVertex = R"(out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the screen
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 // The neighbours are whole texels, read without filtering (a software rasteriser pays for
 // every filtered read); only the blends along the edge fall between texels. Both sides of a
 // branch cost the same there, so the flat areas' own pixel is chosen at the end.
@@ -53,7 +45,7 @@ EdgeSmoothing::~EdgeSmoothing() {
 }
 
 bool EdgeSmoothing::Init() {
-  if (!program_.Build("edge smoothing", kVertex, kFragment)) return false;
+  if (!program_.Build("edge smoothing", kFullViewportVertex, kFragment)) return false;
   program_.Use();
   program_.Set(program_.Location("uScene"), 0);
   texelLoc_ = program_.Location("uTexel");

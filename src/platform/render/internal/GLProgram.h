@@ -6,6 +6,16 @@
 
 namespace dh {
 
+// A vertex shader for passes that cover the viewport with one triangle drawn from three
+// vertex IDs (no buffers): vUv runs 0..1 across the viewport.
+inline constexpr const char* kFullViewportVertex = R"(out vec2 vUv;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 // A linked GLSL program of a vertex and a fragment shader. Needs a current GL context;
 // a failed build logs the compiler's words and leaves an invalid program. The sources have
 // no version line: the program puts the one of the GL in use (gl::kShaderPreamble) first,

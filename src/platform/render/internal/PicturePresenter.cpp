@@ -9,14 +9,6 @@ namespace dh {
 
 namespace {
 
-const char* kVertex = R"(out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the viewport
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* kFragment = R"(in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;
@@ -30,7 +22,7 @@ PicturePresenter::~PicturePresenter() {
 }
 
 bool PicturePresenter::Init() {
-  if (!program_.Build("present", kVertex, kFragment)) return false;
+  if (!program_.Build("present", kFullViewportVertex, kFragment)) return false;
   program_.Use();
   program_.Set(program_.Location("uPicture"), 0);
   glGenVertexArrays(1, &vao_);
