@@ -4,11 +4,17 @@
 
 #include "platform/EngineModules.h"
 
+// A program that registers its benchmarks at run time, or reports after them, defines these.
+__attribute__((weak)) void BenchBeforeRun() {}
+__attribute__((weak)) void BenchAfterRun() {}
+
 int main(int argc, char** argv) {
   dh::EngineModules::Install();
+  BenchBeforeRun();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  BenchAfterRun();
   return 0;
 }

@@ -31,17 +31,22 @@ struct DrivingScene {
   ZombieManager* zm = nullptr;
   std::vector<ZombieController*> chasers;
   int chaserCount = 40;
+  // As the first scene of the process, with its own save store and settings components,
+  // which apply `qualityId` (keep the data folder away from the player's own then).
+  bool bootedDirectly = false;
+  int qualityId = 1;
 
   // Loads the scene and drives past the fuel cycle's start delay.
   void Load() {
     SaveDataManager::ResetToDefaults();
     SaveDataManager::isVibrationOn = false;
+    SaveDataManager::Quality_ID = qualityId;
     dh::Random::InitState(1);
     auto content = std::make_shared<RunContent>(
         RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
     content->ordinary.count = 72;  // room for the biggest ride group and the chasers at once
-    engine.Scenes().Register(1, "run", [content](dh::SceneBuild& b) {
-      BuildRunScene(b, RunSceneOptions{.content = content});
+    engine.Scenes().Register(1, "run", [content, booted = bootedDirectly](dh::SceneBuild& b) {
+      BuildRunScene(b, RunSceneOptions{.bootedDirectly = booted, .content = content});
     });
     engine.Scenes().LoadScene(1);
     engine.RunFrames(70, kDt);

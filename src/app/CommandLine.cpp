@@ -1,11 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "app/OptionChecks.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/ShotMoment.h"
 #include "game/RunLimits.h"
 #include "platform/core/Engine.h"
 
@@ -70,8 +72,27 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                                   std::to_string(RunLimits::kMaxWindowSide) + "x" +
                                   std::to_string(RunLimits::kMaxWindowSide);
   app.add_option("--window", window, "Window size WxH (default 540x960; " + windowRange + ")");
-  app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
+  auto* screenshot = app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
       ->check(OptionChecks::NotEmpty());
+  app.add_option_function<std::string>(
+         "--screenshot-at",
+         [&o](const std::string& v) {
+           ShotMoment m;
+           std::string ignored;
+           if (ShotMoment::Parse(v, m, ignored)) o.screenshotAt = m;
+         },
+         "Take the --screenshot picture at a moment of the game, MOMENT or MOMENT+SECONDS "
+         "(0 to 3600 seconds after it): " + ShotMoment::Names() + ". Until then the game plays "
+         "at full speed without drawing (the very frames a drawn game plays); --frames "
+         "(default: an hour of play) or --seconds bound the wait, and a moment that does not "
+         "come is an error")
+      ->check(OptionChecks::Moment())
+      ->needs(screenshot);
+  app.add_option("--draw-frames", o.drawFrames,
+                 "Draw only the last N frames up to the --screenshot picture (default: every "
+                 "frame, or 3 with --screenshot-at); the frames before run the same game undrawn")
+      ->check(OptionChecks::WholeNumberIn(1, RunLimits::kMaxFrames))
+      ->needs(screenshot);
   app.add_flag("--autoplay", o.autoplay,
                "Let the bot play, through the touch input: it taps to drop the puzzle's balls, "
                "buys, rerolls or skips cards, and once the run has ended presses the result "
@@ -84,6 +105,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_option("--give-up-at", o.giveUpAt,
                  "At SECONDS of game time, press pause and then give up (no reward; only a first run's end is saved)")
       ->check(OptionChecks::NumberIn(0.0, RunLimits::kMaxSeconds));
+  auto* pauseAt = app.add_option("--pause-at", o.pauseAt,
+                 "At SECONDS of game time, press the run's pause button (the game then stands "
+                 "still on the pause panel)")
+      ->check(OptionChecks::NumberIn(0.0, RunLimits::kMaxSeconds))
+      ->excludes("--give-up-at");
   app.add_option("--bot-policy", o.botPolicy,
                  "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "
                  "upgrades) or greedy (the dearest card it can afford)")
@@ -100,6 +126,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->excludes(record)
       ->excludes("--autoplay")
       ->excludes("--give-up-at")
+      ->excludes(pauseAt)
       ->excludes("--seed")
       ->excludes("--dt")
       ->excludes("--scene");
@@ -117,7 +144,7 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->callback([] {
         throw CLI::ValidationError("sim", "must come first: deadhaul sim [options]");
       });
-  CLI::App* save = app.add_subcommand("save", "Inspect or reset the save file");
+  CLI::App* save = app.add_subcommand("save", "Inspect, reset or make the save file");
   save->require_subcommand(1);
   save->fallthrough();  // --data-dir may follow the subcommand
   save->add_subcommand("path", "Print the save file's path")->fallthrough()->callback([&] { o.saveCommand = "path"; });
@@ -125,6 +152,14 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->fallthrough()->callback([&] { o.saveCommand = "show"; });
   save->add_subcommand("reset", "Move the save aside so the next start begins afresh")
       ->fallthrough()->callback([&] { o.saveCommand = "reset"; });
+  CLI::App* level = save->add_subcommand(
+      "level", "Write a new save at level N where there is none (10 gas tanks, no coins, the "
+               "first car and weapon, one upgrade-tree node per level won), as the simulator "
+               "starts its games");
+  level->add_option("LEVEL", o.saveLevel, "The player's level")
+      ->required()
+      ->check(OptionChecks::WholeNumberIn(1, RunLimits::kMaxSimLevel));
+  level->fallthrough()->callback([&] { o.saveCommand = "level"; });
 
   try {
     app.parse(argc, argv);
@@ -141,6 +176,11 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  windowRange.c_str(), window.c_str());
     return 2;
   }
-  if (!o.screenshot.empty() && !o.frames) o.frames = 60;
+  // A moment is waited for as long as --seconds or an hour of play; a picture after a number
+  // of frames takes 60 unless told otherwise.
+  if (!o.screenshot.empty() && !o.frames)
+    o.frames = !o.screenshotAt ? 60
+               : o.seconds     ? RunLimits::kMaxFrames
+                               : std::llround(ShotMoment::kDefaultWaitSec / o.dt);
   return -1;
 }

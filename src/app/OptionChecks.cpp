@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "autoplay/ShotMoment.h"
 #include "game/RunLimits.h"
 
 namespace OptionChecks {
@@ -83,6 +84,37 @@ CLI::Validator NotEmpty() {
       [](std::string& s) -> std::string { return s.empty() ? "needs a value, not ''" : ""; }, "");
 }
 
+CLI::Validator Moment() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        ShotMoment m;
+        std::string error;
+        return ShotMoment::Parse(s, m, error) ? std::string() : error;
+      },
+      "MOMENT[+SECONDS]");
+}
+
+namespace {
+
+// What a hidden window needs to come to a moment: it takes no touches but the bot's.
+std::string MomentReachable(const AppOptions& o) {
+  const ShotMoment& m = *o.screenshotAt;
+  const std::string at = "--screenshot-at " + std::string(m.Name());
+  if (!o.replay.empty()) return {};
+  if (m.NeedsBot() && !o.autoplay)
+    return at + " comes only with --autoplay: without a player's taps the run waits at its puzzle";
+  if (m.NeedsPause() && !o.pauseAt) return at + " needs --pause-at SECONDS to press pause";
+  if (m.NeedsGiveUp() && !o.giveUpAt) return at + " needs --give-up-at SECONDS to give up";
+  const bool runFirst = o.scene == "run" || (o.scene.empty() && o.autoplay && !o.runs);
+  if (m.InRun() && !runFirst && !o.autoplay)
+    return at + " is in the run: add --scene run or --autoplay";
+  if (m.kind == ShotMoment::Kind::Menu && runFirst && !o.autoplay)
+    return at + " is in the menu: leave out --scene run, or add --autoplay to come back to it";
+  return {};
+}
+
+}  // namespace
+
 std::string CheckTogether(const AppOptions& o, bool windowGiven, const std::string& window) {
   if (windowGiven && window.empty()) return "--window needs WxH, for example 540x960, not ''";
   if (!o.ragdolls && !o.headless)
@@ -94,6 +126,8 @@ std::string CheckTogether(const AppOptions& o, bool windowGiven, const std::stri
   if (o.headless && !o.screenshot.empty())
     return "--screenshot needs the renderer: leave out --headless (it also works without a "
            "display)";
+  if (o.screenshotAt)
+    if (std::string problem = MomentReachable(o); !problem.empty()) return problem;
   std::string folder;
   std::error_code ec;
   if (!o.screenshot.empty() && !Folder(o.screenshot, folder))

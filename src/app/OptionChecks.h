@@ -18,6 +18,8 @@ CLI::Validator WholeNumberIn(long long lo, long long hi);
 CLI::Validator Seed();
 // Any text but the empty one.
 CLI::Validator NotEmpty();
+// A moment of --screenshot-at: NAME or NAME+SECONDS.
+CLI::Validator Moment();
 
 // Rules that join several options. Empty when they hold, else the message to print.
 // `windowGiven`: --window was on the command line (an empty value is refused).

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/core/DataDir.h"
 #include "platform/save/SaveStore.h"
 #include "progress/SaveManager.h"
+#include "sim/LevelSave.h"
 
 using dh::SaveStatus;
 using dh::SaveStore;
@@ -43,16 +45,33 @@ int ResetSave() {
   return 0;
 }
 
+// Never over a save: a player's progress is not replaced by a made-up one.
+int WriteLevelSave(int level) {
+  const std::string file = SaveStore::RootFile(SaveManager::kRoot).string();
+  if (SaveStore::RootExists(SaveManager::kRoot)) {
+    std::fprintf(stderr, "deadhaul: there is a save at %s already; 'save reset' moves it aside\n",
+                 file.c_str());
+    return 1;
+  }
+  if (!LevelSave::Write(dh::DataDir::Path(), level)) {
+    std::fprintf(stderr, "deadhaul: cannot write a save at %s\n", file.c_str());
+    return 1;
+  }
+  std::printf("wrote a save at level %d to %s\n", level, file.c_str());
+  return 0;
+}
+
 }  // namespace
 
-int RunSaveCommand(const std::string& sub) {
+int RunSaveCommand(const std::string& sub, int level) {
   if (sub == "path") {
     std::printf("%s\n", SaveStore::RootFile(SaveManager::kRoot).c_str());
     return 0;
   }
   if (sub == "show") return ShowSave();
   if (sub == "reset") return ResetSave();
-  std::fprintf(stderr, "deadhaul: unknown save command \"%s\" (path, show or reset)\n",
+  if (sub == "level") return WriteLevelSave(level);
+  std::fprintf(stderr, "deadhaul: unknown save command \"%s\" (path, show, reset or level)\n",
                sub.c_str());
   return 2;
 }

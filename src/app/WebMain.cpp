@@ -43,6 +43,7 @@
 #include "platform/core/Time.h"
 #include "run/GameController.h"
 #include "run/RunOutcome.h"
+#include "run/RunReport.h"
 #include "run/WaveFightTotals.h"
 #include "scenes/GameScenes.h"
 
@@ -72,7 +73,8 @@ struct WebGame {
   std::unique_ptr<MenuBot> menuBot;
 
   explicit WebGame(const AppOptions& o)
-      : options(o), taps({.giveUpAt = o.giveUpAt, .pressResultButton = o.autoplay}) {}
+      : options(o),
+        taps({.giveUpAt = o.giveUpAt, .pressResultButton = o.autoplay, .pauseAt = o.pauseAt}) {}
 };
 
 AppOptions pageOptions;
@@ -121,7 +123,7 @@ void StartGame() {
         g.menuBot = std::make_unique<MenuBot>(MenuBot::Options{.runs = g.options.runs.value_or(1)});
     }
     std::function<void()> bot;
-    if (g.options.giveUpAt || g.options.autoplay)
+    if (g.options.giveUpAt || g.options.pauseAt || g.options.autoplay)
       bot = [&g] {
         if (g.taps.Step(g.engine)) return;
         if (g.player) g.player->BeforeFrame(g.engine.ActiveScene());
@@ -185,6 +187,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deadhaul_state() {
   s["drive"] = scene && scene->BuildIndex() == kRunSceneIndex && GameController::Instance &&
                GameController::Instance->isDrive;
   s["wave"] = WaveFightTotals::wave;
+  // Where the drive is (the headless report's "car"), so the page's test waits on the game.
+  s["car"] = RunCarReport();
   s["timeScale"] = dh::Time::timeScale;
   s["result"] = RunOutcome::result ? nlohmann::ordered_json(RunOutcome::result) : nullptr;
   s["goldCoins"] = SaveDataManager::GoldCoins;

@@ -120,7 +120,9 @@ int Play(const AppOptions& options, ReplayFile* replay) {
 
   int code = 0;
   long long frames = 0;
-  RunEndTaps taps({.giveUpAt = options.giveUpAt, .pressResultButton = options.autoplay});
+  RunEndTaps taps({.giveUpAt = options.giveUpAt,
+                   .pressResultButton = options.autoplay,
+                   .pauseAt = options.pauseAt});
   std::function<void()> bot;
   // The player bot draws its choices from its own generator, so the game's draws stay as
   // they would be without it.
@@ -132,7 +134,7 @@ int Play(const AppOptions& options, ReplayFile* replay) {
   // From the menu the bot also presses Play, buys between runs and plays --runs runs.
   MenuBot menuBot({.runs = options.runs.value_or(1)});
   const bool menuBotOn = options.autoplay && first == kMenuSceneIndex;
-  if (options.giveUpAt || options.autoplay)
+  if (options.giveUpAt || options.pauseAt || options.autoplay)
     bot = [&] {
       // One pointer, several pairs of hands: the end-of-run taps go first and, while they
       // act, the others keep off.
@@ -203,7 +205,7 @@ int RunGame(int argc, char** argv) {
   }
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);
   if (!options.dataDir.empty()) dh::DataDir::SetOverride(options.dataDir);
-  if (!options.saveCommand.empty()) return RunSaveCommand(options.saveCommand);
+  if (!options.saveCommand.empty()) return RunSaveCommand(options.saveCommand, options.saveLevel);
   ReplayFile replay;
   if (!options.replay.empty()) {
     std::string error;

@@ -16,6 +16,21 @@ bool RunEndTaps::TapAt(dh::Scene& scene, const char* objectName) {
   return hands_.Tap(BotHands::Find(scene, objectName));
 }
 
+RunEndTaps::PauseStep RunEndTaps::PauseAt(dh::Scene& scene, double at) {
+  if (stage_ == Stage::Waiting && dh::Time::time >= at - 1e-6) {
+    if (!TapAt(scene, "PauseButton")) return PauseStep::NotYet;
+    stage_ = Stage::PausePressed;
+    return PauseStep::Pressed;
+  }
+  if (stage_ != Stage::PausePressed) return PauseStep::NotYet;
+  // The pause did not take (something else had the touch): press it again.
+  if (dh::Time::timeScale != 0.0f) {
+    stage_ = Stage::Waiting;
+    return PauseStep::NotYet;
+  }
+  return PauseStep::Paused;
+}
+
 bool RunEndTaps::Step(dh::Engine& engine) {
   if (hands_.Release()) return true;
   dh::Scene* scene = engine.ActiveScene();
@@ -32,22 +47,19 @@ bool RunEndTaps::Step(dh::Engine& engine) {
   if (TransitionManager* tm = TransitionManager::Instance)
     if (tm->InputBlock && tm->InputBlock->ActiveInHierarchy()) return false;
 
-  if (options_.giveUpAt && !gc->HasRunEnded()) {
-    if (stage_ == Stage::Waiting && dh::Time::time >= *options_.giveUpAt - 1e-6) {
-      if (!TapAt(*scene, "PauseButton")) return false;
-      stage_ = Stage::PausePressed;
-      return true;
-    }
-    if (stage_ == Stage::PausePressed) {
-      // The pause did not take (something else had the touch): press it again.
-      if (dh::Time::timeScale != 0.0f) {
-        stage_ = Stage::Waiting;
-        return false;
-      }
+  if (options_.giveUpAt && !gc->HasRunEnded() && stage_ != Stage::GiveUpPressed) {
+    const PauseStep step = PauseAt(*scene, *options_.giveUpAt);
+    if (step == PauseStep::Pressed) return true;
+    if (step == PauseStep::Paused) {
       if (!TapAt(*scene, "GiveUpButton")) return false;
       stage_ = Stage::GiveUpPressed;
       return true;
     }
+  }
+  if (options_.pauseAt && !gc->HasRunEnded() && stage_ != Stage::Paused) {
+    const PauseStep step = PauseAt(*scene, *options_.pauseAt);
+    if (step == PauseStep::Pressed) return true;
+    if (step == PauseStep::Paused) stage_ = Stage::Paused;
   }
   if (options_.pressResultButton && !pressedResult_ && gc->canLoadMenu &&
       TapAt(*scene, "LoadMainMenuButton")) {

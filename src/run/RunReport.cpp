@@ -37,6 +37,22 @@ void AddPuzzleFields(nlohmann::ordered_json& r, const GameController* gc) {
 
 }  // namespace
 
+nlohmann::ordered_json RunCarReport() {
+  nlohmann::ordered_json c = nlohmann::ordered_json::object();
+  const GameController* gc = GameController::Instance;
+  const CarMovement* car = gc ? gc->Car : nullptr;
+  if (!car) return c;
+  c["x"] = car->GetTransform().Position().x;
+  c["speed"] = car->speed;
+  c["hp"] = car->CarHP;
+  c["maxHp"] = car->CarMaxHP;
+  c["fuel"] = car->CarFuel;
+  c["maxFuel"] = car->CarMaxFuel;
+  c["distance"] = car->distanceDriven;
+  c["distanceShown"] = car->distanceInValue;
+  return c;
+}
+
 nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   nlohmann::ordered_json r;
   r["frames"] = frames;
@@ -48,18 +64,7 @@ nlohmann::ordered_json RunReport(const dh::Scene& scene, long long frames) {
   r["wave"] = gc ? gc->waveValue : 0;
 
   CarMovement* car = gc ? gc->Car : nullptr;
-  nlohmann::ordered_json c = nlohmann::ordered_json::object();
-  if (car) {
-    c["x"] = car->GetTransform().Position().x;
-    c["speed"] = car->speed;
-    c["hp"] = car->CarHP;
-    c["maxHp"] = car->CarMaxHP;
-    c["fuel"] = car->CarFuel;
-    c["maxFuel"] = car->CarMaxFuel;
-    c["distance"] = car->distanceDriven;
-    c["distanceShown"] = car->distanceInValue;
-  }
-  r["car"] = c;
+  r["car"] = RunCarReport();
 
   int active = 0, knockedDown = 0;
   if (ZombieManager* zm = ZombieManager::Instance) {

@@ -75,16 +75,36 @@ void SettingsManager::ActivateSavedValues() {
 }
 
 bool SettingsManager::CostsFor(int qualityId, QualityCosts& costs) {
-  // On a software rasteriser the shadow pass and the edge smoothing are two thirds of a run
-  // frame, so the levels below the top one drop them as well as pixels: high keeps the
-  // shadows, low and medium (the default) draw neither.
-  switch (qualityId) {
-    case GameSettingIds::kQualityLow: costs = {1.6f, false, false}; return true;
-    case GameSettingIds::kQualityMedium: costs = {1.4f, false, false}; return true;
-    case GameSettingIds::kQualityHigh: costs = {1.2f, true, false}; return true;
-    case GameSettingIds::kQualityVeryHigh: costs = {1.0f, true, true}; return true;
-    default: return false;
-  }
+  // On a software rasteriser every pixel's shading is the cost: the shadow pass and the edge
+  // smoothing stay on the top levels, each lamp and each layer of ground grain is a share of
+  // the lit shader, and low drops the rim light and the fine grain too. Medium (the
+  // default) looks as the full picture does but for shadows and smoothing.
+  struct Level {
+    int id;
+    QualityCosts costs;
+  };
+  static constexpr Level kLevels[] = {
+      // level                         factor shadows map smoothing lamps grain rim
+      {GameSettingIds::kQualityLow, {1.6f, false, 0, false, 1, 1, false}},
+      {GameSettingIds::kQualityMedium, {1.4f, false, 0, false, 2, 2, true}},
+      {GameSettingIds::kQualityHigh, {1.2f, true, 1024, false, 4, 2, true}},
+      {GameSettingIds::kQualityVeryHigh, {1.0f, true, 2048, true, 4, 2, true}},
+  };
+  for (const Level& level : kLevels)
+    if (level.id == qualityId) {
+      costs = level.costs;
+      return true;
+    }
+  return false;
+}
+
+void SettingsManager::ApplyRenderCosts(const QualityCosts& costs) {
+  dh::RenderQuality::shadows = costs.shadows;
+  dh::RenderQuality::shadowMapSize = costs.shadowMapSize;
+  dh::RenderQuality::smoothEdges = costs.smoothEdges;
+  dh::RenderQuality::pointLights = costs.pointLights;
+  dh::RenderQuality::groundGrain = costs.groundGrain;
+  dh::RenderQuality::rimLight = costs.rimLight;
 }
 
 bool SettingsManager::ResolutionFor(int qualityId, int nativeW, int nativeH, int& w, int& h) {
@@ -141,8 +161,7 @@ dh::Routine SettingsManager::ResolutionRoutine(QualityCosts costs) {
   const int w = std::max(1, RoundHalfEven(ScreenWidth / costs.factor));
   const int h = std::max(1, RoundHalfEven(ScreenHeight / costs.factor));
   dh::Screen::SetResolution(w, h, true);
-  dh::RenderQuality::shadows = costs.shadows;
-  dh::RenderQuality::smoothEdges = costs.smoothEdges;
+  ApplyRenderCosts(costs);
 }
 
 bool SettingsManager::ApplyFPS(int val) {

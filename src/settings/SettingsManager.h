@@ -45,14 +45,20 @@ class SettingsManager : public dh::Component {
   void PlayUIClickCustom(const dh::AudioClip* clip);
   void TurnOffObject(dh::SceneObject* object);
 
-  // What a quality level costs the renderer: the resolution divisor and the two passes it
-  // keeps. False for an ID that is not a level.
+  // What a quality level has the renderer draw: the resolution divisor, the passes it keeps
+  // and the shader work it asks for (dh::RenderQuality). False for an ID that is not a level.
   struct QualityCosts {
     float factor = 1.0f;
     bool shadows = true;
+    int shadowMapSize = 2048;
     bool smoothEdges = true;
+    int pointLights = 4;
+    int groundGrain = 2;
+    bool rimLight = true;
   };
   static bool CostsFor(int qualityId, QualityCosts& costs);
+  // Hands a level's drawing switches (all but the resolution) to the renderer.
+  static void ApplyRenderCosts(const QualityCosts& costs);
   // The rendering size of a quality level for a native size (round half to even); false
   // for an ID that is not a level.
   static bool ResolutionFor(int qualityId, int nativeW, int nativeH, int& w, int& h);

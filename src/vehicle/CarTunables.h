@@ -7,6 +7,8 @@
 // speed and its ride-zombie groups. The table is the one place these values and their ranges
 // are declared.
 struct CarTunables {
+  static constexpr float kMaxCarSpeed = 100.0f;  // metres per second
+
   int CarHP;
   int CarArmor;  // whole per cent of every hit blocked
   int CarMaxFuel;
@@ -24,8 +26,9 @@ struct CarTunables {
       // A divisor of the fuel bar; CarFuel is checked against it once both are read.
       tunable::Required("CarMaxFuel", &CarTunables::CarMaxFuel, 1, 1000000000),
       tunable::Required("CarFuel", &CarTunables::CarFuel, 0, 1000000000),
-      // startSpeed divides the wheels' turn.
-      tunable::Required("speed", &CarTunables::speed, 0.01f, tunable::kMaxSpeed),
+      // startSpeed divides the wheels' turn. Past about 300 m/s one physics step carries the car
+      // over a road segment's trigger and the road is no longer laid ahead of it.
+      tunable::Required("speed", &CarTunables::speed, 0.01f, kMaxCarSpeed),
       tunable::Optional("TimeToLoseFuel", &CarTunables::TimeToLoseFuel, 0.01f, tunable::kMaxSeconds, 10.0f),
       tunable::Optional("TimeToCarSlowWhenOutOfFuel", &CarTunables::TimeToCarSlowWhenOutOfFuel,
                         0.01f, tunable::kMaxSeconds, 2.0f),

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "autoplay/RunEndTaps.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "run/RunSceneFixture.h"
+#include "run/TimeScaleManager.h"
 
 // One pair of hands serves every run of a process (the menu bot plays several). A new run's
 // controller may be allocated where the last one was, so only "this run has not ended yet"
@@ -23,4 +26,33 @@ TEST(RunEndTaps, PressesTheResultButtonOfEveryRun) {
     taps.Step(*f.engine);  // the release
     f.Frames(1);
   }
+}
+
+// --pause-at: the pause button, pressed once game time comes to the moment, leaves the game on
+// the pause panel; the run goes on once someone continues, and the bot does not pause again.
+TEST(RunEndTaps, PauseAtPausesOnceThroughThePauseButton) {
+  RunEndTaps taps({.pauseAt = 3.0});
+  RunSceneFixture f;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      taps.Step(*f.engine);
+      f.Frames(1);
+    }
+  };
+  frames(170);
+  EXPECT_EQ(dh::Time::timeScale, 1.0f) << "not before its time";
+  frames(60 * 10);
+  const TimeScaleManager* t = TimeScaleManager::Current;
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(dh::Time::timeScale, 0.0f);
+  EXPECT_TRUE(t->isPaused);
+  EXPECT_TRUE(t->PauseObject && t->PauseObject->ActiveInHierarchy());
+  EXPECT_NEAR(dh::Time::time, 3.0, 0.05);
+  EXPECT_FALSE(taps.GaveUp());
+  EXPECT_FALSE(f.Gc().HasRunEnded());
+
+  TimeScaleManager::Current->Continue();  // the player's Continue
+  frames(120);
+  EXPECT_EQ(dh::Time::timeScale, 1.0f);
+  EXPECT_GT(dh::Time::time, 4.9);
 }

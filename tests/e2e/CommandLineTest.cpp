@@ -53,6 +53,27 @@ TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
       {"--ragdolls off", "--ragdolls off is for headless runs"},
       {"--headless --ragdolls sometimes", "not in {on,off}"},
       {"--headless --ragdolls off --record rec.jsonl", "does not go with --record or --replay"},
+      {"--screenshot s.png --screenshot-at figth", "--screenshot-at: 'figth' not in {menu,drive,"},
+      {"--screenshot s.png --screenshot-at fight+", "seconds after the moment are a number from 0 to 3600"},
+      {"--screenshot s.png --screenshot-at fight+-1", "from 0 to 3600"},
+      {"--screenshot s.png --screenshot-at fight+1e3", "from 0 to 3600"},
+      {"--screenshot s.png --screenshot-at fight+3601", "from 0 to 3600"},
+      {"--screenshot s.png --screenshot-at fight+nan", "from 0 to 3600"},
+      {"--screenshot s.png --screenshot-at +2", "not in {"},
+      {"--screenshot-at fight --autoplay", "--screenshot-at requires --screenshot"},
+      {"--screenshot s.png --screenshot-at offer --scene run", "comes only with --autoplay"},
+      {"--screenshot s.png --screenshot-at paused --scene run", "needs --pause-at SECONDS"},
+      {"--screenshot s.png --screenshot-at give-up --scene run", "needs --give-up-at SECONDS"},
+      {"--screenshot s.png --screenshot-at drive", "is in the run: add --scene run or --autoplay"},
+      {"--screenshot s.png --screenshot-at menu --scene run", "is in the menu"},
+      {"--screenshot s.png --draw-frames 0", "--draw-frames: '0' is not a whole number from 1"},
+      {"--draw-frames 3", "--draw-frames requires --screenshot"},
+      {"--headless --pause-at -1", "--pause-at: '-1' is not a number from 0 to 86400"},
+      {"--headless --pause-at 3 --give-up-at 4", "--give-up-at excludes --pause-at"},
+      {"--headless --replay r.jsonl --pause-at 3", "excludes"},
+      {"save level 0", "LEVEL: '0' is not a whole number from 1 to 1000"},
+      {"save level 1001", "from 1 to 1000"},
+      {"save level", "LEVEL is required"},
   };
   for (const Case& c : cases) {
     Result r = Game(std::string(c.args) +
@@ -70,6 +91,8 @@ TEST(CommandLine, HelpStatesTheLimits) {
   Result help = Game("--help");
   EXPECT_EQ(help.code, 0);
   for (const char* limit : {"0.001 to 0.1", "1 to 10000000", "0.001 to 86400",
-                            "0 to 18446744073709551615", "90x160 to 8192x8192"})
+                            "0 to 18446744073709551615", "90x160 to 8192x8192", "--screenshot-at",
+                            "boss", "give-up", "transition", "0 to 3600 seconds", "--draw-frames",
+                            "--pause-at"})
     EXPECT_NE(help.out.find(limit), std::string::npos) << limit << "\n" << help.out;
 }

@@ -95,3 +95,41 @@ TEST(SaveCli, HelpAndBadArgumentsAnswerClearly) {
   Result missing = Game(d, "save show");
   EXPECT_NE(missing.code, 0);
 }
+
+// The save a simulated player has on reaching a level (the simulator's), for trying a level or
+// for pictures; a save already there, a player's progress, is never replaced.
+TEST(SaveCli, SaveLevelWritesALevelsSaveAndNeverOverAnother) {
+  struct Case {
+    int level;
+    const char* upgradeIndex;  // one tree node per level won
+    const char* tutorial;      // the first run is over from level 2 on
+  };
+  for (const Case& c : {Case{1, "-1", "false"}, Case{4, "2", "true"}, Case{1000, "998", "true"}}) {
+    SCOPED_TRACE(c.level);
+    TempFolder d;
+    Result made = Game(d, "save level " + std::to_string(c.level));
+    ASSERT_EQ(made.code, 0) << made.out;
+    EXPECT_NE(made.out.find("wrote a save at level " + std::to_string(c.level)), std::string::npos);
+    Result show = Game(d, "save show");
+    ASSERT_EQ(show.code, 0) << show.out;
+    for (const std::string& key :
+         {"\"PlayerLevel\": " + std::to_string(c.level), std::string("\"GasTanks\": 10"),
+          std::string("\"GoldCoins\": 0"), std::string("\"UpgradeIndex\": ") + c.upgradeIndex,
+          std::string("\"TutorialCompleted\": ") + c.tutorial})
+      EXPECT_NE(show.out.find(key), std::string::npos) << key << "\n" << show.out;
+    // The game plays the level it says.
+    Result start = Game(d, "--headless --frames 5 --report -");
+    EXPECT_NE(start.out.find("\"playerLevelAfter\": " + std::to_string(c.level)), std::string::npos)
+        << start.out;
+
+    const fs::path file = d.path / "SaveStore" / "GameData.json";
+    std::ifstream before(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(before)), {});
+    Result again = Game(d, "save level 2");
+    EXPECT_EQ(again.code, 1);
+    EXPECT_NE(again.out.find("there is a save at " + file.string() + " already"), std::string::npos)
+        << again.out;
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes) << "left as it was";
+  }
+}

@@ -59,15 +59,22 @@ TEST(Settings, VeryHighAfterLowRestoresTheNativeSize) {
   EXPECT_EQ(glm::ivec2(dh::Screen::width, dh::Screen::height), glm::ivec2(675, 1200));
   EXPECT_FALSE(dh::RenderQuality::shadows);
   EXPECT_FALSE(dh::RenderQuality::smoothEdges);
+  EXPECT_EQ(dh::RenderQuality::pointLights, 1);
+  EXPECT_EQ(dh::RenderQuality::groundGrain, 1);
+  EXPECT_FALSE(dh::RenderQuality::rimLight);
   Settings().SetQuality(2);
   f.Seconds(0.1f);
   EXPECT_TRUE(dh::RenderQuality::shadows);
   EXPECT_FALSE(dh::RenderQuality::smoothEdges);
+  EXPECT_EQ(dh::RenderQuality::pointLights, 4);
+  EXPECT_TRUE(dh::RenderQuality::rimLight);
   Settings().SetQuality(5);
   f.Seconds(0.1f);
   EXPECT_EQ(glm::ivec2(dh::Screen::width, dh::Screen::height), glm::ivec2(1080, 1920));
   EXPECT_TRUE(dh::RenderQuality::shadows);
   EXPECT_TRUE(dh::RenderQuality::smoothEdges);
+  EXPECT_EQ(dh::RenderQuality::pointLights, 4);
+  EXPECT_EQ(dh::RenderQuality::groundGrain, 2);
   EXPECT_EQ(MenuSceneFixture::StoredInt("Quality_ID"), 5);
   // An ID outside the table changes nothing.
   Settings().SetQuality(3);

@@ -74,7 +74,10 @@ TEST(HostileContent, RefusedValuesNameTheFileTheFieldAndTheRange) {
        [](Json& j) { j["cars"][1]["CarHP"] = "@RAW@"; }, "18446744073709551615", "cars[1].CarHP",
        "18446744073709551615 is outside [1, 1e+09]"},
       {"huge car speed", "cars.json", [](Json& j) { j["cars"][0]["speed"] = 1.8e19; }, "",
-       "cars[0].speed", "1.8e+19 is outside [0.01, 1000]"},
+       "cars[0].speed", "1.8e+19 is outside [0.01, 100]"},
+      // Faster, one physics step crossed a road segment's trigger and the road ran out.
+      {"car too fast for the road", "cars.json", [](Json& j) { j["cars"][0]["speed"] = 400; }, "",
+       "cars[0].speed", "400 is outside [0.01, 100]"},
       {"negative collider", "cars.json",
        [](Json& j) { j["cars"][2]["collider"]["size"] = {-1e30, 1, 1}; }, "",
        "cars[2].collider.size", "-1e+30 is outside [0.001, 1000]"},

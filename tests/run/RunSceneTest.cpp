@@ -183,13 +183,17 @@ TEST(RunScene, BootedDirectlyTheSavedQualityAndFrameRateApply) {
   struct Case {
     int quality, fps;
     int width, height;
-    bool shadows, smoothEdges;
+    bool shadows;
+    int shadowTexels;
+    bool smoothEdges;
+    int lamps, grain;
+    bool rim;
     int frameRate;
   };
-  for (const Case& c : {Case{0, 0, 675, 1200, false, false, 30},
-                        Case{1, 1, 771, 1371, false, false, 60},
-                        Case{2, 2, 900, 1600, true, false, 90},
-                        Case{5, 3, 1080, 1920, true, true, 120}}) {
+  for (const Case& c : {Case{0, 0, 675, 1200, false, 0, false, 1, 1, false, 30},
+                        Case{1, 1, 771, 1371, false, 0, false, 2, 2, true, 60},
+                        Case{2, 2, 900, 1600, true, 1024, false, 4, 2, true, 90},
+                        Case{5, 3, 1080, 1920, true, 2048, true, 4, 2, true, 120}}) {
     RunSceneFixture f(RunSceneFixture::Setup{.record = [c] {
                                                SaveDataManager::Quality_ID = c.quality;
                                                SaveDataManager::FPS_ID = c.fps;
@@ -204,7 +208,11 @@ TEST(RunScene, BootedDirectlyTheSavedQualityAndFrameRateApply) {
     EXPECT_EQ(dh::Screen::width, c.width) << c.quality;
     EXPECT_EQ(dh::Screen::height, c.height) << c.quality;
     EXPECT_EQ(dh::RenderQuality::shadows, c.shadows) << c.quality;
+    if (c.shadows) EXPECT_EQ(dh::RenderQuality::shadowMapSize, c.shadowTexels) << c.quality;
     EXPECT_EQ(dh::RenderQuality::smoothEdges, c.smoothEdges) << c.quality;
+    EXPECT_EQ(dh::RenderQuality::pointLights, c.lamps) << c.quality;
+    EXPECT_EQ(dh::RenderQuality::groundGrain, c.grain) << c.quality;
+    EXPECT_EQ(dh::RenderQuality::rimLight, c.rim) << c.quality;
     EXPECT_EQ(dh::Screen::targetFrameRate, c.frameRate) << c.fps;
   }
 }

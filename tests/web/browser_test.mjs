@@ -3,8 +3,9 @@
 // and Play, reaches the drive and checks the picture shows the road and the HUD, turns the tab
 // away (the run pauses), turns to landscape (bars beside the picture; a mouse click goes on),
 // reloads and finds the save kept; then the save's export and import against the desktop
-// program, a damaged stored save, a refused storage quota and a browser without WebGL 2. A
-// failure names its step. scripts/web/browser_test.sh runs it (scripts/test.sh runs that):
+// program, a damaged stored save, a refused storage quota, the drive's picture again at the
+// capped frames of a busy machine, and a browser without WebGL 2. A failure names its step.
+// scripts/web/browser_test.sh runs it (scripts/test.sh runs that):
 //
 //   node tests/web/browser_test.mjs PAGE_DIR DESKTOP_BINARY OUT_DIR [--perf]
 //
@@ -197,6 +198,30 @@ function checkDrivePicture(img) {
   return { road, grass, ...found };
 }
 
+// The drive as its picture is checked: the car has set off and zombies are in view, its HUD
+// takes touches (the scene's opening transition is over), and the tank is still well filled:
+// it empties as the car drives, and a run whose frames come slowly (a busy machine gets every
+// frame at the engine's cap) gets there in fewer frames. So the picture waits on the game, not
+// on a count of frames.
+const DRIVE_SEEN_M = 25;
+const FUEL_SHOWN = 0.35;
+const fuelShown = (s) => s.car && s.car.speed > 0 && s.car.fuel >= FUEL_SHOWN * s.car.maxFuel;
+const driveShown = (s) => s.scene === 'run' && !s.loading && s.drive && fuelShown(s) &&
+                          s.car.distance >= DRIVE_SEEN_M && button(s, 'PauseButton');
+
+async function drivePicture(page, file) {
+  await waitFor(page, 'the car on its way with fuel in its tank', driveShown);
+  const png = await page.screenshot({ path: path.join(outDir, file) });
+  const after = await state(page);
+  check(after.drive, 'the drive was over before the picture was taken');
+  check(fuelShown(after), `the picture was taken too late in the drive: by then the car ` +
+                          `${after.car.speed > 0 ? 'drove on' : 'had stopped'} with ` +
+                          `${after.car.fuel}/${after.car.maxFuel} fuel`);
+  const found = checkDrivePicture(await pixels(page, png));
+  console.log(`browser test: drive picture (${file}, at ${after.car.distance.toFixed(0)} m): ` +
+              `${JSON.stringify(found, (k, v) => (typeof v === 'number' ? +v.toFixed(2) : v))}`);
+}
+
 function gzipSize(dir) {
   let raw = 0, packed = 0;
   for (const name of fs.readdirSync(dir)) {
@@ -254,20 +279,11 @@ async function playerFlow(browser, url) {
     check(s.gasTanks >= 2, `a fresh save should have gas for a run (has ${s.gasTanks})`);
     await tap(page, s, 'PlayButton');
     await waitFor(page, 'the run scene', (t) => t.scene === 'run' && !t.loading);
-    // The car sets off, zombies come into view.
-    await frames(page, 90);
-    const t = await state(page);
-    check(t.drive, 'the run is not in its drive');
-    check(button(t, 'PauseButton'), "the run's HUD has no pause button to tap");
-    return t;
+    // The car sets off, zombies come into view, and the HUD's pause button takes taps.
+    return waitFor(page, 'the car on its way', driveShown);
   });
 
-  await step('the picture shows the road and the HUD', async () => {
-    const png = await page.screenshot({ path: path.join(outDir, 'web-drive.png') });
-    check((await state(page)).drive, 'the drive was over before the picture was taken');
-    const found = checkDrivePicture(await pixels(page, png));
-    console.log(`browser test: drive picture: ${JSON.stringify(found, (k, v) => (typeof v === 'number' ? +v.toFixed(2) : v))}`);
-  });
+  await step('the picture shows the road and the HUD', () => drivePicture(page, 'web-drive.png'));
 
   await step('turning the tab away pauses the run', async () => {
     check((await state(page)).timeScale > 0, 'the run was paused already');
@@ -442,6 +458,23 @@ async function refusedQuota(browser, url) {
   });
 }
 
+// A machine too busy to draw ten frames a second hands the engine every frame at its cap, 0.1 s
+// of game time: the page steps exactly that (as its fixed-step mode does at --dt 0.1), so the
+// drive is the one a busy machine plays, frame for frame, whatever the machine's own load.
+async function cappedFrames(browser, url) {
+  await step('at the capped frames of a busy machine the picture shows the road and the HUD', async () => {
+    const page = await browser.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+    await page.goto(`${url}?fixedStep=1&dt=0.1`, { waitUntil: 'domcontentloaded' });
+    const s = await waitFor(page, 'the menu', menuReady);
+    await tap(page, s, 'PlayButton');
+    await waitFor(page, 'the run scene', (t) => t.scene === 'run' && !t.loading);
+    await drivePicture(page, 'web-drive-capped.png');
+    await page.close();
+  });
+}
+
 async function noWebGL2(browser, url) {
   await step('without WebGL 2 the page says so', async () => {
     const page = await browser.newPage();
@@ -498,6 +531,7 @@ async function main() {
     await damagedSave(page);
     await page.close();
     await refusedQuota(browser, url);
+    await cappedFrames(browser, url);
     await noWebGL2(browser, url);
     const size = gzipSize(pageDir);
     console.log(`browser test: interactive menu ${(menuMs / 1000).toFixed(2)} s after navigation; ` +

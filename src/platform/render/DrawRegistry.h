@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/SceneSystem.h"
 
 namespace dh {
@@ -36,34 +37,19 @@ class DrawRegistry : public SceneSystem {
   void ReserveFor(Scene& scene);
 
   // --- component side ---
-  void Add(Camera& c) { Insert(cameras_, &c); }
-  void Remove(Camera& c) { Erase(cameras_, &c); }
-  void Add(Light& c) { Insert(lights_, &c); }
-  void Remove(Light& c) { Erase(lights_, &c); }
-  void Add(MeshRenderer& c) { Insert(meshes_, &c); }
-  void Remove(MeshRenderer& c) { Erase(meshes_, &c); }
-  void Add(ParticleEffect& c) { Insert(particles_, &c); }
-  void Remove(ParticleEffect& c) { Erase(particles_, &c); }
-  void Add(TrailRenderer& c) { Insert(trails_, &c); }
-  void Remove(TrailRenderer& c) { Erase(trails_, &c); }
+  void Add(Camera& c) { AddOnce(cameras_, &c); }
+  void Remove(Camera& c) { RemoveKeepingOrder(cameras_, &c); }
+  void Add(Light& c) { AddOnce(lights_, &c); }
+  void Remove(Light& c) { RemoveKeepingOrder(lights_, &c); }
+  void Add(MeshRenderer& c) { AddOnce(meshes_, &c); }
+  void Remove(MeshRenderer& c) { RemoveKeepingOrder(meshes_, &c); }
+  void Add(ParticleEffect& c) { AddOnce(particles_, &c); }
+  void Remove(ParticleEffect& c) { RemoveKeepingOrder(particles_, &c); }
+  void Add(TrailRenderer& c) { AddOnce(trails_, &c); }
+  void Remove(TrailRenderer& c) { RemoveKeepingOrder(trails_, &c); }
 
  private:
-  template <class T>
-  static void Insert(std::vector<T*>& list, T* item) {
-    for (T* t : list)
-      if (t == item) return;
-    list.push_back(item);
-  }
-  // Keeps the order: the first enabled camera decides the main one.
-  template <class T>
-  static void Erase(std::vector<T*>& list, T* item) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i] == item) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
-  }
-
+  // RemoveKeepingOrder: the first enabled camera decides the main one.
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> meshes_;

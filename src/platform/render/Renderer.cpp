@@ -13,6 +13,8 @@
 #include "platform/render/internal/EdgeSmoothing.h"
 #include "platform/render/internal/GLTextureSampling.h"
 #include "platform/render/internal/GlyphAtlas.h"
+#include "platform/render/internal/PassClock.h"
+#include "platform/render/internal/PicturePresenter.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/render/internal/Palette.h"
@@ -69,28 +71,35 @@ struct Renderer::Impl {
   std::vector<const ScreenTransition*> transitions;
   RenderStats stats;
 
-  // The game's picture `fbo`, which the UI draws on, the window shows and screenshots read.
-  // The 3D views draw first into a multisampled picture resolved into it, or into a texture
-  // whose edges are smoothed into it.
+  // The game's picture `fbo` (a texture), which the UI draws on, the window shows and
+  // screenshots read. The 3D views draw first into a multisampled picture resolved into it,
+  // or into a texture whose edges are smoothed into it.
   unsigned msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
   unsigned sceneFbo = 0, sceneTex = 0, sceneDepth = 0;
-  unsigned fbo = 0, color = 0, depth = 0;
+  unsigned fbo = 0, pictureTex = 0, depth = 0;
   int width = 0, height = 0, samples = 1;
   bool smooth = false;
+  bool worldDrawn = false;    // a camera draws this frame
+  bool blackPending = false;  // none does: the picture is still to clear
   EdgeSmoothing smoothing;
+  PicturePresenter presenter;
+  PassClock clock;
   bool drewFrame = false;
 
   ~Impl() { FreeTargets(); }
 
   void FreeTargets() {
     const GLuint fbos[] = {msaaFbo, sceneFbo, fbo};
-    const GLuint rbs[] = {msaaColor, msaaDepth, sceneDepth, color, depth};
+    const GLuint rbs[] = {msaaColor, msaaDepth, sceneDepth, depth};
+    const GLuint textures[] = {sceneTex, pictureTex};
     for (GLuint f : fbos)
       if (f) glDeleteFramebuffers(1, &f);
     for (GLuint r : rbs)
       if (r) glDeleteRenderbuffers(1, &r);
-    if (sceneTex) glDeleteTextures(1, &sceneTex);
-    msaaFbo = msaaColor = msaaDepth = sceneFbo = sceneTex = sceneDepth = fbo = color = depth = 0;
+    for (GLuint t : textures)
+      if (t) glDeleteTextures(1, &t);
+    msaaFbo = msaaColor = msaaDepth = sceneFbo = sceneTex = sceneDepth = 0;
+    fbo = pictureTex = depth = 0;
     width = height = 0;
   }
 
@@ -131,7 +140,7 @@ struct Renderer::Impl {
     w = std::max(w, 1), h = std::max(h, 1);
     if (w == width && h == height && fbo) return true;
     FreeTargets();
-    if (!Target(w, h, 0, fbo, color, depth)) {
+    if (!TextureTarget(w, h, fbo, pictureTex, depth)) {
       Log::Error("renderer",
                  "no offscreen picture of " + std::to_string(w) + "x" + std::to_string(h));
       FreeTargets();
@@ -153,9 +162,12 @@ struct Renderer::Impl {
     return true;
   }
 
-  // Smoothing this frame: set up at start, and not dropped by the quality setting.
-  bool SmoothNow() const { return smooth && RenderQuality::smoothEdges; }
-  unsigned WorldTarget() const { return samples > 1 ? msaaFbo : SmoothNow() ? sceneFbo : fbo; }
+  // Smoothing this frame: set up at start, not dropped by the quality setting, and a camera
+  // draws (a menu of canvases alone has no edges to smooth).
+  bool SmoothNow() const { return smooth && RenderQuality::smoothEdges && worldDrawn; }
+  unsigned WorldTarget() const {
+    return !worldDrawn ? fbo : samples > 1 ? msaaFbo : SmoothNow() ? sceneFbo : fbo;
+  }
 
   static const Camera* MainCamera(const DrawRegistry& r) {
     for (const Camera* c : r.Cameras())
@@ -173,8 +185,11 @@ struct Renderer::Impl {
       if (a->Orthographic() != b->Orthographic()) return !a->Orthographic();
       return a->Depth() < b->Depth();
     });
-    if (cameras.empty() || cameras.front()->Clear() != CameraClear::Color) {
-      // What no camera covers stays black, as on a phone.
+    worldDrawn = !cameras.empty();
+    // What no camera covers stays black, as on a phone. With no camera at all the UI goes
+    // straight on the picture, and its backdrop may cover it whole: that clear waits for it.
+    blackPending = cameras.empty();
+    if (!cameras.empty() && cameras.front()->Clear() != CameraClear::Color) {
       glBindFramebuffer(GL_FRAMEBUFFER, WorldTarget());
       glViewport(0, 0, width, height);
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -186,20 +201,26 @@ struct Renderer::Impl {
     stats.cameras = int(cameras.size());
     stats.drawCalls += world.Stats().drawCalls;
     stats.meshInstances = world.Stats().instances;
+    stats.triangles = world.Stats().triangles;
+    stats.pointLights = world.Stats().pointLights;
     stats.effectQuads = world.Stats().fxQuads;
   }
 
   // The 3D views into the picture the UI draws on.
-  void Resolve() {
+  // False when nothing was to resolve.
+  bool Resolve() {
+    if (!worldDrawn) return false;
     if (samples > 1) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else if (SmoothNow()) {
-      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      glViewport(0, 0, width, height);
-      smoothing.Apply(sceneTex, width, height);
+      return true;
     }
+    if (!SmoothNow()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, width, height);
+    smoothing.Apply(sceneTex, width, height);
+    return true;
   }
 
   void AddWorldText(const Camera& camera, std::string_view text, const glm::vec3& at,
@@ -304,6 +325,10 @@ struct Renderer::Impl {
     ui.Begin(width, height);
     if (registry) AddWorldTexts(scene, *registry, uiRegistry);
     if (uiRegistry) AddCanvases(scene, *uiRegistry);
+    if (blackPending && !ui.StartsByCovering(width, height)) {
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     ui.Flush(atlas.Texture());
     stats.uiQuads = int(ui.QuadCount());
     stats.drawCalls += ui.DrawCalls();
@@ -311,17 +336,23 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
   }
 
+  void KeepPassTimes() {
+    if (!clock.Enabled()) return;
+    RenderPassTimes& t = stats.passMs;
+    t.prepare = clock.Ms(RenderPass::Prepare);
+    t.shadows = clock.Ms(RenderPass::Shadows);
+    t.meshes = clock.Ms(RenderPass::Meshes);
+    t.sky = clock.Ms(RenderPass::Sky);
+    t.transparent = clock.Ms(RenderPass::Transparent);
+    t.effects = clock.Ms(RenderPass::Effects);
+    t.smoothing = clock.Ms(RenderPass::Smoothing);
+    t.overlay = clock.Ms(RenderPass::Overlay);
+    t.present = clock.Ms(RenderPass::Present);
+  }
+
   void Present() {
     if (output.drawableWidth <= 0 || output.drawableHeight <= 0) return;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, output.drawableWidth, output.drawableHeight);
-    glClearColor(Palette::kBars.r, Palette::kBars.g, Palette::kBars.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-    const bool same = output.width == width && output.height == height;
-    glBlitFramebuffer(0, 0, width, height, output.x, output.y, output.x + output.width,
-                      output.y + output.height, GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    presenter.Show(fbo, pictureTex, width, height, output);
   }
 };
 
@@ -353,8 +384,9 @@ bool Renderer::Init() {
   r.samples = std::clamp(wanted, 1, std::max(maxSamples, 1));
   r.smooth = r.samples <= 1 && r.def.smoothEdges;
   if (!r.atlas.Init(r.def.fontPath, r.def.boldFontPath) || !r.ui.Init() ||
-      !r.world.Init(r.def.shadowMapSize) || !r.smoothing.Init())
+      !r.world.Init(r.def.shadowMapSize) || !r.smoothing.Init() || !r.presenter.Init())
     return false;
+  r.world.SetClock(&r.clock);
   r.ready = true;
   return true;
 }
@@ -369,13 +401,29 @@ void Renderer::Draw(Scene& scene) {
   r.atlas.BeginFrame();
   glDisable(GL_SCISSOR_TEST);
 
+  r.clock.BeginFrame();
   const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
   r.DrawCameras(registry);
-  r.Resolve();
+  if (r.Resolve()) r.clock.Mark(RenderPass::Smoothing);
   r.DrawOverlay(scene, registry, scene.FindSystem<UIRegistry>());
+  r.clock.Mark(RenderPass::Overlay);
   r.stats.glyphsCached = r.atlas.GlyphCount();
   r.Present();
+  r.clock.Mark(RenderPass::Present);
+  r.KeepPassTimes();
   r.drewFrame = true;
+}
+
+void Renderer::Prepare(Scene& scene) {
+  Impl& r = *impl_;
+  if (!r.ready || !r.EnsureTargets(Screen::width, Screen::height)) return;
+  r.atlas.BeginFrame();
+  // The overlay's glyph requests without its draw: the batch is emptied by the next Begin.
+  r.ui.Begin(r.width, r.height);
+  const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
+  if (registry) r.AddWorldTexts(scene, *registry, scene.FindSystem<UIRegistry>());
+  if (const UIRegistry* ui = scene.FindSystem<UIRegistry>()) r.AddCanvases(scene, *ui);
+  r.ui.Begin(r.width, r.height);
 }
 
 void Renderer::DrawBlank() {
@@ -403,6 +451,8 @@ void Renderer::Finish() {
   }
 }
 
+void Renderer::SetPassTiming(bool on) { impl_->clock.SetEnabled(on); }
+
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
   Impl& r = *impl_;
   if (!r.ready || !r.drewFrame) return false;
@@ -417,6 +467,26 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgb, int& width, int& heigh
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgb.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  for (std::size_t i = 0; i < pixels; ++i)
+    for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgb[i * 4 + c];
+  rgb.resize(pixels * 3);
+  Screenshot::FlipRows(rgb, width, height, 3);
+  return true;
+}
+
+bool Renderer::ReadWindowPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) {
+  Impl& r = *impl_;
+  if (!r.ready || !r.drewFrame || r.output.drawableWidth <= 0 || r.output.drawableHeight <= 0)
+    return false;
+  width = r.output.drawableWidth, height = r.output.drawableHeight;
+  const std::size_t pixels = std::size_t(width) * std::size_t(height);
+  // RGBA is the layout every OpenGL reads back; the alpha is dropped after.
+  rgb.resize(pixels * 4);
+  glFinish();
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgb.data());
   for (std::size_t i = 0; i < pixels; ++i)
     for (std::size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgb[i * 4 + c];
   rgb.resize(pixels * 3);

@@ -1,7 +1,7 @@
 #pragma once
-#include <cstddef>
 #include <vector>
 
+#include "platform/core/LiveList.h"
 #include "platform/core/SceneSystem.h"
 
 namespace dh {
@@ -31,32 +31,17 @@ class UIRegistry : public SceneSystem {
   void ReserveFor(const Scene& scene);
 
   // --- component side ---
-  void Add(Canvas& c) { Insert(canvases_, &c); }
-  void Remove(Canvas& c) { Erase(canvases_, &c); }
-  void Add(InputBlock& c) { Insert(inputBlocks_, &c); }
-  void Remove(InputBlock& c) { Erase(inputBlocks_, &c); }
-  void Add(ScreenTransition& c) { Insert(transitions_, &c); }
-  void Remove(ScreenTransition& c) { Erase(transitions_, &c); }
-  void Add(WorldText& c) { Insert(worldTexts_, &c); }
-  void Remove(WorldText& c) { Erase(worldTexts_, &c); }
+  void Add(Canvas& c) { AddOnce(canvases_, &c); }
+  void Remove(Canvas& c) { RemoveKeepingOrder(canvases_, &c); }
+  void Add(InputBlock& c) { AddOnce(inputBlocks_, &c); }
+  void Remove(InputBlock& c) { RemoveKeepingOrder(inputBlocks_, &c); }
+  void Add(ScreenTransition& c) { AddOnce(transitions_, &c); }
+  void Remove(ScreenTransition& c) { RemoveKeepingOrder(transitions_, &c); }
+  void Add(WorldText& c) { AddOnce(worldTexts_, &c); }
+  void Remove(WorldText& c) { RemoveKeepingOrder(worldTexts_, &c); }
 
  private:
-  template <class T>
-  static void Insert(std::vector<T*>& list, T* item) {
-    for (T* t : list)
-      if (t == item) return;
-    list.push_back(item);
-  }
-  // Keeps the order: canvases of one sort order draw in the order they went live.
-  template <class T>
-  static void Erase(std::vector<T*>& list, T* item) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-      if (list[i] == item) {
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
-  }
-
+  // RemoveKeepingOrder: canvases of one sort order draw in the order they went live.
   std::vector<Canvas*> canvases_;
   std::vector<InputBlock*> inputBlocks_;
   std::vector<ScreenTransition*> transitions_;

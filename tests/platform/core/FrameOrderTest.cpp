@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,4 +90,37 @@ TEST(FrameOrder, FixedStepsFollowScaledTime) {
   Time::timeScale = 1.6f;
   engine.RunFrames(60, 1.0f / 60.0f);
   EXPECT_EQ(steps(), 80);
+}
+
+// A stalled window or a busy browser hands the engine frames of a second and more: the game
+// takes at most the frame cap of them (times the game speed), so a stall slows the game down
+// instead of replaying it as a burst of steps.
+TEST(FrameOrder, ALongFrameAdvancesTheGameByTheFrameCapAtMost) {
+  g_log.clear();
+  Engine engine;
+  engine.Scenes().Register(0, "steps", [](SceneBuild& b) {
+    b.AddSlice([](Scene& s) { s.System<Recording>(); });
+  });
+  engine.Scenes().LoadScene(0);
+  auto steps = [] {
+    int n = 0;
+    for (auto& l : g_log) n += l == "system-step";
+    g_log.clear();
+    return n;
+  };
+  const float cap = EngineDef{}.maxFrameSec;
+  struct Case {
+    float realDt, timeScale;
+    int steps;
+  };
+  for (auto [realDt, timeScale, want] : {Case{2.0f, 1.0f, 5}, Case{0.3f, 1.0f, 5},
+                                         Case{2.0f, 1.6f, 8}, Case{0.06f, 1.0f, 3}}) {
+    Time::timeScale = timeScale;
+    const double before = Time::time;
+    engine.Frame(realDt);
+    EXPECT_EQ(steps(), want) << realDt << " s at speed " << timeScale;
+    EXPECT_NEAR(Time::time - before, std::min(realDt, cap) * timeScale, 1e-6) << realDt;
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, std::min(realDt, cap)) << realDt;
+  }
+  Time::timeScale = 1.0f;
 }

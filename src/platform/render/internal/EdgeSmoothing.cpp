@@ -6,40 +6,35 @@ namespace dh {
 
 namespace {
 
-const char* kVertex = R"(out vec2 vUv;
-void main() {
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);  // one triangle over the screen
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
+// The neighbours are whole texels, read without filtering (a software rasteriser pays for
+// every filtered read); only the blends along the edge fall between texels. Both sides of a
+// branch cost the same there, so the flat areas' own pixel is chosen at the end.
 const char* kFragment = R"(in vec2 vUv;
 uniform sampler2D uScene;
 uniform vec2 uTexel;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 Texel(ivec2 at, ivec2 top) { return texelFetch(uScene, clamp(at, ivec2(0), top), 0).rgb; }
 void main() {
-  vec3 m = texture(uScene, vUv).rgb;
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 top = textureSize(uScene, 0) - 1;
+  vec3 m = Texel(at, top);
   float lm = Luma(m);
-  float nw = Luma(texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float ne = Luma(texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-  float sw = Luma(texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float se = Luma(texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float nw = Luma(Texel(at + ivec2(-1, -1), top));
+  float ne = Luma(Texel(at + ivec2(1, -1), top));
+  float sw = Luma(Texel(at + ivec2(-1, 1), top));
+  float se = Luma(Texel(at + ivec2(1, 1), top));
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
-  // Flat areas (most of the screen) keep their pixel.
-  if (hi - lo < max(0.04, hi * 0.12)) {
-    fragColor = vec4(m, 1.0);
-    return;
-  }
   vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
   float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
   vec3 a = 0.5 * (texture(uScene, vUv - dir / 6.0).rgb + texture(uScene, vUv + dir / 6.0).rgb);
   vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
   float lb = Luma(b);
-  fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
+  vec3 smoothed = lb < lo || lb > hi ? a : b;
+  // Flat areas (most of the screen) keep their pixel.
+  fragColor = vec4(hi - lo < max(0.04, hi * 0.12) ? m : smoothed, 1.0);
 }
 )";
 
@@ -50,7 +45,7 @@ EdgeSmoothing::~EdgeSmoothing() {
 }
 
 bool EdgeSmoothing::Init() {
-  if (!program_.Build("edge smoothing", kVertex, kFragment)) return false;
+  if (!program_.Build("edge smoothing", kFullViewportVertex, kFragment)) return false;
   program_.Use();
   program_.Set(program_.Location("uScene"), 0);
   texelLoc_ = program_.Location("uTexel");

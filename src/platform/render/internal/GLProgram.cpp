@@ -10,10 +10,11 @@ namespace dh {
 
 namespace {
 
-GLuint Compile(std::string_view name, GLenum stage, const char* source) {
+GLuint Compile(std::string_view name, GLenum stage, const char* defines, const char* source) {
   GLuint shader = glCreateShader(stage);
-  const char* parts[] = {gl::kShaderPreamble, source};
-  glShaderSource(shader, 2, parts, nullptr);
+  // The GL's own version line and precisions first, then the variant's defines.
+  const char* parts[] = {gl::kShaderPreamble, defines, source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,11 +33,12 @@ GLProgram::~GLProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GLProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource) {
+bool GLProgram::Build(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                      const char* defines) {
   if (id_) glDeleteProgram(id_);
   id_ = 0;
-  GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexSource);
-  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+  GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexSource);
+  GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentSource);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

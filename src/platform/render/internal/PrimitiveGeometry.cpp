@@ -8,8 +8,16 @@ namespace {
 
 constexpr float kTau = 6.2831853f;
 constexpr float kPi = 3.14159265f;
-constexpr int kSlices = 20;  // around the Y axis
-constexpr int kStacks = 12;  // pole to pole
+// Slices around the Y axis and stacks from pole to pole of each cut. A cut's edges (a
+// silhouette is made of edges) run at most 5.2% (coarse) and 14% (tiny) of the radius inside
+// the true surface: under half a pixel below the sizes PrimitiveGeometry gives them.
+struct Cut {
+  int slices;
+  int stacks;
+};
+constexpr Cut kFine{20, 12};
+constexpr Cut kCoarse{12, 8};
+constexpr Cut kTiny{8, 4};
 
 std::uint16_t Index(const MeshData& m) { return static_cast<std::uint16_t>(m.vertices.size()); }
 
@@ -49,26 +57,26 @@ MeshData Plane() {
   return m;
 }
 
-glm::vec3 Around(int slice) {
-  const float phi = kTau * float(slice) / float(kSlices);
+glm::vec3 Around(int slice, int slices) {
+  const float phi = kTau * float(slice) / float(slices);
   return {std::cos(phi), 0.0f, std::sin(phi)};
 }
 
 // A round body from the top pole down: ring i lies at polar angle theta[i] on a sphere of
 // radius 0.5 whose centre is lifted by lift[i] along Y (a capsule's two halves are lifted
 // apart, and the strip between its two equator rings is its straight side).
-MeshData Rounded(const std::vector<float>& theta, const std::vector<float>& lift) {
+MeshData Rounded(const std::vector<float>& theta, const std::vector<float>& lift, int slices) {
   MeshData m;
   const int rings = static_cast<int>(theta.size());
   for (int i = 0; i < rings; ++i)
-    for (int j = 0; j <= kSlices; ++j) {
+    for (int j = 0; j <= slices; ++j) {
       const glm::vec3 dir =
-          Around(j) * std::sin(theta[i]) + glm::vec3(0.0f, std::cos(theta[i]), 0.0f);
+          Around(j, slices) * std::sin(theta[i]) + glm::vec3(0.0f, std::cos(theta[i]), 0.0f);
       m.vertices.push_back({dir * 0.5f + glm::vec3(0.0f, lift[i], 0.0f), dir});
     }
-  const int row = kSlices + 1;
+  const int row = slices + 1;
   for (int i = 0; i + 1 < rings; ++i)
-    for (int j = 0; j < kSlices; ++j) {
+    for (int j = 0; j < slices; ++j) {
       const int a = i * row + j, b = (i + 1) * row + j, c = b + 1, d = a + 1;
       // The poles' rings collapse to a point: skip the triangles with no area.
       if (i > 0) Triangle(m, a, d, c);
@@ -77,20 +85,20 @@ MeshData Rounded(const std::vector<float>& theta, const std::vector<float>& lift
   return m;
 }
 
-MeshData Sphere() {
+MeshData Sphere(Cut cut) {
   std::vector<float> theta, lift;
-  for (int i = 0; i <= kStacks; ++i) {
-    theta.push_back(kPi * float(i) / float(kStacks));
+  for (int i = 0; i <= cut.stacks; ++i) {
+    theta.push_back(kPi * float(i) / float(cut.stacks));
     lift.push_back(0.0f);
   }
-  MeshData m = Rounded(theta, lift);
+  MeshData m = Rounded(theta, lift, cut.slices);
   m.boundingRadius = 0.5f;
   return m;
 }
 
-MeshData Capsule() {
+MeshData Capsule(Cut cut) {
   std::vector<float> theta, lift;
-  const int half = kStacks / 2;
+  const int half = cut.stacks / 2;
   for (int i = 0; i <= half; ++i) {
     theta.push_back(kPi * 0.5f * float(i) / float(half));
     lift.push_back(0.5f);
@@ -99,21 +107,22 @@ MeshData Capsule() {
     theta.push_back(kPi * 0.5f + kPi * 0.5f * float(i) / float(half));
     lift.push_back(-0.5f);
   }
-  MeshData m = Rounded(theta, lift);
+  MeshData m = Rounded(theta, lift, cut.slices);
   m.boundingRadius = 1.0f;
   return m;
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(Cut cut) {
   MeshData m;
+  const int slices = cut.slices;
   // The side: its own vertices, so the rim keeps a sharp edge against the caps.
   const int side = Index(m);
-  for (int j = 0; j <= kSlices; ++j) {
-    const glm::vec3 dir = Around(j);
+  for (int j = 0; j <= slices; ++j) {
+    const glm::vec3 dir = Around(j, slices);
     m.vertices.push_back({dir * 0.5f + glm::vec3(0, -1, 0), dir});
     m.vertices.push_back({dir * 0.5f + glm::vec3(0, 1, 0), dir});
   }
-  for (int j = 0; j < kSlices; ++j) {
+  for (int j = 0; j < slices; ++j) {
     const int b0 = side + 2 * j, t0 = b0 + 1, b1 = b0 + 2, t1 = b0 + 3;
     Triangle(m, b0, t0, t1);
     Triangle(m, b0, t1, b1);
@@ -122,8 +131,9 @@ MeshData Cylinder() {
     const glm::vec3 normal(0.0f, y, 0.0f);
     const int center = Index(m);
     m.vertices.push_back({normal, normal});
-    for (int j = 0; j <= kSlices; ++j) m.vertices.push_back({Around(j) * 0.5f + normal, normal});
-    for (int j = 0; j < kSlices; ++j) {
+    for (int j = 0; j <= slices; ++j)
+      m.vertices.push_back({Around(j, slices) * 0.5f + normal, normal});
+    for (int j = 0; j < slices; ++j) {
       const int r0 = center + 1 + j, r1 = r0 + 1;
       if (y > 0.0f)
         Triangle(m, center, r1, r0);
@@ -137,16 +147,19 @@ MeshData Cylinder() {
 
 }  // namespace
 
-MeshData PrimitiveGeometry::Build(PrimitiveMesh mesh) {
+MeshData PrimitiveGeometry::Build(PrimitiveMesh mesh, MeshDetail detail) {
+  const Cut cut = detail == MeshDetail::Tiny     ? kTiny
+                  : detail == MeshDetail::Coarse ? kCoarse
+                                                 : kFine;
   switch (mesh) {
     case PrimitiveMesh::Box:
       return Box();
     case PrimitiveMesh::Cylinder:
-      return Cylinder();
+      return Cylinder(cut);
     case PrimitiveMesh::Sphere:
-      return Sphere();
+      return Sphere(cut);
     case PrimitiveMesh::Capsule:
-      return Capsule();
+      return Capsule(cut);
     case PrimitiveMesh::Plane:
       return Plane();
   }

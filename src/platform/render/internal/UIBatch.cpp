@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "platform/render/internal/GlyphAtlas.h"
 #include "platform/render/internal/Palette.h"
@@ -49,6 +50,10 @@ void main() {
 }
 )";
 
+// Three variants by SHAPES, each drawing only what it must: a software rasteriser runs every
+// branch of a shader for every pixel, so the plain shapes (most of the screen) must not pay
+// for the rare ones. 0: rectangles, rounded rectangles, circles, rings, the transition's
+// hole, with the straight fills; 1: glyphs, with the straight fills; 2: everything.
 const char* kFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -61,6 +66,7 @@ out vec4 fragColor;
 
 float Cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // d: signed distance in pixels
 
+#if SHAPES == 2
 float Triangle(vec2 p, float r) {
   const float k = 1.7320508;
   p.x = abs(p.x) - r;
@@ -96,6 +102,7 @@ float Padlock(vec2 p) {
   float keyhole = min(length(p - vec2(0.0, -0.22)) - 0.14, Box(p - vec2(0.0, -0.44), vec2(0.06, 0.2), 0.0));
   return max(min(body, shackle), -keyhole);
 }
+#endif
 
 void main() {
   vec2 fc = gl_FragCoord.xy;
@@ -107,13 +114,19 @@ void main() {
     if ((reversed ? 1.0 - vLocal.x : vLocal.x) > vFill.y) discard;
   } else if (method == 2) {
     if ((reversed ? 1.0 - vLocal.y : vLocal.y) > vFill.y) discard;
-  } else if (method == 3) {
+  }
+#if SHAPES == 2
+  else if (method == 3) {
     vec2 d = vLocal - 0.5;
     float t = atan(d.x, d.y) / 6.2831853;  // clockwise from twelve o'clock
     if (t < 0.0) t += 1.0;
     if ((reversed ? 1.0 - t : t) > vFill.y) discard;
   }
+#endif
 
+#if SHAPES == 1
+  float cover = texture(uAtlas, vUv).r;
+#else
   int kind = int(vShape.x + 0.5);
   vec2 halfSize = vSize * 0.5;
   vec2 p = vLocal * vSize - halfSize;
@@ -129,7 +142,11 @@ void main() {
   } else if (kind == 3) {
     float l = length(e);
     cover = Cover(max(l - 1.0, (1.0 - vShape.y) - l) * unit);
-  } else if (kind == 4) {
+  } else if (kind == 7) {
+    cover = Cover(vShape.y - length(p));
+  }
+#if SHAPES == 2
+  else if (kind == 4) {
     float c = cos(vShape.y), s = sin(vShape.y);
     vec2 r = vec2(c * e.x + s * e.y, -s * e.x + c * e.y);
     cover = Cover(Triangle(r + vec2(0.0, 0.2), 0.95) * unit);
@@ -137,16 +154,34 @@ void main() {
     cover = Cover(Star(e, vShape.y, vShape.z) * unit);
   } else if (kind == 6) {
     cover = texture(uAtlas, vUv).r;
-  } else if (kind == 7) {
-    cover = Cover(vShape.y - length(p));
   } else if (kind == 8) {
     cover = Cover(Padlock(e) * unit);
   }
+#endif
+#endif
   float alpha = vColor.a * cover;
   if (alpha <= 0.002) discard;
   fragColor = vec4(vColor.rgb, alpha);
 }
 )";
+
+// The variant that draws a quad of a shape kind and fill method.
+std::size_t VariantFor(int kind, FillMethod fill) {
+  if (fill != FillMethod::None && fill != FillMethod::Horizontal && fill != FillMethod::Vertical)
+    return 2;
+  switch (kind) {
+    case kSolid:
+    case kRounded:
+    case kCircle:
+    case kRing:
+    case kHole:
+      return 0;
+    case kGlyph:
+      return 1;
+    default:
+      return 2;
+  }
+}
 
 // A whole picture's corners in its own 0..1 square, and no atlas coordinates.
 constexpr glm::vec2 kWhole[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
@@ -197,10 +232,13 @@ UIBatch::~UIBatch() {
 }
 
 bool UIBatch::Init() {
-  if (!program_.Build("ui", kVertex, kFragment)) return false;
-  program_.Use();
-  program_.Set(program_.Location("uAtlas"), 0);
-  screenLoc_ = program_.Location("uScreen");
+  for (std::size_t v = 0; v < kVariants; ++v) {
+    const std::string defines = "#define SHAPES " + std::to_string(v) + "\n";
+    if (!programs_[v].Build("ui", kVertex, kFragment, defines.c_str())) return false;
+    programs_[v].Use();
+    programs_[v].Set(programs_[v].Location("uAtlas"), 0);
+    screenLocs_[v] = programs_[v].Location("uScreen");
+  }
 
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
@@ -231,12 +269,14 @@ bool UIBatch::Init() {
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   vertices_.reserve(4096);
+  runs_.reserve(256);
   return true;
 }
 
 void UIBatch::Begin(int screenW, int screenH) {
   screen_ = {float(std::max(screenW, 1)), float(std::max(screenH, 1))};
   vertices_.clear();
+  runs_.clear();
   quads_ = 0;
   drawCalls_ = 0;
 }
@@ -246,9 +286,27 @@ void UIBatch::Quad(const glm::vec2 pos[4], const glm::vec2 uv[4], const glm::vec
                    const UIFill& fill, const UIRect& clip) {
   const glm::vec3 f(float(int(fill.method)), fill.amount, fill.reversed ? 1.0f : 0.0f);
   const glm::vec4 c = ClipOf(clip);
+  const std::size_t quad = vertices_.size() / 4;
   for (int i = 0; i < 4; ++i)
     vertices_.push_back({pos[i], uv[i], local[i], color, shape, size, f, c});
+  const std::size_t variant = VariantFor(int(shape.x + 0.5f), fill.method);
   ++quads_;
+  // An opaque plain rectangle standing upright is a scissored clear: a software rasteriser
+  // fills that at memory speed, where blending and shading cost per pixel (a menu's
+  // backdrop is a whole screen of it). Its pixels are those whose centres lie inside both
+  // the rectangle and the clip, as the shader keeps them.
+  const bool upright = pos[0].y == pos[1].y && pos[1].x == pos[2].x && pos[2].y == pos[3].y &&
+                       pos[3].x == pos[0].x && pos[2].x > pos[0].x && pos[2].y > pos[0].y;
+  if (upright && int(shape.x + 0.5f) == kSolid && color.a >= 1.0f &&
+      fill.method == FillMethod::None) {
+    const glm::vec2 lo = glm::ceil(glm::max(pos[0], clip.min) - 0.5f);
+    const glm::vec2 hi = glm::min(glm::ceil(pos[2] - 0.5f), glm::floor(clip.Max() - 0.5f) + 1.0f);
+    if (hi.x > lo.x && hi.y > lo.y)
+      runs_.push_back({kFillRun, quad, 1, glm::ivec4(glm::ivec2(lo), glm::ivec2(hi - lo)), color});
+    return;
+  }
+  if (runs_.empty() || runs_.back().variant != variant) runs_.push_back({variant, quad, 0});
+  ++runs_.back().count;
 }
 
 void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
@@ -412,15 +470,23 @@ void UIBatch::AddRect(const UIRect& r, const glm::vec4& color) {
        UIRect{{0, 0}, screen_});
 }
 
+bool UIBatch::StartsByCovering(int screenW, int screenH) const {
+  return !runs_.empty() && runs_[0].variant == kFillRun &&
+         runs_[0].fill == glm::ivec4(0, 0, screenW, screenH);
+}
+
 void UIBatch::Flush(unsigned atlasTexture) {
   if (vertices_.empty()) return;
-  program_.Use();
-  program_.Set(screenLoc_, screen_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  for (std::size_t v = 0; v < kVariants; ++v) {
+    programs_[v].Use();
+    programs_[v].Set(screenLocs_[v], screen_);
+  }
   const std::size_t total = vertices_.size() / 4;
+  std::size_t run = 0;
   for (std::size_t first = 0; first < total; first += kMaxQuads) {
     const std::size_t n = std::min(kMaxQuads, total - first);
     // Orphaning the buffer keeps the driver from waiting on the previous draw.
@@ -428,11 +494,29 @@ void UIBatch::Flush(unsigned atlasTexture) {
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n * 4 * sizeof(Vertex)),
                     vertices_.data() + first * 4);
-    glDrawElements(GL_TRIANGLES, GLsizei(n * 6), GL_UNSIGNED_INT, nullptr);
-    ++drawCalls_;
+    // The runs' parts in this share of the buffer, in order.
+    for (; run < runs_.size(); ++run) {
+      const Run& r = runs_[run];
+      const std::size_t from = std::max(r.first, first),
+                        to = std::min(r.first + r.count, first + n);
+      if (from < to && r.variant == kFillRun) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.fill.x, r.fill.y, r.fill.z, r.fill.w);
+        glClearColor(r.color.r, r.color.g, r.color.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+      } else if (from < to) {
+        programs_[r.variant].Use();
+        glDrawElements(GL_TRIANGLES, GLsizei((to - from) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>((from - first) * 6 * sizeof(std::uint32_t)));
+        ++drawCalls_;
+      }
+      if (r.first + r.count > first + n) break;  // goes on in the next share
+    }
   }
   glBindVertexArray(0);
   vertices_.clear();
+  runs_.clear();
 }
 
 }  // namespace dh

@@ -44,8 +44,10 @@ struct UIFill {
 
 // Collects the 2D quads of a frame - rectangles, procedural pictures, glyphs, the screen
 // transition - in screen pixels (origin bottom-left), and draws them in the order added in
-// as few calls as possible. Shapes are drawn as distance fields in the fragment shader, so
-// every size stays sharp and nothing but the glyph atlas is a texture.
+// as few calls as possible: one per run of quads that the same shader variant draws (plain
+// shapes, glyphs, the rare costly shapes and round fills). Shapes are drawn as distance
+// fields in the fragment shader, so every size stays sharp and nothing but the glyph atlas
+// is a texture.
 class UIBatch {
  public:
   UIBatch() = default;
@@ -70,6 +72,9 @@ class UIBatch {
 
   // Draws what was added since the last flush (blending is the caller's).
   void Flush(unsigned atlasTexture);
+  // Whether the first thing added is an opaque rectangle over the whole screen (what lay
+  // there before need not be drawn).
+  bool StartsByCovering(int screenW, int screenH) const;
   std::size_t QuadCount() const { return quads_; }
   // Draw calls issued since Begin.
   int DrawCalls() const { return drawCalls_; }
@@ -96,8 +101,19 @@ class UIBatch {
   void Glyphs(GlyphAtlas& atlas, std::string_view text, const TextBox& box, const TextStyle& style,
               glm::vec4 color, glm::vec2 shift, const UIRect& clip, const UIFill* fill);
 
-  GLProgram program_;
-  int screenLoc_ = -1;
+  // Quads in a row that one variant draws, or one opaque rectangle filled by a clear.
+  struct Run {
+    std::size_t variant;  // kFillRun: a clear of `fill`
+    std::size_t first, count;
+    glm::ivec4 fill{0};  // x, y, width, height in pixels
+    glm::vec4 color{0.0f};
+  };
+  static constexpr std::size_t kVariants = 3;
+  static constexpr std::size_t kFillRun = kVariants;
+
+  GLProgram programs_[kVariants];
+  int screenLocs_[kVariants] = {-1, -1, -1};
+  std::vector<Run> runs_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<Vertex> vertices_;
   glm::vec2 screen_{1.0f};
