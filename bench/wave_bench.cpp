@@ -155,7 +155,7 @@ void BM_WaveFrame_FallenRagdolls(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
   state.counters["fallen"] = double(f.gc->WaveZombies().size());
-  state.counters["bodies"] = double(physics.BodiesTakingPart());
+  state.counters["bodies_and_statics"] = double(physics.BodiesTakingPart());
   state.counters["bodies_resting"] = double(physics.BodiesResting());
 }
 
