@@ -2,7 +2,8 @@
 // standing car, the main weapon and all eight card weapons mounted and firing, projectile and
 // hit-effect pools busy. Microseconds of a frame (logic and physics; nothing is drawn) and
 // heap allocations per frame, with the share of the frame the physics step and the
-// projectiles' path tests take.
+// projectiles' path tests take. And the same wave knocked down at once, its ragdolls lying
+// where they fell, with their resting bones out of the physics step and kept in it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenManager.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
@@ -37,12 +39,13 @@ struct WaveFight {
   GameController* gc = nullptr;
   CarMovement* car = nullptr;
 
-  void Load() {
+  void Load(bool bonesRest = true) {
     SaveDataManager::ResetToDefaults();
     SaveDataManager::isVibrationOn = false;
     Random::InitState(1);
     auto content = std::make_shared<RunContent>(
         RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+    content->zombieRig.boneBody.restOutOfStep = bonesRest;
     engine.Scenes().Register(1, "run", [content](SceneBuild& b) {
       BuildRunScene(b, RunSceneOptions{.content = content});
     });
@@ -125,7 +128,44 @@ void BM_WaveFrame_LastWaveWeaponsOff(benchmark::State& state) {
   for (auto _ : state) f.engine.Frame(kDt);
 }
 
+// The last wave knocked down together, weapons off, the fallen left lying (their return to the
+// pool stopped) once they have settled: a frame of the fight's aftermath with the ragdolls'
+// resting bones out of the step (range 1, as the game builds them) or kept in it, asleep
+// (range 0).
+void BM_WaveFrame_FallenRagdolls(benchmark::State& state) {
+  Log::SetQuiet(true);
+  WaveFight f;
+  f.Load(state.range(0) != 0);
+  f.StartLastWave();
+  f.car->DisableAllWeapons(false);
+  f.engine.RunFrames(6 * 60, kDt);  // what was in flight has landed
+  // The wave's watch would end the wave once all are down and move on to the puzzle.
+  f.gc->StopAllRoutines();
+  for (ZombieController* z : f.gc->WaveZombies()) {
+    z->EnableRagdoll();
+    z->StopAllRoutines();
+  }
+  f.engine.RunFrames(5 * 60, kDt);  // fallen and settled
+  auto& physics = f.engine.ActiveScene()->System<PhysicsWorld>();
+  std::uint64_t allocs = 0;
+  for (auto _ : state) {
+    auto before = bench::AllocationCount();
+    f.engine.Frame(kDt);
+    allocs += bench::AllocationCount() - before;
+  }
+  state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
+  state.counters["fallen"] = double(f.gc->WaveZombies().size());
+  state.counters["bodies_and_statics"] = double(physics.BodiesTakingPart());
+  state.counters["bodies_resting"] = double(physics.BodiesResting());
+}
+
 }  // namespace
 
 BENCHMARK(BM_WaveFrame_LastWaveNineWeapons)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 BENCHMARK(BM_WaveFrame_LastWaveWeaponsOff)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_WaveFrame_FallenRagdolls)
+    ->ArgName("rest")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1800);

@@ -94,11 +94,13 @@ shot garage level3 1 --menu-tab garage --screenshot-at menu+1
 shot upgrades level3 1 --menu-tab tree --screenshot-at menu+1
 shot settings level3 1 --menu-tab settings --screenshot-at menu+1
 # A level-1 run as the bot plays it: the drive, the puzzle waiting for its tap and its balls
-# falling, the card offer, a wave fight, the boss of the last wave, the won run's panel.
+# falling, the card offer, a wave announced as it comes, a wave fight, the boss of the last
+# wave, the won run's panel.
 shot drive new 1 --scene run --screenshot-at drive+4
 shot puzzle new 1 --scene run --screenshot-at puzzle+1
 shot puzzle-drop new 1 --autoplay --screenshot-at drop+1
 shot offer new 1 --autoplay --screenshot-at offer+0.5
+shot wave new 1 --autoplay --screenshot-at fight+1
 shot fight new 1 --autoplay --screenshot-at fight+12
 shot boss new 1 --autoplay --screenshot-at boss+0.5
 shot win new 1 --autoplay --screenshot-at win+1.5

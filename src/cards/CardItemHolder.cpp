@@ -23,6 +23,7 @@ void CardItemHolder::SetMyData(dh::PictureId sprite, std::string_view descriptio
     Description->SetText(wrapped_);
   }
   myPrice = price;
+  if (PriceIcon) PriceIcon->SetColor(glm::vec4(1.0f, 1.0f, 1.0f, price == 0 ? 0.0f : 1.0f));
   if (!PriceText) return;
   if (price == 0)
     PriceText->SetText("FREE");

@@ -22,6 +22,7 @@ class CardItemHolder : public dh::Component {
   dh::Image* ItemIcon = nullptr;
   dh::Text* Description = nullptr;
   dh::Text* PriceText = nullptr;
+  dh::Image* PriceIcon = nullptr;  // the ball beside the price, hidden while it is free
   std::shared_ptr<CardData> myCurrentCard;
   WeaponController* AttachedWeapon = nullptr;
   int myPrice = -99;

@@ -24,9 +24,25 @@
 void Multiplier::OnCreate() {
   // A gate handles at most every ball of the pool once per puzzle.
   myBalls.reserve(GameManager::kPoolSize);
+  made_.reserve(8);
 }
 
-void Multiplier::OnEnable() { ActivateMovement(); }
+void Multiplier::OnEnable() {
+  // A layout comes back puzzles later: its old tally goes.
+  ballsMade = 0;
+  ShowMade();
+  ActivateMovement();
+}
+
+void Multiplier::ShowMade() {
+  if (!MadeText) return;
+  made_.clear();
+  if (ballsMade > 0) {
+    made_ += '+';
+    AppendNumber(made_, ballsMade);
+  }
+  MadeText->SetText(made_);
+}
 
 void Multiplier::OnStart() {
   if (!ValueText) return;
@@ -93,7 +109,9 @@ void Multiplier::OnTriggerEnter2D(dh::Collider2D& other) {
     made->GetObject().SetActive(true);
     dh::Tweens::Scale(t, glm::vec3(0.4f), 0.1f).SetEase(dh::Ease::Linear);
     ++gm->ballsMultiplied;
+    ++ballsMade;
   }
+  ShowMade();
 }
 
 void Multiplier::PlaySFX() {
@@ -119,7 +137,11 @@ dh::Routine Multiplier::PlayHaptics() {
   canPlayHaptic = true;
 }
 
-void Multiplier::ClearLists() { myBalls.clear(); }
+void Multiplier::ClearLists() {
+  myBalls.clear();
+  ballsMade = 0;
+  ShowMade();
+}
 
 void Multiplier::RemoveItem(dh::SceneObject* item) {
   auto it = std::find(myBalls.begin(), myBalls.end(), item);

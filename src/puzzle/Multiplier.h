@@ -26,6 +26,10 @@ class Multiplier : public dh::Component, public MultiplierTunables {
   float timer = 0.0f;
   bool canPlaySFX = true;
   int dir = 0;
+  // The balls this gate has made in this puzzle, shown as "+N" under its label so that a gate
+  // visibly adds to the drop (an "x1" gate's new ball falls where the old one does).
+  int ballsMade = 0;
+  dh::WorldText* MadeText = nullptr;
 
   void OnCreate() override;
   // The sweep starts each time the gate's layout is picked.
@@ -48,6 +52,8 @@ class Multiplier : public dh::Component, public MultiplierTunables {
   void PlayHaptic();
   dh::Routine PlayHaptics();
   bool Handled(const dh::SceneObject* ball) const;
+  void ShowMade();
 
   std::string label_;
+  std::string made_;
 };

@@ -70,6 +70,23 @@ void CanvasWinLoseHolder::DisableRewardLoseButton() {
   if (LoseDoubleReward) LoseDoubleReward->SetActive(false);
 }
 
+void CanvasWinLoseHolder::GaveUpLines(int wave, int lastWave, std::string& out) {
+  out = "You gave up on wave ";
+  AppendNumber(out, wave);
+  out += " of ";
+  AppendNumber(out, lastWave);
+  out += ".\nThis run earns no coins,\nno gas and no experience.";
+}
+
+void CanvasWinLoseHolder::ShowGaveUp(int wave, int lastWave) {
+  if (GaveUpText) {
+    std::string text;
+    GaveUpLines(wave, lastWave, text);
+    GaveUpText->SetText(text);
+  }
+  if (GaveUpNote) GaveUpNote->SetActive(true);
+}
+
 void CanvasWinLoseHolder::ShowItems() {
   if (!Item01) return;
   // A zero-length fade with a delay: the rows wait on game time, so after giving up while

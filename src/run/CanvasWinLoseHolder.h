@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/tween/AnimationCurve.h"
 
@@ -30,6 +32,9 @@ class CanvasWinLoseHolder : public dh::Component {
   const dh::AudioClip* DefeatClip = nullptr;
   dh::AnimationCurve ease;
   dh::Text* LevelText = nullptr;
+  // Given up, the rows never come: this says what the run ended without.
+  dh::SceneObject* GaveUpNote = nullptr;
+  dh::Text* GaveUpText = nullptr;
 
   // LevelText shows the player's level.
   void UpdateLevelText();
@@ -40,6 +45,10 @@ class CanvasWinLoseHolder : public dh::Component {
   void ShowYouWin();
   void ShowYouLose();
   void DisableRewardLoseButton();
+  // Shows the give-up note: the wave the run stopped on, of `lastWave`, and that it earns nothing.
+  void ShowGaveUp(int wave, int lastWave);
+  // The note's text for giving up on `wave` of `lastWave`.
+  static void GaveUpLines(int wave, int lastWave, std::string& out);
 
  private:
   // The rows appear half a second later (game time), staggered.

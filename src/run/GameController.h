@@ -149,6 +149,8 @@ class GameController : public dh::Component, public GameControllerTunables {
   // A card slot's buy control: buys the slot's card, or refuses for lack of balls.
   void AssignItemIconToLastFreeItemHolder(CardItemHolder* holder);
   void DropEyeOnKill();
+  // Whether the run's balls cover `price`: a purchase or a reroll is refused otherwise.
+  bool CanAfford(int price) const { return ballsCount - price >= 0; }
   void PlayCoinSFX();
   void PlayNegativeSFX();
   // What the headless report counts of the offer (not game state).
@@ -167,6 +169,10 @@ class GameController : public dh::Component, public GameControllerTunables {
   void UpdateWaveCount();
   // The zombies the running wave placed (each once).
   const std::vector<ZombieController*>& WaveZombies() const { return waveZombies_; }
+  // How many waves have placed their zombies in this run (the HUD announces each as it rises).
+  int WavesPlaced() const { return wavesPlaced_; }
+  // From closing the offer to the wave's last zombie.
+  bool WaveOn() const { return waveOn_; }
   int kills = 0;          // report: wave kills counted
   int wavesCleared = 0;   // report: waves whose last zombie fell
   int zombiesLost = 0;    // report: wave zombies that left the fight without being killed
@@ -224,4 +230,5 @@ class GameController : public dh::Component, public GameControllerTunables {
   std::vector<ZombieController*> picked_;
   std::vector<ZombieController*> watched_;
   bool waveOn_ = false;  // from closing the offer to the wave's last zombie
+  int wavesPlaced_ = 0;
 };

@@ -91,7 +91,7 @@ void GameController::RandomizeUpgradeCards() {
 }
 
 void GameController::RandomizeCardsWithPrice(int price) {
-  if (ballsCount - price < 0) {
+  if (!CanAfford(price)) {
     PlayNegativeSFX();
   } else {
     PlayCoinSFX();
@@ -106,7 +106,7 @@ void GameController::RandomizeCardsWithPrice(int price) {
 void GameController::AssignItemIconToLastFreeItemHolder(CardItemHolder* holder) {
   // An empty slot (a pool smaller than the panel) has nothing to sell.
   if (PickedItemHolders.empty() || !holder || !holder->myCurrentCard) return;
-  if (ballsCount - holder->myPrice < 0) {
+  if (!CanAfford(holder->myPrice)) {
     PlayNegativeSFX();
     return;
   }

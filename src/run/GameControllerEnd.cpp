@@ -149,6 +149,7 @@ dh::Routine GameController::ShowLosePanelOnly() {
   if (CanvasHolder) {
     CanvasHolder->ShowYouLose();
     CanvasHolder->DisableRewardLoseButton();
+    CanvasHolder->ShowGaveUp(waveValue, WinWave);
   }
   co_await dh::WaitRealtime{0.3f};
   FinishResultPanel();

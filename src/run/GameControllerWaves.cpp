@@ -71,6 +71,11 @@ void GameController::AnimateAllHUDSBack() {
         AnchorStartHUD_STATS.x, 0.6f)
         .SetEase(dh::Ease::OutBack);
   }
+  // The wave's title comes back with the HUD: the fight shows which wave it is.
+  if (dh::UIGroup* group = CGWaveText)
+    dh::Tweens::To<float>(
+        group, &group->GetObject(), [group] { return group->Alpha(); },
+        [group](float a) { group->SetAlpha(a); }, 1.0f, 0.3f);
   isDrive = false;
   if (Car) Car->SetRigidbodyToKinematic(true);
   waveOn_ = true;
@@ -113,6 +118,7 @@ dh::Routine GameController::SpawnZombieWave() {
     AddWaveZombies(picked_);
   }
   zombiesToKill = static_cast<int>(waveZombies_.size());
+  ++wavesPlaced_;
   if (w >= 2) zm->IncreaseZombiesHpBasedOnWave();
 
   // Placement: a 15 x 15 square centred 45 ahead of the car.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cards/AffordableLook.h"
 #include "cards/CardItemHolder.h"
 #include "cards/PickedItemHolder.h"
 #include "game/GamePalette.h"
@@ -17,6 +18,7 @@
 #include "run/GameController.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
+#include "scenes/RunPictures.h"
 
 using dh::SceneObject;
 using namespace scenebuild;
@@ -25,16 +27,23 @@ namespace {
 
 const glm::vec2 kMiddle{0.5f, 0.5f};
 
+const glm::vec4 kCardFace{0.17f, 0.19f, 0.25f, 1.0f};
+const glm::vec4 kRerollFace{0.2f, 0.45f, 0.75f, 1.0f};
+
 struct Pictures {
-  dh::PictureId star, ball, question;
+  dh::PictureId star, ball, question, iconFrame;
 };
 
 Pictures RegisterPictures() {
   Pictures p;
   p.star = dh::PictureLibrary::Register(
       "card.star", dh::PictureDef{.shape = dh::PictureShape::Star, .color = glm::vec4(1.0f)});
-  p.ball = dh::PictureLibrary::Register(
-      "card.ball", dh::PictureDef{.shape = dh::PictureShape::Circle, .color = GamePalette::kGold});
+  // Prices are in balls: the puzzle's ball, not the menu's coin.
+  p.ball = RunPictures::Register().ball;
+  p.iconFrame = dh::PictureLibrary::Register(
+      "card.iconFrame", dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
+                                       .color = {0.26f, 0.28f, 0.36f, 1.0f},
+                                       .cornerRadius = 0.18f});
   p.question = dh::PictureLibrary::Register(
       "card.question", dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
                                       .color = {0.25f, 0.27f, 0.32f, 1.0f},
@@ -62,14 +71,16 @@ dh::Button& ButtonBox(dh::Scene& s, SceneObject& parent, const char* name, glm::
 CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm::vec2 pos,
                               glm::vec2 size, const Pictures& pics) {
   const int stars = b.content->offer.stars;
-  dh::Button& buy = ButtonBox(s, panel, "CardSlot", pos, size, {0.17f, 0.19f, 0.25f, 1.0f});
+  dh::Button& buy = ButtonBox(s, panel, "CardSlot", pos, size, kCardFace);
   SceneObject& card = buy.GetObject();
   CardItemHolder& holder = card.Add<CardItemHolder>();
 
   const float icon = std::min(size.y - 50.0f, 210.0f);
   const float left = -size.x * 0.5f;
+  SceneObject& frame = Box(s, card, "IconFrame", {left + 30.0f + icon * 0.5f, 0.0f}, {icon, icon},
+                           dh::ImageDef{.picture = pics.iconFrame, .raycastTarget = false});
   SceneObject& iconObj = Box(s, card, "ItemIcon", {left + 30.0f + icon * 0.5f, 0.0f},
-                             {icon, icon}, dh::ImageDef{.raycastTarget = false});
+                             glm::vec2(icon * 0.8f), dh::ImageDef{.raycastTarget = false});
   holder.ItemIcon = iconObj.Get<dh::Image>();
 
   const float textLeft = left + 60.0f + icon;
@@ -89,13 +100,23 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
   }
 
   const float right = size.x * 0.5f;
-  Box(s, card, "BallIcon", {right - 250.0f, -size.y * 0.25f}, {44, 44},
-      dh::ImageDef{.picture = pics.ball, .raycastTarget = false});
+  holder.PriceIcon = Box(s, card, "BallIcon", {right - 250.0f, -size.y * 0.25f}, {48, 48},
+                         dh::ImageDef{.picture = pics.ball, .raycastTarget = false})
+                         .Get<dh::Image>();
   SceneObject& price = UiObject(s, "PriceText", card);
   Rect(price, kMiddle, {right - 130.0f, -size.y * 0.25f}, {180, 60});
   holder.PriceText = &price.Add<dh::Text>(dh::TextDef{
-      .text = "FREE", .fontSize = 52.0f, .color = GamePalette::kGold, .alignment = dh::TextAlignment::MiddleLeft,
+      .text = "FREE", .fontSize = 52.0f, .color = GamePalette::kBall, .alignment = dh::TextAlignment::MiddleLeft,
       .bold = true});
+
+  AffordableLook& look = card.Add<AffordableLook>();
+  look.card = &holder;
+  look.face = card.Get<dh::Image>();
+  look.faceColor = kCardFace;
+  look.shortFaceColor = kCardFace * glm::vec4(0.7f, 0.7f, 0.7f, 1.0f);
+  look.dimImages = {holder.ItemIcon, frame.Get<dh::Image>()};
+  look.dimTexts = {holder.Description};
+  look.priceText = holder.PriceText;
 
   GameController* gc = b.gc;
   CardItemHolder* h = &holder;
@@ -137,12 +158,21 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   const int price = b.content->offer.rerollPrice;
   dh::Button& reroll =
       ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * kControlShare, 130},
-                {0.2f, 0.45f, 0.75f, 1.0f});
-  Label(s, reroll.GetObject(), "Caption", kMiddle, {-60, 0}, {260, 80}, "REROLL", 50);
-  Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {40, 40},
+                kRerollFace);
+  dh::Text& caption =
+      Label(s, reroll.GetObject(), "Caption", kMiddle, {-60, 0}, {260, 80}, "REROLL", 50);
+  Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {44, 44},
       dh::ImageDef{.picture = pics.ball, .raycastTarget = false});
-  Label(s, reroll.GetObject(), "RerollPrice", kMiddle, {160, 0}, {100, 70},
-        std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
+  dh::Text& priceText =
+      Label(s, reroll.GetObject(), "RerollPrice", kMiddle, {160, 0}, {100, 70},
+            std::to_string(price).c_str(), 46, dh::TextAlignment::MiddleLeft, GamePalette::kBall);
+  AffordableLook& look = reroll.GetObject().Add<AffordableLook>();
+  look.price = price;
+  look.face = reroll.GetObject().Get<dh::Image>();
+  look.faceColor = kRerollFace;
+  look.dimTexts = {&caption};
+  look.dim = 0.6f;
+  look.priceText = &priceText;
   GameController* g = &gc;
   reroll.AddListener([g, price] { g->RandomizeCardsWithPrice(price); });
   b.rerollButton = &reroll;

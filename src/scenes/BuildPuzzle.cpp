@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/GamePalette.h"
 #include "game/GameTags.h"
 #include "puzzle/BallHolder.h"
 #include "puzzle/DisableBall.h"
@@ -81,6 +82,10 @@ void BuildGate(Scene& s, SceneObject& layout, const PuzzleContent::Gate& g, Mult
   m.TextObject = &label;
   m.ValueText = &label.Add<dh::WorldText>(
       dh::WorldTextDef{.text = "x", .fontSize = 0.55f, .bold = true, .offset = {0, 0, -0.1f}});
+  // Under the plate, the balls it has made so far.
+  SceneObject& made = MakeEmpty(s, "MadeText", &gate, {0.0f, -0.7f, -0.2f}, kLayer);
+  m.MadeText = &made.Add<dh::WorldText>(dh::WorldTextDef{
+      .text = "", .fontSize = 0.6f, .color = GamePalette::kBall, .bold = true});
   out = &m;
 }
 
@@ -160,7 +165,7 @@ BallHolder& MakeBall(Scene& s) {
                                                        .maxPoints = 16});
   SceneObject& v1 = MakeEmpty(s, "Visual01", &ball, {}, kLayer);
   v1.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Sphere,
-                                               .material = Flat({1.0f, 0.8f, 0.15f})});
+                                               .material = Flat(glm::vec3(GamePalette::kBall))});
   SceneObject& v2 = MakeEmpty(s, "Visual02", &ball, {-0.15f, 0.15f, -0.4f}, kLayer);
   v2.Add<dh::MeshRenderer>(dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Sphere,
                                                .material = Flat({1.0f, 0.97f, 0.8f}),

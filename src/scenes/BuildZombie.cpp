@@ -75,7 +75,7 @@ void AddBoneBody(SceneObject& o, const Rig& rig, const Rig::Bone& bone) {
                                         .sleepSpeed = rig.boneBody.sleepSpeed,
                                         .sleepAngularSpeed = rig.boneBody.sleepAngularSpeed,
                                         .sleepDelaySec = rig.boneBody.sleepDelaySec,
-                                        .restOutOfStep = true});
+                                        .restOutOfStep = rig.boneBody.restOutOfStep});
 }
 
 void AddBoneCollider(SceneObject& o, const Rig::Bone& bone) {

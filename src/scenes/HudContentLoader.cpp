@@ -34,19 +34,36 @@ HudContent HudContentLoader::Read(const nlohmann::ordered_json& json) {
   ContentNode root(json, kFile);
   ContentNode top = root.Object("topBar");
   h.topBar = ReadBox(top);
+  h.ballsIcon = ReadBox(top.Object("ballsIcon"));
   h.ballsText = ReadLabel(top.Object("ballsText"));
+  h.ballsCaption = ReadLabel(top.Object("ballsCaption"));
+  h.distanceRow = ReadBox(top.Object("distanceRow"));
   h.distanceSlider = ReadBar(top.Object("distanceSlider"));
+  h.flagIcon = ReadBox(top.Object("flagIcon"));
+  h.distanceCaption = ReadLabel(top.Object("distanceCaption"));
   h.distanceText = ReadLabel(top.Object("distanceText"));
+  h.fightRow = ReadBox(top.Object("fightRow"));
+  h.skullIcon = ReadBox(top.Object("skullIcon"));
+  h.fightSlider = ReadBar(top.Object("fightSlider"));
+  h.fightText = ReadLabel(top.Object("fightText"));
 
   ContentNode wave = root.Object("wave");
   h.wave = ReadBox(wave);
   h.waveTitle = ReadLabel(wave.Object("title"));
-  h.waveNumber = ReadLabel(wave.Object("number"));
+  h.waveNote = ReadLabel(wave.Object("note"));
+
+  ContentNode banner = root.Object("waveBanner");
+  h.waveBanner = ReadBox(banner);
+  h.bannerTitle = ReadLabel(banner.Object("title"));
+  h.bannerFinalColor = glm::vec4(banner.Vec3In("finalColor", 0.0f, 1.0f), 1.0f);
+  h.bannerSubtitle = ReadLabel(banner.Object("subtitle"));
 
   ContentNode stats = root.Object("stats");
   h.stats = ReadBox(stats);
+  h.hpIcon = ReadBox(stats.Object("hpIcon"));
   h.hpSlider = ReadBar(stats.Object("hpSlider"));
   h.healthText = ReadLabel(stats.Object("healthText"));
+  h.fuelIcon = ReadBox(stats.Object("fuelIcon"));
   h.fuelSlider = ReadBar(stats.Object("fuelSlider"));
   h.fuelText = ReadLabel(stats.Object("fuelText"));
   h.lowFuel = ReadLabel(stats.Object("lowFuel"));
@@ -56,6 +73,15 @@ HudContent HudContentLoader::Read(const nlohmann::ordered_json& json) {
   h.slotColor = ReadColor(items.Object("slots"));
 
   h.offer = ReadBox(root.Object("offer"));
+
+  ContentNode puzzle = root.Object("puzzle");
+  h.puzzleTotals = ReadBox(puzzle.Object("totals"));
+  h.puzzleHeartIcon = ReadBox(puzzle.Object("heartIcon"));
+  h.puzzleHpText = ReadLabel(puzzle.Object("hpText"));
+  h.puzzleBallIcon = ReadBox(puzzle.Object("ballIcon"));
+  h.puzzleBallsText = ReadLabel(puzzle.Object("ballsText"));
+  h.tapHint = ReadBar(puzzle.Object("tapHint"));
+  h.tapText = ReadLabel(puzzle.Object("tapText"));
 
   tunable::Read(root, h);
   ContentNode bar = root.Object("healthBar");

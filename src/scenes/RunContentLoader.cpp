@@ -230,11 +230,53 @@ dh::PictureShape ReadShape(const ContentNode& n, const char* key) {
       {"rect", dh::PictureShape::Rect},         {"rounded", dh::PictureShape::RoundedRect},
       {"circle", dh::PictureShape::Circle},     {"ring", dh::PictureShape::Ring},
       {"triangle", dh::PictureShape::Triangle}, {"star", dh::PictureShape::Star},
+      {"ball", dh::PictureShape::Ball},         {"heart", dh::PictureShape::Heart},
+      {"fuelCan", dh::PictureShape::FuelCan},   {"flag", dh::PictureShape::Flag},
+      {"skull", dh::PictureShape::Skull},       {"coinStack", dh::PictureShape::CoinStack},
+      {"levelUp", dh::PictureShape::LevelUp},   {"bolt", dh::PictureShape::Bolt},
+      {"shield", dh::PictureShape::Shield},     {"eye", dh::PictureShape::Eye},
+      {"drop", dh::PictureShape::Drop},         {"crosshair", dh::PictureShape::Crosshair},
+      {"medCross", dh::PictureShape::MedCross}, {"bullet", dh::PictureShape::Bullet},
+      {"gun", dh::PictureShape::Gun},
   };
   const std::string name = n.String(key);
-  for (const auto& [text, shape] : kShapes)
+  std::string known;
+  for (const auto& [text, shape] : kShapes) {
     if (text == name) return shape;
-  n.Fail(key, "\"" + name + "\" is not rect, rounded, circle, ring, triangle or star");
+    known += known.empty() ? "" : ", ";
+    known += text;
+  }
+  n.Fail(key, "\"" + name + "\" is not one of " + known);
+}
+
+dh::GunLook ReadGunLook(const ContentNode& n, const char* key) {
+  static constexpr std::pair<std::string_view, dh::GunLook> kLooks[] = {
+      {"rifle", dh::GunLook::Rifle},       {"sniper", dh::GunLook::Sniper},
+      {"launcher", dh::GunLook::Launcher}, {"flareGun", dh::GunLook::FlareGun},
+      {"revolver", dh::GunLook::Revolver}, {"smg", dh::GunLook::Smg},
+      {"shotgun", dh::GunLook::Shotgun},   {"battleRifle", dh::GunLook::BattleRifle},
+  };
+  const std::string name = n.String(key);
+  std::string known;
+  for (const auto& [text, look] : kLooks) {
+    if (text == name) return look;
+    known += known.empty() ? "" : ", ";
+    known += text;
+  }
+  n.Fail(key, "\"" + name + "\" is not one of " + known);
+}
+
+// A card's icon: a shape in a colour, for a gun its silhouette, and an optional glyph over it
+// (centred unless glyphAt moves it, in shares of the icon's size).
+dh::PictureDef ReadIconLook(const ContentNode& icon) {
+  dh::PictureDef look;
+  look.shape = ReadShape(icon, "shape");
+  look.color = glm::vec4(icon.Vec3In("color", 0.0f, 1.0f), 1.0f);
+  if (look.shape == dh::PictureShape::Gun) look.gun = ReadGunLook(icon, "gun");
+  look.glyph = icon.String("glyph", "");
+  look.glyphScale = icon.FloatIn("glyphScale", 0.1f, 1.0f, 0.45f);
+  if (icon.Has("glyphAt")) look.glyphOffset = icon.Vec2In("glyphAt", -0.5f, 0.5f);
+  return look;
 }
 
 // The kinds whose effect stops at a limit: their texts may show it as {cap}.
@@ -320,10 +362,7 @@ void ReadUpgrades(const Json& json, RunContent& c) {
     for (const RunContent::UpgradeEntry& other : c.upgrades)
       if (other.iconName == e.iconName)
         icon.Fail("name", "\"" + e.iconName + "\" is already another entry's icon");
-    e.iconLook.shape = ReadShape(icon, "shape");
-    e.iconLook.color = glm::vec4(icon.Vec3In("color", 0.0f, 1.0f), 1.0f);
-    e.iconLook.glyph = icon.String("glyph", "");
-    e.iconLook.glyphScale = 0.45f;
+    e.iconLook = ReadIconLook(icon);
     c.upgrades.push_back(std::move(e));
   }
   if (root.Has("offer")) tunable::Read(root.Object("offer"), c.offer);

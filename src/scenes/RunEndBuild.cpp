@@ -20,6 +20,7 @@
 #include "run/TimeScaleManager.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
+#include "scenes/RunPictures.h"
 #include "scenes/TransitionBuild.h"
 
 using dh::Scene;
@@ -51,15 +52,15 @@ dh::RectTransform& Stretch(SceneObject& o) {
 
 // A reward row: an icon, its name and its value, off until the panel shows it.
 dh::UIGroup& RewardRow(Scene& s, SceneObject& panel, const char* name, float y, const char* title,
-                       glm::vec4 iconColor, dh::Text*& value, const char* valueText) {
+                       dh::PictureId icon, dh::Text*& value, const char* valueText) {
   SceneObject& row = UiObject(s, name, panel);
   Rect(row, kMiddle, {0, y}, {760, 130});
   row.Add<dh::Image>(dh::ImageDef{.color = {1.0f, 1.0f, 1.0f, 0.08f}, .raycastTarget = false});
-  SceneObject& icon = UiObject(s, "Icon", row);
-  Rect(icon, {0, 0.5f}, {85, 0}, {90, 90});
-  icon.Add<dh::Image>(dh::ImageDef{.color = iconColor, .raycastTarget = false});
-  Label(s, row, "Title", {0, 0.5f}, {330, 0}, {300, 80}, title, 48, dh::TextAlignment::MiddleLeft);
-  value = &Label(s, row, "Value", {1, 0.5f}, {-170, 0}, {300, 80}, valueText, 60,
+  SceneObject& iconObj = UiObject(s, "Icon", row);
+  Rect(iconObj, {0, 0.5f}, {85, 0}, {96, 96});
+  iconObj.Add<dh::Image>(dh::ImageDef{.picture = icon, .raycastTarget = false});
+  Label(s, row, "Title", {0, 0.5f}, {330, 0}, {300, 80}, title, 44, dh::TextAlignment::MiddleLeft);
+  value = &Label(s, row, "Value", {1, 0.5f}, {-130, 0}, {220, 80}, valueText, 58,
                  dh::TextAlignment::MiddleRight, GamePalette::kGold);
   dh::UIGroup& group = row.Add<dh::UIGroup>();
   row.SetActive(false);
@@ -110,6 +111,9 @@ SceneObject& BuildPausePanel(Scene& s, TimeScaleManager& tsm) {
                tsm.PlayClip();
                tsm.GoToMenu();
              });
+  Label(s, box, "GiveUpNote", kMiddle, {0, -305}, {720, 70},
+        "Giving up ends the run with no reward.", 38, dh::TextAlignment::Center,
+        {0.8f, 0.8f, 0.85f, 1.0f});
   pause.SetActive(false);
   return pause;
 }
@@ -156,33 +160,27 @@ void BuildResultPanel(Scene& s, GameController& gc) {
   holder.DefeatHUD = &defeat;
 
   // The rows; a win's third row keeps its scene text, a loss writes "0 XP" into it.
-  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", GamePalette::kGold, holder.Item01_Value, "0");
-  holder.Item02 = &RewardRow(s, panel, "Item02", 0, "GAS", {0.85f, 0.15f, 0.1f, 1.0f},
-                             holder.Item02_Value, "0");
-  holder.Item03 = &RewardRow(s, panel, "Item03", -150, "EXPERIENCE", {0.3f, 0.6f, 1.0f, 1.0f},
+  const RunPictures pics = RunPictures::Register();
+  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", pics.coins, holder.Item01_Value, "0");
+  holder.Item02 = &RewardRow(s, panel, "Item02", 0, "GAS", pics.fuelCan, holder.Item02_Value, "0");
+  holder.Item03 = &RewardRow(s, panel, "Item03", -150, "EXPERIENCE", pics.levelUp,
                              holder.Item03_Value, "+1 LEVEL");
 
-  // The double-reward controls: the game has no rewarded ads, so they claim the reward as
-  // it stands and lead back to the menu like the main button, never doubling anything.
-  const glm::vec4 claim{0.95f, 0.65f, 0.1f, 1.0f};
-  SceneObject& winClaim =
-      MakeButton(s, mission, "WinDoubleReward", kMiddle, {0, -650}, {520, 130}, "CLAIM", 60, claim,
-                 [&gc] {
-                   gc.PlayClickSFX();
-                   gc.LoadMainMenu();
-                 })
-          .GetObject();
-  holder.WinDoubleReward = &winClaim;
-  SceneObject& loseClaim =
-      MakeButton(s, defeat, "LoseDoubleReward", kMiddle, {0, -750}, {520, 130}, "CLAIM", 60, claim,
-                 [&gc] {
-                   gc.PlayClickSFX();
-                   gc.LoadMainMenu();
-                 })
-          .GetObject();
-  holder.LoseDoubleReward = &loseClaim;
+  // Given up, the rows stay away (they wait on game time, which stands): a note takes their place.
+  SceneObject& note = UiObject(s, "GaveUpNote", panel);
+  Rect(note, kMiddle, {0, 20}, {780, 420});
+  note.Add<dh::Image>(dh::ImageDef{.color = {1.0f, 1.0f, 1.0f, 0.06f}, .raycastTarget = false});
+  holder.GaveUpText = &Label(s, note, "Text", kMiddle, {0, 0}, {740, 380}, "", 54,
+                             dh::TextAlignment::Center, {0.9f, 0.9f, 0.94f, 1.0f});
+  note.SetActive(false);
+  holder.GaveUpNote = &note;
 
-  MakeButton(s, panel, "LoadMainMenuButton", kMiddle, {0, -520}, {560, 150}, "CONTINUE", 66,
+  // The double-reward controls stay empty: the game has no rewarded ads, and a second button
+  // that only did what CONTINUE does said nothing a player could use.
+  holder.WinDoubleReward = &UiObject(s, "WinDoubleReward", mission);
+  holder.LoseDoubleReward = &UiObject(s, "LoseDoubleReward", defeat);
+
+  MakeButton(s, panel, "LoadMainMenuButton", kMiddle, {0, -430}, {560, 150}, "CONTINUE", 66,
              {0.2f, 0.55f, 0.9f, 1.0f}, [&gc] {
                gc.PlayClickSFX();
                gc.LoadMainMenu();

@@ -46,6 +46,8 @@ struct ZombieRigContent {
     float sleepSpeed;
     float sleepAngularSpeed;
     float sleepDelaySec;
+    // Asleep, a fallen body's bones leave the physics step until something touches them.
+    bool restOutOfStep;
 
     static constexpr auto kFields = std::tuple{
         tunable::Required("drag", &BoneBody::drag, 0.0f, 100.0f),
@@ -53,6 +55,7 @@ struct ZombieRigContent {
         tunable::Required("sleepSpeed", &BoneBody::sleepSpeed, 0.0f, 100.0f),
         tunable::Required("sleepAngularSpeed", &BoneBody::sleepAngularSpeed, 0.0f, 100.0f),
         tunable::Required("sleepDelaySec", &BoneBody::sleepDelaySec, 0.0f, 60.0f),
+        tunable::Optional("restOutOfStep", &BoneBody::restOutOfStep, true),
     };
     BoneBody() { tunable::SetDefaults(*this); }
   };

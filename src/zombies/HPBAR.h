@@ -7,6 +7,7 @@ namespace dh {
 class RectTransform;
 class Slider;
 class Text;
+class UIGroup;
 }  // namespace dh
 
 class ZombieController;
@@ -15,6 +16,7 @@ class ZombieController;
 class HPBAR : public dh::Component {
  public:
   dh::RectTransform* myRect = nullptr;
+  dh::UIGroup* myGroup = nullptr;  // fades the bar back where a nearer one covers it
   dh::Text* LevelText = nullptr;
   dh::Text* HpText = nullptr;
   ZombieController* AssignedTarget = nullptr;
@@ -25,4 +27,10 @@ class HPBAR : public dh::Component {
   bool DoIHaveATarget() const { return AssignedTarget != nullptr; }
   void AssignTarget(ZombieController* target) { AssignedTarget = target; }
   void ResetTarget() { AssignedTarget = nullptr; }
+  // Drawn at `coveredAlpha` while a nearer bar covers it, whole otherwise.
+  void SetCovered(bool covered, float coveredAlpha);
+  bool Covered() const { return covered_; }
+
+ private:
+  bool covered_ = false;
 };

@@ -54,6 +54,7 @@ TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
     }
     gc.PickedItemHolders.front()->AnimateCooldown(10.0f);
     w.Frames(60);
+    gc.ballsCount = 1000;  // every price covered: nothing greyed
     gc.RandomizeUpgradeCards();
     gc.CG_Upgrades_Panels->GetObject().SetActive(true);
     w.Frames(30);
@@ -64,11 +65,12 @@ TEST(CardPanelDrawing, DealtCardsShowTheirIconsPricesAndTheBarItsItems) {
     for (CardItemHolder* h : gc.Cards) {
       const UIRect icon = h->ItemIcon->GetObject().Get<RectTransform>()->ScreenRect();
       const glm::vec4 look = PictureLibrary::Get(h->GetMyIcon())->color;
+      // A shape (a heart, an eye, a gun) covers a part of its square in its colour.
       EXPECT_GT(p.Count(icon.min, icon.Max(), [&](glm::ivec3 c) { return Near(c, look); }),
-                int(icon.size.x * icon.size.y) / 3)
+                int(icon.size.x * icon.size.y) / 8)
           << "the icon of " << Upgrade::TypeName(h->myCurrentCard->upgrade->upgradeType);
       const UIRect price = h->PriceText->GetObject().Get<RectTransform>()->ScreenRect();
-      EXPECT_GT(p.Count(price.min, price.Max(), Yellowish), 20) << "the gold price";
+      EXPECT_GT(p.Count(price.min, price.Max(), Yellowish), 20) << "the price in the balls' yellow";
       EXPECT_EQ(h->PriceText->GetText(), std::to_string(h->myCurrentCard->upgrade->price));
     }
     const UIRect slot =

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Slider.h"
@@ -306,6 +307,39 @@ TEST(ZombieDown, WithRagdollsOffTheBonesStayStillAndAllElseIsTheSame) {
     EXPECT_TRUE(s.freeAfter) << "back in its pool 7.2 s after going down";
   }
   EXPECT_EQ(on.nextDraw, off.nextDraw) << "the knock-back draws its bone either way";
+}
+
+// Tumbling as in the window, a fallen zombie's bones leave the physics step once they have come
+// to rest, until the car drives into them; unless the rig keeps them in the step.
+TEST(ZombieDown, ThrownDownItsBonesRestOutOfTheStepOnceSettled) {
+  auto restingOverTime = [](bool rest) {
+    RunSceneFixture f(RunSceneFixture::Setup{
+        .edit = [rest](RunContent& c) { c.zombieRig.boneBody.restOutOfStep = rest; }});
+    f.Frames(1);
+    ZombieController& z = PlaceOrdinary(f, {40.0f, 0.0f, 0.0f});
+    f.Frames(1);
+    z.ActivatePlayerFollow();
+    z.EnableRagdoll();
+    z.AddKnockbackForce(f.Car().GetObject());
+    std::vector<std::size_t> resting;
+    float now = 0.0f;
+    // Tumbling; settled (the car still 5 m short of it); the car at it.
+    for (float at : {0.2f, 3.0f, 4.0f}) {
+      f.Seconds(at - now);
+      now = at;
+      resting.push_back(f.engine->ActiveScene()->System<dh::PhysicsWorld>().BodiesResting());
+    }
+    EXPECT_TRUE(z.GetObject().ActiveSelf()) << "still lying where it fell";
+    EXPECT_GE(z.ragdollRigidbodies.size(), 5u);
+    resting.push_back(z.ragdollRigidbodies.size());
+    return resting;
+  };
+  const std::vector<std::size_t> on = restingOverTime(true), off = restingOverTime(false);
+  const std::size_t bones = on[3];
+  EXPECT_EQ(on[0], 0u) << "tumbling";
+  EXPECT_EQ(on[1], bones) << "every bone settled and left the step";
+  EXPECT_EQ(on[2], 0u) << "the car hit them: back in the step";
+  EXPECT_EQ(off[1], 0u) << "asleep, but kept in the step";
 }
 
 TEST(ZombieDown, KnockBackOnlyOncePerLife) {

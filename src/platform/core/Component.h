@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Routine.h"
 
@@ -57,6 +58,13 @@ class Component {
   // An animator event at a normalised time of a state calls the handler it names.
   virtual void OnAnimationEvent(std::string_view handler) {}
 
+  // What the class overrides of the event hooks, one bit each (SceneObject::Add reads it from
+  // the type): the physics world makes no trigger pair that no component of it would hear.
+  static constexpr std::uint8_t kHearsTriggers = 1;
+  template <class T>
+  static constexpr std::uint8_t EventHooksOf();
+  std::uint8_t EventHooks() const { return eventHooks_; }
+
   SceneObject& GetObject() const { return *object_; }
   Transform& GetTransform() const;
   Scene& GetScene() const;
@@ -100,7 +108,17 @@ class Component {
   bool destroyed_ = false;
   bool noFrameHook_ = false;
   bool noPhysicsHook_ = false;
+  std::uint8_t eventHooks_ = 0;
   std::uint64_t order_ = 0;  // place in the scene's creation order
 };
+
+template <class T>
+constexpr std::uint8_t Component::EventHooksOf() {
+  // A class that overrides a hook names itself (or a base between) as its class.
+  using TriggerHook = void (Component::*)(Collider&);
+  const bool triggers = !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                        !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
+  return triggers ? kHearsTriggers : 0;
+}
 
 }  // namespace dh

@@ -74,6 +74,9 @@ class Scene {
   }
 
   RoutineScheduler& Routines() { return routines_; }
+  // Counts the times an object of the live scene gained an event hook (a component added to
+  // it), for systems that filter by them.
+  std::uint64_t EventHooksRevision() const { return eventHooksRevision_; }
 
   // --- engine side ---
   // Delivers OnCreate / OnEnable in creation order and makes the scene live.
@@ -123,6 +126,7 @@ class Scene {
   std::vector<Component*> pendingComponentDestroy_;
   std::vector<Component*> batchCreated_;
   int batchDepth_ = 0;
+  std::uint64_t eventHooksRevision_ = 0;
   RoutineScheduler routines_;
 };
 

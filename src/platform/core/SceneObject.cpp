@@ -15,6 +15,8 @@ SceneObject::~SceneObject() = default;
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  if ((c.eventHooks_ & ~eventHooks_) && scene_->IsLive()) ++scene_->eventHooksRevision_;
+  eventHooks_ |= c.eventHooks_;
   components_.push_back(std::move(component));
   scene_->Register(c);
 }

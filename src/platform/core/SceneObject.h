@@ -53,6 +53,7 @@ class SceneObject {
   T& Add(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    ref.eventHooks_ = Component::EventHooksOf<T>();
     Attach(std::move(owned));
     return ref;
   }
@@ -85,6 +86,8 @@ class SceneObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // The event hooks any component ever added here overrides (Component::EventHooks).
+  std::uint8_t EventHooks() const { return eventHooks_; }
 
   // Calls `fn(component)` for each live component (used for event delivery). A handler may
   // switch this object off; the walk then stops.
@@ -112,6 +115,7 @@ class SceneObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
+  std::uint8_t eventHooks_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -81,6 +81,7 @@ class Collider : public Component {
   RigidBody* body_ = nullptr;      // the body whose shape it is part of, while attached
   bool ownObjectInWorld_ = false;  // a static collider, or a body's trigger, has its own object
   int layer_ = 0;                  // layer its own object was filtered with
+  bool hears_ = false;             // what it was filtered with: PhysicsWorld::Impl::Hears
   std::uint64_t seenVersion_ = 0;  // transform version its placement was taken from
   std::uint32_t queryStamp_ = 0;   // last query that reported it
 };

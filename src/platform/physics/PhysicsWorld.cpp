@@ -47,6 +47,7 @@ bool Near(const btTransform& a, const btTransform& b) {
 struct Owner {
   const RigidBody* body;
   bool trigger;
+  bool hears;
 };
 
 }  // namespace
@@ -61,24 +62,37 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
     return false;
   auto ownerOf = [](btBroadphaseProxy* p) -> Owner {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-    if (o->getUserIndex() == detail::kBodyObject)
-      return {static_cast<const RigidBody*>(o->getUserPointer()), false};
+    if (o->getUserIndex() == detail::kBodyObject) {
+      auto* b = static_cast<const RigidBody*>(o->getUserPointer());
+      return {b, false, b->hears_};
+    }
     if (o->getUserIndex() == detail::kColliderObject) {
       auto* c = static_cast<const Collider*>(o->getUserPointer());
-      return {c->body_, c->isTrigger_};
+      return {c->body_, c->isTrigger_, c->hears_};
     }
-    return {nullptr, true};
+    return {nullptr, true, false};
   };
   const Owner a = ownerOf(p0);
   const Owner b = ownerOf(p1);
   if (!a.body && !b.body) return false;
   if (a.body == b.body) return false;
-  if (!a.trigger && !b.trigger) {
-    const bool aMoves = a.body && a.body->Dynamic();
-    const bool bMoves = b.body && b.body->Dynamic();
-    if (!aMoves && !bMoves) return false;
-  }
-  return true;
+  // A trigger pair is there for its events only.
+  if (a.trigger || b.trigger) return a.hears || b.hears;
+  const bool aMoves = a.body && a.body->Dynamic();
+  const bool bMoves = b.body && b.body->Dynamic();
+  return aMoves || bMoves;
+}
+
+bool PhysicsWorld::Impl::Hears(const RigidBody& b) {
+  std::uint8_t hooks = b.GetObject().EventHooks();
+  for (const Collider* c : b.rec_->solids) hooks |= c->GetObject().EventHooks();
+  return hooks & Component::kHearsTriggers;
+}
+
+bool PhysicsWorld::Impl::Hears(const Collider& c) {
+  std::uint8_t hooks = c.GetObject().EventHooks();
+  if (c.body_) hooks |= c.body_->GetObject().EventHooks();
+  return hooks & Component::kHearsTriggers;
 }
 
 bool PhysicsWorld::Impl::IsTriggerObject(const btCollisionObject* o) {
@@ -596,6 +610,7 @@ void PhysicsWorld::Impl::RebuildBody(RigidBody& b) {
 void PhysicsWorld::Impl::RefilterBody(RigidBody& b) {
   btRigidBody& rb = b.rec_->body;
   b.layer_ = LayerOf(b.GetObject());
+  b.hears_ = Hears(b);
   const int group = GroupOf(b.layer_);
   const int mask = b.rec_->solids.empty() ? 0 : MaskFor(b.layer_, b.def_.detectCollisions);
   if (btBroadphaseProxy* proxy = rb.getBroadphaseHandle()) {
@@ -662,6 +677,7 @@ void PhysicsWorld::Impl::AddToLibrary(RigidBody& b) {
     rb.setAngularVelocity(btVector3(0, 0, 0));
   }
   b.layer_ = LayerOf(b.GetObject());
+  b.hears_ = Hears(b);
   world.addRigidBody(&rb, GroupOf(b.layer_),
                      r.solids.empty() ? 0 : MaskFor(b.layer_, b.def_.detectCollisions));
   // With no solid collider it meets nothing and no query can find it: it needs no box in the
@@ -697,6 +713,7 @@ void PhysicsWorld::Impl::AddTriggerVolumes(RigidBody& b) {
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
     cr.object.setWorldTransform(x * cr.local);
     c->layer_ = LayerOf(c->GetObject());
+    c->hears_ = Hears(*c);
     world.addCollisionObject(&cr.object, GroupOf(c->layer_),
                              MaskFor(c->layer_, b.def_.detectCollisions));
     cr.object.forceActivationState(DISABLE_DEACTIVATION);
@@ -750,6 +767,7 @@ void PhysicsWorld::Impl::AddStatic(Collider& c) {
   cr.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                               (c.isTrigger_ ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   c.layer_ = LayerOf(c.GetObject());
+  c.hears_ = Hears(c);
   world.addCollisionObject(&cr.object, GroupOf(c.layer_), MaskFor(c.layer_, true));
   // Solid ground sleeps, so that what sleeps on it costs nothing; a trigger stays awake to
   // notice sleeping bodies inside it.
@@ -764,6 +782,7 @@ void PhysicsWorld::Impl::RefilterStatic(Collider& c) {
   auto& object = c.rec_->object;
   world.removeCollisionObject(&object);
   c.layer_ = LayerOf(c.GetObject());
+  c.hears_ = Hears(c);
   world.addCollisionObject(&object, GroupOf(c.layer_), MaskFor(c.layer_, true));
   object.forceActivationState(c.isTrigger_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
 }
@@ -905,9 +924,23 @@ void PhysicsWorld::Impl::WakeHitResting() {
 // ---------------------------------------------------------------------------------------
 // The step
 
+void PhysicsWorld::Impl::RefilterHearing() {
+  for (RigidBody* b : liveBodies) {
+    bool changed = Hears(*b) != b->hears_;
+    for (const Collider* c : b->rec_->triggers) changed = changed || Hears(*c) != c->hears_;
+    if (changed) RefilterBody(*b);
+  }
+  for (Collider* c : liveStatics)
+    if (Hears(*c) != c->hears_) RefilterStatic(*c);
+}
+
 void PhysicsWorld::FixedStep(float dt) {
   Impl& w = *impl_;
   w.Flush();
+  if (scene_.EventHooksRevision() != w.hooksRevision) {
+    w.hooksRevision = scene_.EventHooksRevision();
+    w.RefilterHearing();
+  }
   for (RigidBody* b : w.liveBodies) w.PrepareBody(*b, dt);
   for (Collider* c : w.liveStatics) w.PrepareStatic(*c);
   w.world.stepSimulation(dt, 1, dt);

@@ -118,6 +118,7 @@ class RigidBody : public Component {
   bool inWorld_ = false;
   bool leftSinceSync_ = false;       // switched off since the last sync: comes back at rest
   int layer_ = 0;                    // layer the world filters it with
+  bool hears_ = false;               // what it was filtered with: PhysicsWorld::Impl::Hears
   int depth_ = 0;                    // number of ancestors: parents write their transforms first
   std::uint64_t syncedVersion_ = 0;  // transform version the body last matched
   bool moveQueued_ = false;

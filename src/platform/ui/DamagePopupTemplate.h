@@ -15,6 +15,12 @@ struct DamagePopupTemplate {
   float fadeStart = 0.5f;    // share of the life after which the alpha falls to 0
   bool bold = true;
   glm::vec3 spawnOffset{0.0f, 0.5f, 0.0f};  // from the given world position
+  // Adding up: a number spawned within `mergeRadius` (world units) of an active pop-up of the
+  // same `stackGroup` that is younger than `mergeWindowSec` adds to that pop-up's number (which
+  // bumps) instead of showing on its own; a radius of 0 keeps every number apart.
+  int stackGroup = 0;
+  float mergeRadius = 0.0f;
+  float mergeWindowSec = 0.0f;
 
   // An ordinary hit: white, plain.
   static DamagePopupTemplate Ordinary() { return {}; }
@@ -26,6 +32,7 @@ struct DamagePopupTemplate {
     t.riseHeight = 2.0f;
     t.durationSec = 1.0f;
     t.popScale = 1.6f;
+    t.stackGroup = 1;
     return t;
   }
 };

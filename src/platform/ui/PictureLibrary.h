@@ -23,6 +23,25 @@ enum class PictureShape {
   Triangle,
   Star,
   Padlock,
+  // The run's icons, each filling its square: a shaded puzzle ball, a heart, a jerrycan, a
+  // chequered flag on its pole, a skull, a stack of coins, two rising chevrons, a lightning
+  // bolt, a shield, an eye, a drop, a crosshair, a first-aid cross, a cartridge and a gun
+  // seen from the side (which gun: PictureDef::gun).
+  Ball,
+  Heart,
+  FuelCan,
+  Flag,
+  Skull,
+  CoinStack,
+  LevelUp,
+  Bolt,
+  Shield,
+  Eye,
+  Drop,
+  Crosshair,
+  MedCross,
+  Bullet,
+  Gun,
   // --- icons of the menu: two-toned, their inner marks in `detailShade` of the colour ---
   Coin,         // a disc with a rim inside its edge (a glyph gives the mark)
   GasCan,       // a jerry can: handle, spout and a cross pressed into its side
@@ -36,6 +55,9 @@ enum class PictureShape {
   CameraView,
 };
 
+// The silhouettes of PictureShape::Gun, muzzle to the right.
+enum class GunLook { Rifle, Sniper, Launcher, FlareGun, Revolver, Smg, Shotgun, BattleRifle };
+
 // A picture drawn from a shape and an optional glyph string on top of it (an icon such as
 // "$", a digit or a symbol), since the game ships no image files.
 struct PictureDef {
@@ -47,10 +69,13 @@ struct PictureDef {
   float innerRadius = 0.45f;  // Star: inner over outer radius
   float detailShade = 0.62f;  // the menu's icons: their inner marks' share of the colour
   float rotationDeg = 0.0f;   // a Triangle points up at 0, turning counter-clockwise
+  GunLook gun = GunLook::Rifle;
   std::string glyph{};        // UTF-8, drawn centred over the shape
   glm::vec4 glyphColor{1.0f};
   float glyphScale = 0.7f;  // glyph height over the picture's height
   bool glyphBold = true;
+  // Moves the glyph off the centre, in shares of the picture's size (0.3, -0.3: lower right).
+  glm::vec2 glyphOffset{0.0f};
 };
 
 // The process-wide catalogue of pictures. Ids are handed out in registration order and never

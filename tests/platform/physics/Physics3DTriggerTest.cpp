@@ -224,3 +224,41 @@ TEST_F(Physics3DTrigger, SleepingInsideAVolumeIsStillInside) {
   EXPECT_EQ(v.Count("enter box"), 1);
   EXPECT_EQ(v.Count("exit box"), 0);
 }
+
+// No pair is kept for a touch that no component on either side could hear; a listener added
+// while the two already overlap hears the entry at the next step, on whichever side it is
+// added: the trigger's object, the mover's, or the object of the body a collider is part of.
+TEST_F(Physics3DTrigger, AListenerAddedDuringAnOverlapHearsItsEntry) {
+  enum class Side { Volume, Mover, MoverBody };
+  struct Case {
+    const char* what;
+    Kind volume;
+    Side listener;
+  };
+  for (const Case& c : {
+           Case{"on a static trigger", Kind::Static, Side::Volume},
+           Case{"on a kinematic trigger", Kind::Kinematic, Side::Volume},
+           Case{"on the mover", Kind::Static, Side::Mover},
+           Case{"on the mover's body, its collider on a child", Kind::Static, Side::MoverBody},
+       }) {
+    SCOPED_TRACE(c.what);
+    Reset();
+    SceneObject& volume = Cube("volume", {0, 0, 0}, c.volume, true);
+    SceneObject& mover = Make("mover", {0.3f, 0, 0});
+    mover.Add<RigidBody>(RigidBodyDef{.isKinematic = true, .useGravity = false});
+    SceneObject& part = Make("part", {0.3f, 0, 0}, &mover);
+    part.Add<BoxCollider>(BoxColliderDef{});
+    Step(3);  // overlapping, unheard
+    SceneObject& ears = c.listener == Side::Volume  ? volume
+                        : c.listener == Side::Mover ? part
+                                                    : mover;
+    Heard3D& h = Ears(ears);
+    Step();
+    EXPECT_EQ(h.Count(c.listener == Side::Volume ? "enter part" : "enter volume"), 1);
+    Step(3);
+    EXPECT_EQ(h.log.size(), 1u) << "a stay is not a new entry";
+    part.GetTransform().SetPosition({5, 0, 0});
+    Step();
+    EXPECT_EQ(h.Count(c.listener == Side::Volume ? "exit part" : "exit volume"), 1);
+  }
+}

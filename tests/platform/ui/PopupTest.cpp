@@ -94,3 +94,64 @@ TEST(Popup, PopupsHoldStillWhileTheGameIsPaused) {
   EXPECT_TRUE(p.active);
   EXPECT_EQ(p.position, before);
 }
+
+// Hits close together in place and time add up in one number that swells a little; a hit
+// farther off, later, or of the other kind (a critical one) shows on its own.
+TEST(Popup, NearbyHitsOfOneKindAddUpInOneNumber) {
+  DamagePopupTemplate ordinary = DamagePopupTemplate::Ordinary();
+  ordinary.mergeRadius = 1.2f;
+  ordinary.mergeWindowSec = 0.4f;
+  DamagePopupTemplate critical = DamagePopupTemplate::Critical();
+  critical.mergeRadius = 1.2f;
+  critical.mergeWindowSec = 0.4f;
+  DamagePopupTemplate apart = ordinary;
+  apart.mergeRadius = 0.0f;
+  struct Case {
+    const char* what;
+    const DamagePopupTemplate& second;
+    glm::vec3 at;
+    float afterSec;
+    std::set<std::string> shown;
+  };
+  const Case cases[] = {
+      {"same spot", ordinary, {0, 0, 0}, 0.0f, {"55"}},
+      {"just inside the radius", ordinary, {1.15f, 0, 0}, 0.0f, {"55"}},
+      {"just outside the radius", ordinary, {1.25f, 0, 0}, 0.0f, {"30", "25"}},
+      {"inside the window", ordinary, {0.5f, 0, 0}, 0.3f, {"55"}},
+      {"after the window", ordinary, {0, 0, 0}, 0.5f, {"30", "25"}},
+      {"a critical hit beside an ordinary one", critical, {0, 0, 0}, 0.0f, {"30", "25"}},
+      {"a look that keeps numbers apart", apart, {0, 0, 0}, 0.0f, {"30", "25"}},
+  };
+  for (const Case& c : cases) {
+    UIScene ui;
+    auto& popups = ui.S().System<DamagePopupSystem>();
+    const auto& first = popups.Spawn(ordinary, {0, 0, 0}, 30);
+    if (c.afterSec > 0.0f) ui.engine.RunSeconds(c.afterSec, 1.0f / 60.0f);
+    const float scaleBefore = first.scale;
+    const auto& second = popups.Spawn(c.second, c.at, 25);
+    EXPECT_EQ(ShownTexts(popups), c.shown) << c.what;
+    if (c.shown.size() == 1) {
+      EXPECT_EQ(&second, &first) << c.what;
+      EXPECT_GT(first.scale, scaleBefore) << c.what << ": the sum swells as it grows";
+    }
+  }
+}
+
+// A crowd's hits on one spot make one growing sum, never a heap, and the sum keeps its life.
+TEST(Popup, AStreamOfHitsOnOneSpotStaysOneSumUntilItsWindowCloses) {
+  UIScene ui;
+  auto& popups = ui.S().System<DamagePopupSystem>();
+  DamagePopupTemplate look = DamagePopupTemplate::Ordinary();
+  look.mergeRadius = 1.0f;
+  look.mergeWindowSec = 0.4f;
+  // Twelve hits, one every 1/60 s: all inside the first one's window.
+  for (int i = 0; i < 12; ++i) {
+    popups.Spawn(look, {0.05f * float(i), 0, 0}, 10);
+    ui.Frame();
+  }
+  EXPECT_EQ(popups.ActiveCount(), 1u);
+  EXPECT_EQ(ShownTexts(popups), (std::set<std::string>{"120"}));
+  ui.engine.RunSeconds(0.3f, 1.0f / 60.0f);
+  popups.Spawn(look, {0, 0, 0}, 7);
+  EXPECT_EQ(ShownTexts(popups), (std::set<std::string>{"120", "7"})) << "a new sum once it is old";
+}

@@ -83,8 +83,9 @@ struct PhysicsWorld::Impl {
     glm::vec3 relativeVelocity;                // a minus b
   };
 
-  // Refuses pairs the layers forbid, pairs within one body, pairs without any body, and solid
-  // pairs without a dynamic body (they could not push each other and report nothing).
+  // Refuses pairs the layers forbid, pairs within one body, pairs without any body, solid
+  // pairs without a dynamic body (they could not push each other and report nothing), and
+  // trigger pairs that no component on either side could hear.
   struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
   };
@@ -119,6 +120,14 @@ struct PhysicsWorld::Impl {
   void RemoveBody(RigidBody& b);
   void RebuildBody(RigidBody& b);
   void RefilterBody(RigidBody& b);
+  // Whether a component could hear the trigger events of the body's own collision object (on
+  // its object or a solid collider's), or of a static collider or trigger volume (on its object
+  // or its body's).
+  static bool Hears(const RigidBody& b);
+  static bool Hears(const Collider& c);
+  // A component with trigger hooks added since: what now hears is filtered anew.
+  void RefilterHearing();
+  std::uint64_t hooksRevision = 0;
   void WakeParted(btCollisionObject& object, int group, int mask);
   void BuildBodyShape(RigidBody& b);
   void AddToLibrary(RigidBody& b);

@@ -26,16 +26,37 @@ enum ShapeKind {
   kGlyph = 6,
   kHole = 7,
   kPadlock = 8,
+  // The run's icons, numbered apart from the shapes above.
+  kRunBall = 32,
+  kRunHeart = 33,
+  kRunFuelCan = 34,
+  kRunFlag = 35,
+  kRunSkull = 36,
+  kRunCoinStack = 37,
+  kRunLevelUp = 38,
+  kRunBolt = 39,
+  kRunShield = 40,
+  kRunEye = 41,
+  kRunDrop = 42,
+  kRunCrosshair = 43,
+  kRunMedCross = 44,
+  kRunBullet = 45,
+  kRunGun = 46,
   // The menu's icons, drawn by a variant of their own.
-  kCoin = 40,
-  kGasCan = 41,
-  kTabGarage = 42,
-  kTabHome = 43,
-  kTabSettings = 44,
-  kTabUpgrades = 45,
+  kCoin = 50,
+  kGasCan = 51,
+  kTabGarage = 52,
+  kTabHome = 53,
+  kTabSettings = 54,
+  kTabUpgrades = 55,
   // A picture a camera drew, read from its texture.
-  kView = 46
+  kView = 56
 };
+
+static_assert(int(PictureShape::Gun) - int(PictureShape::Ball) == kRunGun - kRunBall,
+              "the run icons keep their order in the shader");
+static_assert(int(PictureShape::TabUpgrades) - int(PictureShape::Coin) == kTabUpgrades - kCoin,
+              "the menu's icons keep their order in the shader");
 
 const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -63,7 +84,8 @@ void main() {
 // branch of a shader for every pixel, so the plain shapes (most of the screen) must not pay
 // for the rare ones. 0: rectangles, rounded rectangles, circles, rings, the transition's
 // hole, with the straight fills; 1: glyphs, with the straight fills; 2: all the shapes up to
-// the padlock and glyphs, with every fill; 3: the menu's icons, with every fill; 4: the
+// the padlock, the run's icons and glyphs, with every fill; 3: the menu's icons, with every
+// fill; 4: the
 // pictures cameras drew, from their texture (bound as uAtlas), with the straight fills.
 const char* kFragment = R"(in vec2 vUv;
 in vec2 vLocal;
@@ -114,6 +136,202 @@ float Padlock(vec2 p) {
                             : length(vec2(abs(q.x) - 0.42, q.y - clamp(q.y, -0.45, 0.0))) - 0.12;
   float keyhole = min(length(p - vec2(0.0, -0.22)) - 0.14, Box(p - vec2(0.0, -0.44), vec2(0.06, 0.2), 0.0));
   return max(min(body, shackle), -keyhole);
+}
+
+// --- the run's icons (kinds 32 and up) in the -1..1 square. Each returns a signed distance
+// in that square's units; `tone` darkens or lights a part of the one colour, `white` mixes a
+// highlight in. ---
+float Seg(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+
+vec2 Turn(vec2 p, float deg) {  // the point as seen by a shape turned `deg` counter-clockwise
+  float a = radians(deg), c = cos(a), s = sin(a);
+  return vec2(c * p.x + s * p.y, -s * p.x + c * p.y);
+}
+
+float Polygon(vec2 p, vec2 v[8], int n) {
+  float d = dot(p - v[0], p - v[0]);
+  float s = 1.0;
+  for (int i = 0; i < n; ++i) {
+    int j = i == 0 ? n - 1 : i - 1;
+    vec2 e = v[j] - v[i], w = p - v[i];
+    vec2 b = w - e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+    d = min(d, dot(b, b));
+    bvec3 c = bvec3(p.y >= v[i].y, p.y < v[j].y, e.x * w.y > e.y * w.x);
+    if (all(c) || all(not(c))) s = -s;
+  }
+  return s * sqrt(d);
+}
+
+float BallIcon(vec2 e, inout float tone, inout float white) {
+  tone = mix(0.68, 1.05, clamp(0.55 - 0.55 * dot(e, vec2(0.6, -0.8)), 0.0, 1.0));
+  white = 0.8 * (1.0 - smoothstep(0.05, 0.3, length(e - vec2(-0.32, 0.36))));
+  return length(e) - 0.92;
+}
+
+float HeartIcon(vec2 e) {
+  vec2 p = vec2(abs(e.x), e.y + 0.83) * 0.66;
+  vec2 t = p - 0.5 * max(p.x + p.y, 0.0);
+  float d = p.y + p.x > 1.0 ? length(p - vec2(0.25, 0.75)) - 0.35355339
+                            : sqrt(min(dot(p - vec2(0.0, 1.0), p - vec2(0.0, 1.0)), dot(t, t))) *
+                                  sign(p.x - p.y);
+  return d / 0.66;
+}
+
+float FuelCanIcon(vec2 e, inout float tone) {
+  vec2 p = e - vec2(0.1, -0.08);
+  float body = max(Box(p, vec2(0.6, 0.82), 0.14), (p.x + p.y - 1.1) * 0.7071);
+  body = max(body, -Box(p - vec2(0.16, 0.58), vec2(0.2, 0.07), 0.05));
+  float spout = Box(Turn(e - vec2(-0.4, 0.74), 35.0), vec2(0.08, 0.2), 0.03);
+  vec2 q = p - vec2(0.0, -0.14);
+  if (abs(q.x) < 0.42 && abs(q.y) < 0.5 && abs(abs(q.x) * 1.19 - abs(q.y)) < 0.09) tone = 0.72;
+  return min(body, spout);
+}
+
+float FlagIcon(vec2 e, inout float tone) {
+  float pole = Box(e - vec2(-0.72, 0.0), vec2(0.06, 0.95), 0.03);
+  vec2 c = e - vec2(0.08, 0.46);
+  c.y -= 0.06 * sin(c.x * 5.0);  // the cloth waves
+  float cloth = Box(c, vec2(0.72, 0.42), 0.03);
+  if (cloth < pole) {
+    vec2 cell = floor((c + vec2(0.72, 0.42)) / vec2(0.24, 0.28));
+    tone = mod(cell.x + cell.y, 2.0) < 1.0 ? 1.0 : 0.22;
+  }
+  return min(pole, cloth);
+}
+
+float SkullIcon(vec2 e) {
+  float d = min(length(e - vec2(0.0, 0.16)) - 0.74, Box(e - vec2(0.0, -0.56), vec2(0.42, 0.3), 0.12));
+  d = max(d, -(length(vec2(abs(e.x) - 0.3, e.y - 0.08)) - 0.2));
+  d = max(d, -Triangle(vec2(e.x, -(e.y + 0.24)), 0.1));
+  float teeth = min(Box(vec2(abs(e.x) - 0.15, e.y + 0.74), vec2(0.03, 0.13), 0.0),
+                    Box(vec2(e.x, e.y + 0.74), vec2(0.03, 0.13), 0.0));
+  return max(d, -teeth);
+}
+
+float CoinStackIcon(vec2 e, inout float tone) {
+  float d = 1e5;
+  for (int i = 0; i < 5; ++i) {
+    float x = (i == 1 || i == 3) ? 0.08 : -0.05;
+    d = min(d, Box(e - vec2(x, -0.72 + 0.3 * float(i)), vec2(0.68, 0.12), 0.12));
+  }
+  tone = mix(0.72, 1.08, smoothstep(-0.12, 0.12, mod(e.y + 0.72 + 0.15, 0.3) - 0.15));
+  return d;
+}
+
+float LevelUpIcon(vec2 e) {
+  vec2 p = vec2(abs(e.x), e.y);
+  return min(Seg(p, vec2(0.0, 0.78), vec2(0.7, 0.12)), Seg(p, vec2(0.0, 0.06), vec2(0.7, -0.6))) - 0.16;
+}
+
+float BoltIcon(vec2 e) {
+  vec2 v[8] = vec2[8](vec2(0.2, 0.98), vec2(-0.52, -0.08), vec2(-0.06, -0.08), vec2(-0.28, -0.98),
+                      vec2(0.54, 0.16), vec2(0.06, 0.16), vec2(0.0), vec2(0.0));
+  return Polygon(e, v, 6);
+}
+
+float ShieldIcon(vec2 e, inout float tone) {
+  vec2 v[8] = vec2[8](vec2(-0.74, 0.82), vec2(0.74, 0.82), vec2(0.7, -0.04), vec2(0.0, -0.92),
+                      vec2(-0.7, -0.04), vec2(0.0), vec2(0.0), vec2(0.0));
+  tone = e.x < 0.0 ? 1.0 : 0.78;
+  return Polygon(e, v, 5) - 0.05;
+}
+
+float EyeIcon(vec2 e) {
+  float lens = max(length(e - vec2(0.0, 0.95)) - 1.35, length(e + vec2(0.0, 0.95)) - 1.35);
+  return max(lens, -(abs(length(e) - 0.27) - 0.1));
+}
+
+float DropIcon(vec2 e, inout float white) {
+  vec2 p = vec2(abs(e.x), e.y + 0.36);
+  const float r1 = 0.56, r2 = 0.03, h = 1.28;
+  float b = (r1 - r2) / h, a = sqrt(1.0 - b * b);
+  float k = dot(p, vec2(-b, a));
+  white = 0.6 * (1.0 - smoothstep(0.03, 0.16, length(e - vec2(-0.22, -0.3))));
+  if (k < 0.0) return length(p) - r1;
+  if (k > a * h) return length(p - vec2(0.0, h)) - r2;
+  return dot(p, vec2(a, b)) - r1;
+}
+
+float CrosshairIcon(vec2 e) {
+  vec2 a = abs(e);
+  float ticks = min(Box(a - vec2(0.0, 0.7), vec2(0.07, 0.26), 0.0), Box(a - vec2(0.7, 0.0), vec2(0.26, 0.07), 0.0));
+  return min(min(abs(length(e) - 0.62) - 0.09, ticks), length(e) - 0.12);
+}
+
+float BulletIcon(vec2 e, inout float tone) {
+  float casing = min(Box(e - vec2(0.0, -0.36), vec2(0.3, 0.5), 0.03),
+                     Box(e - vec2(0.0, -0.88), vec2(0.36, 0.07), 0.02));
+  vec2 q = vec2(e.x / 0.3, (e.y - 0.14) / 0.82);
+  float head = max((length(q) - 1.0) * 0.3, 0.14 - e.y);
+  tone = head < casing ? 1.08 : (abs(e.y - 0.14) < 0.04 ? 0.6 : 0.84);
+  return min(casing, head);
+}
+
+// A side view, muzzle right; the stock and grips are a shade darker than the metal.
+float GunIcon(vec2 e, int look, inout float tone) {
+  float metal, wood;
+  if (look == 1) {  // sniper: long thin barrel, scope
+    metal = min(min(Box(e - vec2(0.46, 0.1), vec2(0.5, 0.035), 0.0), Box(e - vec2(-0.08, 0.08), vec2(0.34, 0.11), 0.03)),
+                min(Box(e - vec2(-0.05, 0.34), vec2(0.3, 0.07), 0.06), Box(e - vec2(-0.05, 0.23), vec2(0.05, 0.06), 0.0)));
+    wood = min(Box(Turn(e - vec2(-0.66, 0.02), -8.0), vec2(0.26, 0.12), 0.05),
+               Box(Turn(e - vec2(-0.24, -0.16), -15.0), vec2(0.08, 0.2), 0.04));
+  } else if (look == 2) {  // grenade launcher: a fat tube
+    metal = min(Box(e - vec2(0.24, 0.12), vec2(0.56, 0.18), 0.07), Box(e - vec2(0.86, 0.12), vec2(0.06, 0.21), 0.02));
+    wood = min(min(Box(Turn(e - vec2(-0.08, -0.22), -15.0), vec2(0.09, 0.22), 0.04),
+                   Box(e - vec2(0.36, -0.16), vec2(0.07, 0.14), 0.04)),
+               Box(e - vec2(-0.58, 0.08), vec2(0.26, 0.1), 0.05));
+  } else if (look == 3) {  // flare gun: a short wide barrel on a big grip
+    metal = min(min(Box(e - vec2(0.2, 0.2), vec2(0.36, 0.14), 0.05), Box(e - vec2(0.6, 0.2), vec2(0.08, 0.2), 0.03)),
+                Box(e - vec2(-0.26, 0.18), vec2(0.16, 0.13), 0.03));
+    wood = Box(Turn(e - vec2(-0.32, -0.24), -18.0), vec2(0.15, 0.32), 0.07);
+  } else if (look == 4) {  // revolver: a cylinder behind the barrel
+    metal = min(min(Box(e - vec2(0.38, 0.22), vec2(0.42, 0.06), 0.02), Box(e - vec2(-0.04, 0.17), vec2(0.19, 0.14), 0.08)),
+                Box(e - vec2(-0.32, 0.2), vec2(0.14, 0.1), 0.03));
+    wood = Box(Turn(e - vec2(-0.42, -0.18), -22.0), vec2(0.12, 0.3), 0.08);
+    if (abs(e.y - 0.17) < 0.03 && abs(e.x + 0.04) < 0.16) tone = 0.7;
+  } else if (look == 5) {  // SMG: short, with a long magazine
+    metal = min(min(Box(e - vec2(0.55, 0.12), vec2(0.26, 0.05), 0.0), Box(e - vec2(0.02, 0.1), vec2(0.34, 0.15), 0.03)),
+                min(Box(e - vec2(0.14, -0.34), vec2(0.08, 0.32), 0.02), Box(e - vec2(-0.56, 0.12), vec2(0.24, 0.04), 0.0)));
+    wood = Box(Turn(e - vec2(-0.2, -0.2), -15.0), vec2(0.09, 0.22), 0.04);
+  } else if (look == 6) {  // shotgun: long barrel over a pump
+    metal = min(Box(e - vec2(0.36, 0.17), vec2(0.58, 0.06), 0.02), Box(e - vec2(-0.22, 0.1), vec2(0.22, 0.12), 0.03));
+    wood = min(Box(e - vec2(0.38, 0.0), vec2(0.26, 0.07), 0.04), Box(Turn(e - vec2(-0.7, 0.0), -10.0), vec2(0.28, 0.13), 0.05));
+  } else if (look == 7) {  // battle rifle: a carry handle over the receiver, a long magazine
+    metal = min(min(Box(e - vec2(0.46, 0.1), vec2(0.48, 0.05), 0.0), Box(e - vec2(-0.05, 0.08), vec2(0.38, 0.13), 0.03)),
+                min(Box(Turn(e - vec2(0.1, -0.26), 12.0), vec2(0.09, 0.27), 0.03),
+                    max(Box(e - vec2(-0.06, 0.3), vec2(0.26, 0.1), 0.04), -Box(e - vec2(-0.06, 0.28), vec2(0.18, 0.05), 0.0))));
+    wood = min(Box(Turn(e - vec2(-0.7, 0.02), -8.0), vec2(0.25, 0.12), 0.04),
+               Box(Turn(e - vec2(-0.24, -0.16), -15.0), vec2(0.08, 0.2), 0.04));
+  } else {  // rifle: barrel, magazine, stock
+    metal = min(min(Box(e - vec2(0.44, 0.12), vec2(0.5, 0.05), 0.0), Box(e - vec2(-0.05, 0.08), vec2(0.38, 0.13), 0.03)),
+                Box(Turn(e - vec2(0.08, -0.2), 10.0), vec2(0.08, 0.2), 0.03));
+    wood = min(Box(Turn(e - vec2(-0.7, 0.02), -8.0), vec2(0.25, 0.12), 0.04),
+               Box(Turn(e - vec2(-0.22, -0.16), -15.0), vec2(0.08, 0.2), 0.04));
+  }
+  if (wood < metal) tone = 0.72;
+  return min(metal, wood);
+}
+
+float RunIcon(int kind, vec2 e, float param, inout float tone, inout float white) {
+  if (kind == 32) return BallIcon(e, tone, white);
+  if (kind == 33) return HeartIcon(e);
+  if (kind == 34) return FuelCanIcon(e, tone);
+  if (kind == 35) return FlagIcon(e, tone);
+  if (kind == 36) return SkullIcon(e);
+  if (kind == 37) return CoinStackIcon(e, tone);
+  if (kind == 38) return LevelUpIcon(e);
+  if (kind == 39) return BoltIcon(e);
+  if (kind == 40) return ShieldIcon(e, tone);
+  if (kind == 41) return EyeIcon(e);
+  if (kind == 42) return DropIcon(e, white);
+  if (kind == 43) return CrosshairIcon(e);
+  if (kind == 44) return min(Box(e, vec2(0.3, 0.86), 0.08), Box(e, vec2(0.86, 0.3), 0.08));
+  if (kind == 45) return BulletIcon(e, tone);
+  // Guns are long and flat: drawn half again as tall, they read at a slot's size.
+  return GunIcon(e * vec2(1.0, 0.62), int(param + 0.5), tone);
 }
 #endif
 
@@ -179,11 +397,11 @@ vec2 Upgrade(vec2 p) {
 }
 
 vec2 Icon(int kind, vec2 e) {
-  if (kind == 40) return Coin(e);
-  if (kind == 41) return GasCan(e);
-  if (kind == 42) return Garage(e);
-  if (kind == 43) return House(e);
-  if (kind == 44) return Gear(e);
+  if (kind == 50) return Coin(e);
+  if (kind == 51) return GasCan(e);
+  if (kind == 52) return Garage(e);
+  if (kind == 53) return House(e);
+  if (kind == 54) return Gear(e);
   return Upgrade(e);
 }
 #endif
@@ -209,6 +427,7 @@ void main() {
 #endif
 
   vec3 rgb = vColor.rgb;
+  float tone = 1.0, white = 0.0;  // the run's icons shade their one colour
 #if SHAPES == 1
   float cover = texture(uAtlas, vUv).r;
 #else
@@ -253,13 +472,15 @@ void main() {
     cover = texture(uAtlas, vUv).r;
   } else if (kind == 8) {
     cover = Cover(Padlock(e) * unit);
+  } else if (kind >= 32) {
+    cover = Cover(RunIcon(kind, e, vShape.y, tone, white) * unit);
   }
 #endif
 #endif
 #endif
   float alpha = vColor.a * cover;
   if (alpha <= 0.002) discard;
-  fragColor = vec4(rgb, alpha);
+  fragColor = vec4(mix(min(rgb * tone, vec3(1.0)), vec3(1.0), white), alpha);
 }
 )";
 
@@ -446,6 +667,25 @@ void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
       case PictureShape::Padlock:
         shape = {float(kPadlock), 0, 0, 0};
         break;
+      case PictureShape::Ball:
+      case PictureShape::Heart:
+      case PictureShape::FuelCan:
+      case PictureShape::Flag:
+      case PictureShape::Skull:
+      case PictureShape::CoinStack:
+      case PictureShape::LevelUp:
+      case PictureShape::Bolt:
+      case PictureShape::Shield:
+      case PictureShape::Eye:
+      case PictureShape::Drop:
+      case PictureShape::Crosshair:
+      case PictureShape::MedCross:
+      case PictureShape::Bullet:
+      case PictureShape::Gun:
+        // The run's icons keep their enum order from kRunBall on.
+        shape = {float(kRunBall + int(picture->shape) - int(PictureShape::Ball)),
+                 float(int(picture->gun)), 0, 0};
+        break;
       case PictureShape::Coin:
       case PictureShape::GasCan:
       case PictureShape::TabGarage:
@@ -467,8 +707,9 @@ void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
   if (tint.a > 0.0f) Quad(corners, kNoUv, kWhole, tint, shape, size, fill, clip);
   if (!picture || picture->glyph.empty()) return;
 
-  // The glyph lies centred on the shape and is cut by the same fill.
-  TextBox box{corners[0], ex / size.x, ey / size.y, size};
+  // The glyph lies on the shape (centred unless moved) and is cut by the same fill.
+  TextBox box{corners[0] + ex * picture->glyphOffset.x + ey * picture->glyphOffset.y, ex / size.x,
+              ey / size.y, size};
   TextStyle style{.lineHeightPx = picture->glyphScale * size.y,
                   .alignment = TextAlignment::Center,
                   .bold = picture->glyphBold,
