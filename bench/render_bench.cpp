@@ -1,5 +1,6 @@
 // Drawing time per frame in the window, as a player's machine spends it: a fight of the
-// largest wave, the drive with zombies chasing, and the idle menu, each at every quality
+// largest wave, the drive with zombies chasing, the idle menu and the garage with its turning
+// models, each at every quality
 // level of the settings (low, medium, high, ultra: IDs 0, 1, 2, 5), applied by the scene's
 // own settings component. A frame's drawing is the renderer's frame with OpenGL finished and
 // the window swapped, so software GL's deferred work is counted. After the timed frames a
@@ -31,6 +32,7 @@
 #include "platform/render/RenderQuality.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/GameScenes.h"
 #include "settings/SettingsManager.h"
@@ -60,8 +62,8 @@ double ProcessCpuMs() {
          (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) * 1e-3;
 }
 
-enum View { kFight, kDrive, kMenu, kViews };
-constexpr const char* kViewNames[kViews] = {"fight", "drive", "menu"};
+enum View { kFight, kDrive, kMenu, kGarage, kViews };
+constexpr const char* kViewNames[kViews] = {"fight", "drive", "menu", "garage"};
 struct Level {
   int id;
   const char* name;
@@ -140,20 +142,37 @@ class DriveStage : public Stage {
   bench::DrivingScene drive_;
 };
 
+// The idle menu of a first start, or the garage of a player past the first run, whose car
+// and weapon turn in their showroom pictures, drawn every frame.
 class MenuStage : public Stage {
  public:
+  explicit MenuStage(bool garage) : garage_(garage) {}
   void Load(int qualityId) override {
     SaveDataManager::ResetToDefaults();
     SaveDataManager::Quality_ID = qualityId;
+    if (garage_) {
+      SaveDataManager::TutorialCompleted = true;
+      SaveDataManager::PlayerLevel = 3;
+    }
     RegisterGameScenes(engine_.Scenes(), kMenuSceneIndex);
     engine_.Scenes().LoadScene(kMenuSceneIndex);
     // Past the start routine, the tab replay and the transition's opening.
     engine_.RunFrames(120, kDt);
+    if (garage_)
+      if (SceneObject* tab = engine_.Scenes().ActiveScene()->Find("GARAGE"))
+        if (auto* button = tab->Get<Button>()) button->InvokeClick();
+    engine_.RunFrames(30, kDt);
   }
   Engine& GetEngine() override { return engine_; }
+  std::string Problem() const override {
+    if (!garage_) return {};
+    const SceneObject* garage = engine_.Scenes().ActiveScene()->Find("GaragePanel");
+    return garage && garage->ActiveInHierarchy() ? std::string{} : "the garage is not open";
+  }
 
  private:
-  Engine engine_;
+  bool garage_;
+  mutable Engine engine_;  // Problem() looks into its scene
 };
 
 std::unique_ptr<Stage> MakeStage(int view) {
@@ -162,8 +181,10 @@ std::unique_ptr<Stage> MakeStage(int view) {
       return std::make_unique<FightStage>();
     case kDrive:
       return std::make_unique<DriveStage>();
+    case kGarage:
+      return std::make_unique<MenuStage>(true);
     default:
-      return std::make_unique<MenuStage>();
+      return std::make_unique<MenuStage>(false);
   }
 }
 

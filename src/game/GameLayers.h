@@ -14,6 +14,11 @@ struct GameLayers {
   // touched, but no weapon's range, which looks for standing zombies only.
   static constexpr int kRagdoll = 12;
   static constexpr int kWeaponRange = 13;
+  // The menu's pictures: those drawn once each by their own camera (the maps' roads, the
+  // guide's car), and the garage's showroom of turning cars and weapons, drawn every frame it
+  // shows.
+  static constexpr int kMapPicture = 14;
+  static constexpr int kShowroom = 15;
 
   // A zombie or an obstacle that went down or has lain down: out of the fight.
   static constexpr bool IsDown(int layer) { return layer == kFallen || layer == kLyingZombie; }
@@ -29,7 +34,8 @@ static_assert([] {
                             GameLayers::kFallen,      GameLayers::kCar,
                             GameLayers::kLyingZombie, GameLayers::kUntargetable,
                             GameLayers::kPuzzleBoard, GameLayers::kRagdoll,
-                            GameLayers::kWeaponRange};
+                            GameLayers::kWeaponRange, GameLayers::kMapPicture,
+                            GameLayers::kShowroom};
   for (int a : layers) {
     if (a < 0 || a >= dh::Layers::kCount) return false;
     int same = 0;

@@ -26,3 +26,9 @@ int& CarSelectorManager::RecordSelected() const { return SaveDataManager::Select
 dh::Slider* CarSelectorManager::Bar(int i) const {
   return i == 0 ? SpeedSlider : i == 1 ? HealthSlider : ArmorSlider;
 }
+
+const std::string& CarSelectorManager::EntryValue(int id, int bar) const {
+  static const std::string kNone;
+  const CarHolderUI* c = CarsObjects[std::size_t(id)];
+  return c && bar >= 0 && bar < 3 ? c->values[bar] : kNone;
+}

@@ -21,6 +21,7 @@ class CarSelectorManager : public GarageBrowser {
   const std::vector<dh::SceneObject*>& Entries() const override { return objects_; }
   glm::vec3 EntryBars(int id) const override;
   const std::string& EntryPrice(int id) const override;
+  const std::string& EntryValue(int id, int bar) const override;
   std::vector<int>& RecordOwned() const override;
   int& RecordSelected() const override;
   dh::Slider* Bar(int i) const override;

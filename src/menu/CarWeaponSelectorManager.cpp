@@ -26,3 +26,9 @@ int& CarWeaponSelectorManager::RecordSelected() const { return SaveDataManager::
 dh::Slider* CarWeaponSelectorManager::Bar(int i) const {
   return i == 0 ? SpeedSlider : i == 1 ? AttackSlider : TypeSlider;
 }
+
+const std::string& CarWeaponSelectorManager::EntryValue(int id, int bar) const {
+  static const std::string kNone;
+  const WeaponHolderUI* c = WeaponObjects[std::size_t(id)];
+  return c && bar >= 0 && bar < 3 ? c->values[bar] : kNone;
+}

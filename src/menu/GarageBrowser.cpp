@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 
 #include "menu/MainMenuManager.h"
 #include "platform/core/Log.h"
@@ -32,7 +33,7 @@ void GarageBrowser::LoadSavedData() {
     currentID = 0;
   }
   ShowCurrent();
-  if (Text) Text->SetNumber(currentID);
+  ShowPageNumber();
 }
 
 void GarageBrowser::Select() {
@@ -55,8 +56,15 @@ void GarageBrowser::ArrowLeft() {
   ShowPage();
 }
 
+void GarageBrowser::ShowPageNumber() {
+  if (!Text) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d / %d", currentID + 1, EntryCount());
+  Text->SetText(buf);
+}
+
 void GarageBrowser::ShowPage() {
-  if (Text) Text->SetNumber(currentID);
+  ShowPageNumber();
   ShowCurrent();
   if (DoIOwn()) {
     Show(IsCurrentSelected() ? Look::OwnedSelected : Look::OwnedNotSelected);
@@ -79,6 +87,7 @@ void GarageBrowser::LoadBars() {
   if (currentID < 0 || currentID >= EntryCount()) return;
   const glm::vec3 values = EntryBars(currentID);
   for (int i = 0; i < 3; ++i) {
+    if (ValueTexts[i]) ValueTexts[i]->SetText(EntryValue(currentID, i));
     dh::Slider* bar = Bar(i);
     if (!bar) continue;
     // A new page lands the running bars first, so no bar is left between two targets.

@@ -22,7 +22,10 @@ class GarageBrowser : public dh::Component {
   enum class Look { OwnedSelected, OwnedNotSelected, NotOwned };
 
   int currentID = 0;
+  // The page on show as a player counts it, "2 / 3" (the first entry is page 1).
   dh::Text* Text = nullptr;
+  // Beside each bar, the number it stands for (the entry's own texts).
+  dh::Text* ValueTexts[3] = {nullptr, nullptr, nullptr};
   dh::Text* BuyButtonTextValue = nullptr;
   dh::SceneObject* TapToSelectObjetc = nullptr;
   dh::SceneObject* CheckMarkObject = nullptr;
@@ -51,6 +54,7 @@ class GarageBrowser : public dh::Component {
   virtual const std::vector<dh::SceneObject*>& Entries() const = 0;
   virtual glm::vec3 EntryBars(int id) const = 0;
   virtual const std::string& EntryPrice(int id) const = 0;
+  virtual const std::string& EntryValue(int id, int bar) const = 0;
   virtual std::vector<int>& RecordOwned() const = 0;
   virtual int& RecordSelected() const = 0;
   virtual dh::Slider* Bar(int i) const = 0;  // 0, 1, 2 in the bars' order
@@ -63,6 +67,7 @@ class GarageBrowser : public dh::Component {
   void LoadSavedData();
   void Show(Look look);
   void ShowPage();
+  void ShowPageNumber();
 
   // The price parsed last; kept when an entry's price text is not a number.
   int price_ = 0;

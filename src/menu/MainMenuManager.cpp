@@ -75,6 +75,8 @@ void MainMenuManager::LoadMapImage() {
   if (MapLevelText) MapLevelText->SetText(mapTxt + std::to_string(SaveDataManager::PlayerLevel));
   const int i = MapSpriteIndex(SaveDataManager::PlayerLevel, int(AllMapsSprites.size()));
   if (MapImage && i >= 0) MapImage->SetPicture(AllMapsSprites[std::size_t(i)]);
+  if (MapNameText && i >= 0 && std::size_t(i) < AllMapsNames.size())
+    MapNameText->SetText(AllMapsNames[std::size_t(i)]);
 }
 
 bool MainMenuManager::PlayButton() {

@@ -42,6 +42,9 @@ class MainMenuManager : public dh::Component, public MainMenuTunables {
   std::vector<dh::PictureId> AllMapsSprites;
   dh::Image* MapImage = nullptr;
   dh::Text* MapLevelText = nullptr;
+  // The next map's name under its number, from the names in the pictures' order.
+  std::vector<std::string> AllMapsNames;
+  dh::Text* MapNameText = nullptr;
   std::string mapTxt = "MAP 0";
   dh::Button* HomeButton = nullptr;
   // The UI input switch; off once Play is accepted.

@@ -29,22 +29,21 @@ dh::RigidBody& BuildCarBody(Scene& s, SceneObject& root, const RunContent::Car& 
   SceneObject& trigger = MakeEmpty(s, "CarTrigger", &root, {}, kLayer);
   trigger.Add<dh::BoxCollider>(
       dh::BoxColliderDef{.size = c.triggerSize, .center = c.triggerCenter, .isTrigger = true});
-  for (const RunContent::Part& p : c.body) MakePart(s, root, p, kLayer);
   return rb;
 }
 
 SceneObject& BuildWheel(Scene& s, SceneObject& root, const RunContent::Car& c,
-                        const RunContent::Wheel& w) {
+                        const RunContent::Wheel& w, int layer) {
   // The wheel's own X axis is its axle, across the road.
-  SceneObject& wheel = MakeEmpty(s, "Wheel", &root, w.position, kLayer);
+  SceneObject& wheel = MakeEmpty(s, "Wheel", &root, w.position, layer);
   wheel.GetTransform().SetLocalRotation(dh::Euler(0.0f, 90.0f, 0.0f));
-  SceneObject& tyre = MakeEmpty(s, "Tyre", &wheel, {}, kLayer);
+  SceneObject& tyre = MakeEmpty(s, "Tyre", &wheel, {}, layer);
   tyre.GetTransform().SetLocalRotation(dh::Euler(0.0f, 0.0f, 90.0f));
   tyre.Add<dh::MeshRenderer>(
       dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
                           .material = Mat(c.wheelColor),
                           .size = {w.radius * 2.0f, w.width * 0.5f, w.radius * 2.0f}});
-  SceneObject& hub = MakeEmpty(s, "Hub", &wheel, {}, kLayer);
+  SceneObject& hub = MakeEmpty(s, "Hub", &wheel, {}, layer);
   hub.Add<dh::MeshRenderer>(dh::MeshRendererDef{
       .material = Mat(c.hubColor),
       .size = {w.width * c.hubShare.x, w.radius * c.hubShare.y, w.radius * c.hubShare.z}});
@@ -80,6 +79,14 @@ void WireCarHud(CarMovement& car, const RunBuild& b) {
 
 }  // namespace
 
+std::vector<SceneObject*> BuildCarLook(Scene& s, SceneObject& root, const RunContent::Car& c,
+                                       int layer) {
+  for (const RunContent::Part& p : c.body) MakePart(s, root, p, layer);
+  std::vector<SceneObject*> wheels;
+  for (const RunContent::Wheel& w : c.wheels) wheels.push_back(&BuildWheel(s, root, c, w, layer));
+  return wheels;
+}
+
 void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   const RunContent::Car& c = b.content->cars[index];
   SceneObject& root = s.CreateObject("Car " + c.name);
@@ -91,7 +98,7 @@ void BuildCar(Scene& s, RunBuild& b, std::size_t index) {
   car.cameraOffset = {c.cameraOffsetX, 0.0f, 0.0f};
   car.rb = &rb;
   car.Cam = b.cam;
-  for (const RunContent::Wheel& w : c.wheels) car.wheels.push_back(&BuildWheel(s, root, c, w));
+  car.wheels = BuildCarLook(s, root, c, kLayer);
   BuildCarPoints(s, root, car, b, c);
   AddCarSound(root, car);
   WireCarHud(car, b);

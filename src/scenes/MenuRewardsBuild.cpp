@@ -21,6 +21,8 @@
 #include "presentation/PulsingGlowEffect.h"
 #include "scenes/BuildHelpers.h"
 #include "scenes/GuideContent.h"
+#include "scenes/MenuIcons.h"
+#include "scenes/MenuPictures.h"
 
 using dh::Scene;
 using dh::SceneObject;
@@ -31,6 +33,9 @@ namespace {
 const glm::vec2 kMid{0.5f, 0.5f};
 const glm::vec2 kTop{0.5f, 1.0f};
 constexpr int kIconPool = 24;  // two full bursts: the automatic coin and gas bursts
+// The guide's card, and the picture of the car on it.
+const glm::vec4 kGuideCard{0.1f, 0.11f, 0.15f, 1.0f};
+const glm::vec2 kGuideCarSize{500, 230};
 // Where the home panel's centre sits above the canvas centre (the menu lays it there).
 constexpr float kHomeLift = 15.0f;
 
@@ -82,10 +87,8 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   m.GasObject = &Rect(UiObject(s, "GasObject", layer), kTop, {-60, -90}, {90, 90});
   m.CoinsObjectToScale = RectOf(coinIcon);
   m.GasObjectToScale = RectOf(gasIcon);
-  m.CoinSprite = Glyph("coin", dh::PictureShape::Circle, GamePalette::kGold, "$", 0.6f,
-                       GamePalette::kCoinMark);
-  m.GasSprite =
-      Glyph("gas", dh::PictureShape::RoundedRect, GamePalette::kGasRed, "GAS", 0.3f);
+  m.CoinSprite = menuicons::Coin();
+  m.GasSprite = menuicons::Gas();
   m.coins.reserve(kIconPool);
   for (int i = 0; i < kIconPool; ++i) {
     SceneObject& icon = Picture(s, layer, "CoinHolder", {0, 0}, {80, 80}, m.CoinSprite);
@@ -106,10 +109,11 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
                                     GamePalette::kGasRed, "", 0.5f),
                               true);
   const std::string amount = "+" + std::to_string(CoinsAnimationManager::kGasPerPurchase);
-  const std::string price = std::to_string(CoinsAnimationManager::kGasPrice) + " $";
+  const std::string price = std::to_string(CoinsAnimationManager::kGasPrice);
   Label(s, shop, "Amount", kMid, {0, 45}, {180, 80}, amount.c_str(), 64);
   Label(s, shop, "Gas", kMid, {0, -5}, {180, 40}, "GAS", 34);
-  Label(s, shop, "Price", kMid, {0, -60}, {180, 50}, price.c_str(), 40, dh::TextAlignment::Center,
+  Picture(s, shop, "Coin", {-58, -60}, {44, 44}, menuicons::Coin());
+  Label(s, shop, "Price", kMid, {22, -60}, {120, 50}, price.c_str(), 40, dh::TextAlignment::Center,
         {1.0f, 0.85f, 0.3f, 1.0f});
   // The burst leaves from the button, placed in the icons' frame.
   SceneObject& source = UiObject(s, "GasShopSource", layer);
@@ -123,24 +127,21 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
 
 // --- the first-run guide: the tapping hand, the tab locks and the mount guide ---
 
-void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g) {
+void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g, const MenuContent& menu) {
   const dh::SoundBank& bank = GameSounds::Bank();
   // Laid over the map preview's frame, which it hides while the guide shows.
   SceneObject& card = Picture(s, guide, "GuideCard", {0, 170}, {824, 824},
-                              Glyph("card", dh::PictureShape::RoundedRect,
-                                    {0.1f, 0.11f, 0.15f, 1.0f}, "", 0.5f, glm::vec4(1.0f), 0.04f));
+                              Glyph("card", dh::PictureShape::RoundedRect, kGuideCard, "", 0.5f,
+                                    glm::vec4(1.0f), 0.04f));
   Label(s, card, "Caption", kMid, {0, 340}, {780, 70}, g.caption.c_str(), 38,
         dh::TextAlignment::Center, {1.0f, 0.85f, 0.3f, 1.0f});
   auto& mount = guide.Add<WeaponDragMount>();
   mount.AsBuy = &guide.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
   mount.MarkClip = bank.Clip("click");
 
-  SceneObject& car = Picture(s, card, "GuideCar", {0, -30}, {460, 150},
-                             Glyph("car", dh::PictureShape::RoundedRect,
-                                   {0.85f, 0.33f, 0.12f, 1.0f}, "", 0.5f));
-  const dh::PictureId wheel = Glyph("wheel", dh::PictureShape::Circle, {0.1f, 0.1f, 0.1f, 1.0f}, "", 0.5f);
-  Picture(s, car, "Wheel", {-150, -75}, {90, 90}, wheel);
-  Picture(s, car, "Wheel", {150, -75}, {90, 90}, wheel);
+  SceneObject& car = Picture(s, card, "GuideCar", {0, -30}, kGuideCarSize,
+                             menupictures::BuildCarSidePicture(
+                                 s, menu, kGuideCarSize.x / kGuideCarSize.y, kGuideCard));
   mount.car = &car;
 
   const dh::PictureId question = Glyph("question", dh::PictureShape::RoundedRect,
@@ -191,7 +192,8 @@ void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g) {
   mount.HAND = hand.Get<dh::RectTransform>();
 }
 
-void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideContent& g) {
+void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideContent& g,
+                const MenuContent& menu) {
   SceneObject& guide = UiObject(s, "FirstRunGuide", home);
   Rect(guide, kMid, {0, 0}, {1080, 1550});
   auto& anim = guide.Add<UIAnimator>();
@@ -228,12 +230,12 @@ void BuildGuide(Scene& s, SceneObject& home, SceneObject* tabBar, const GuideCon
   }
   SceneObject& tap = Picture(s, guide, "TapHand", {250, -640}, {150, 150}, anim.allSprites[0]);
   anim.myImage = tap.Get<dh::Image>();
-  BuildMountGuide(s, guide, g);
+  BuildMountGuide(s, guide, g, menu);
 }
 
 }  // namespace
 
-void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
+void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide, const MenuContent& menu) {
   SceneObject* canvas = s.Find("MenuCanvas");
   SceneObject* home = s.Find("HomePanel");
   if (!canvas || !home) {
@@ -247,7 +249,7 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide) {
     pulse.maxScale = 1.04f;
     pulse.pulseDuration = 1.4f;
   }
-  BuildGuide(s, *home, s.Find("TabBar"), guide);
+  BuildGuide(s, *home, s.Find("TabBar"), guide, menu);
   CoinsAnimationManager& rewards = BuildRewardLayer(s, *canvas, s.Find("CoinIcon"), s.Find("GasIcon"));
   BuildGasShop(s, *home, *s.Find("RewardLayer"), rewards);
 

@@ -8,7 +8,9 @@
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MapPictureCar.h"
 #include "menu/RefusalNotice.h"
+#include "menu/ShowroomSlot.h"
 #include "menu/UpgradeItemHolder.h"
 #include "menu/UpgradeTreeManager.h"
 #include "menu/WeaponHolderUI.h"
@@ -34,6 +36,8 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/GuideContentLoader.h"
 #include "scenes/MenuContentLoader.h"
+#include "scenes/MenuIcons.h"
+#include "scenes/MenuPictures.h"
 #include "scenes/MenuRewardsBuild.h"
 #include "scenes/RunContentLoader.h"
 #include "scenes/TransitionBuild.h"
@@ -83,6 +87,11 @@ dh::PictureId Rounded(glm::vec4 color, std::string glyph = {}, float glyphScale 
                                   .glyph = std::move(glyph),
                                   .glyphColor = glyphColor,
                                   .glyphScale = glyphScale});
+}
+
+// A large panel's rounded rectangle: corners of about 50 units whatever its size.
+dh::PictureId PanelPicture() {
+  return Pic("panel", dh::PictureDef{.shape = dh::PictureShape::RoundedRect, .cornerRadius = 0.05f});
 }
 
 dh::PictureId Round(const std::string& name, glm::vec4 color, std::string glyph, float glyphScale = 0.6f,
@@ -175,11 +184,10 @@ void BuildCore(Scene& s, MenuBuild& b) {
   SceneObject& top = UiObject(s, "TopBar", canvas);
   Rect(top, {0.5f, 1.0f}, {0, -90}, {1060, 150});
   top.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
-  Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), Round("coin", GamePalette::kGold, "$", 0.6f, GamePalette::kCoinMark));
+  Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), menuicons::Coin());
   b.menu->GoldCoinsText = &Label(s, top, "GoldCoinsText", kMid, {-270, 0}, {240, 80}, "0", 56,
                                  dh::TextAlignment::MiddleLeft, GamePalette::kGold);
-  Box(s, top, "GasIcon", {-60, 0}, {90, 90}, glm::vec4(1.0f),
-      Rounded(GamePalette::kGasRed, "GAS", 0.3f));
+  Box(s, top, "GasIcon", {-60, 0}, {90, 90}, glm::vec4(1.0f), menuicons::Gas());
   b.menu->GasText = &Label(s, top, "GasText", kMid, {110, 0}, {200, 80}, "0", 56,
                            dh::TextAlignment::MiddleLeft, {1.0f, 0.55f, 0.45f, 1.0f});
   b.menu->LevelXpText = &Label(s, top, "LevelXpText", kMid, {390, 0}, {240, 80}, "Lvl 1", 56,
@@ -196,23 +204,23 @@ void BuildHome(Scene& s, MenuBuild& b) {
   const MenuContent& c = *b.content;
   SceneObject& home = Panel(s, *b.panels, "HomePanel");
   b.home = &home;
-  for (std::size_t i = 0; i < c.maps.size(); ++i) {
-    const MenuContent::MapPreview& m = c.maps[i];
-    b.menu->AllMapsSprites.push_back(Pic("map." + std::to_string(i),
-                                         dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
-                                                        .color = Rgba(m.ground),
-                                                        .cornerRadius = 0.08f,
-                                                        .glyph = m.name,
-                                                        .glyphColor = Rgba(m.sky),
-                                                        .glyphScale = 0.14f}));
+  // Each map's picture is drawn from the map itself, once, the first time it shows.
+  menupictures::BuildPictureSun(s, c);
+  auto& mapCar = s.CreateObject("MapPictureCar").Add<MapPictureCar>();
+  for (const menupictures::MapPicture& m : menupictures::BuildMapPictures(s, c)) {
+    b.menu->AllMapsSprites.push_back(m.picture);
+    mapCar.Maps.push_back({m.camera, m.cars});
   }
+  for (const MenuContent::MapPreview& m : c.maps) b.menu->AllMapsNames.push_back(m.name);
   Label(s, home, "Title", kMid, {0, 640}, {900, 90}, "NEXT MAP", 64);
   SceneObject& frame = Box(s, home, "MapFrame", {0, 170}, {820, 820}, {0.05f, 0.05f, 0.07f, 1.0f},
-                           Rounded(glm::vec4(1.0f)));
+                           PanelPicture());
   SceneObject& map = UiObject(s, "MapImage", frame);
   Rect(map, kMid, {0, 0}, {780, 780});
   b.menu->MapImage = &map.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
-  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -310}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
+  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -300}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
+  b.menu->MapNameText = &Label(s, home, "MapNameText", kMid, {0, -372}, {700, 50}, "", 42,
+                               dh::TextAlignment::Center, {0.8f, 0.82f, 0.88f, 1.0f});
 
   dh::Button& play = LabelButton(s, home, "PlayButton", {0, -540}, {620, 210}, kGreen, "PLAY", 96);
   MainMenuManager* menu = b.menu;
@@ -227,11 +235,16 @@ void BuildHome(Scene& s, MenuBuild& b) {
 
 // --- slice 3: the garage's two browsers ---
 
+// The picture of the entry on show: its model turning in the showroom.
+const glm::vec2 kEntryPlace{0, 145};
+const glm::vec2 kEntrySize{600, 250};
+
 void SetEntry(CarHolderUI& h, const MenuContent::GarageEntry& e) {
   h.speed = e.bars.x;
   h.health = e.bars.y;
   h.armor = e.bars.z;
   h.price = e.price;
+  for (int i = 0; i < 3; ++i) h.values[i] = e.values[i];
 }
 
 void SetEntry(WeaponHolderUI& h, const MenuContent::GarageEntry& e) {
@@ -239,31 +252,36 @@ void SetEntry(WeaponHolderUI& h, const MenuContent::GarageEntry& e) {
   h.attack = e.bars.y;
   h.type = e.bars.z;
   h.price = e.price;
+  for (int i = 0; i < 3; ++i) h.values[i] = e.values[i];
 }
 
 template <class Browser, class Holder>
 void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, float y,
                   const char* title, const std::vector<MenuContent::GarageEntry>& entries,
-                  const char* barNames[3], std::vector<Holder*>& holders) {
+                  const char* barNames[3], const menupictures::Showroom& room,
+                  std::vector<Holder*>& holders) {
   SceneObject& root = UiObject(s, title, panel);
   Rect(root, kMid, {0, y}, {1040, 700});
-  root.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
-  Label(s, root, "Title", kMid, {-330, 300}, {360, 70}, title, 54, dh::TextAlignment::MiddleLeft);
-  browser.Text = &Label(s, root, "IdText", kMid, {400, 300}, {160, 60}, "0", 44, dh::TextAlignment::MiddleRight, kGrey);
+  root.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = kPanel, .raycastTarget = false});
+  Label(s, root, "Title", kMid, {-310, 300}, {360, 70}, title, 54, dh::TextAlignment::MiddleLeft);
+  browser.Text = &Label(s, root, "PageText", kMid, {420, 300}, {160, 60}, "1 / 1", 40, dh::TextAlignment::MiddleRight, kGrey);
 
+  // Every entry shows the showroom's picture; its slot switches its own model on with it.
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MenuContent::GarageEntry& e = entries[i];
-    SceneObject& entry = Box(s, root, "Entry", {0, 140}, {560, 240}, Rgba(e.color), Rounded(glm::vec4(1.0f)));
-    Label(s, entry, "Name", kMid, {0, 0}, {540, 90}, e.name.c_str(), 58);
+    SceneObject& entry = Box(s, root, "Entry", kEntryPlace, kEntrySize, glm::vec4(1.0f), room.picture);
+    Label(s, entry, "Name", kMid, {30, 155}, {440, 70}, e.name.c_str(), 54, dh::TextAlignment::Center,
+          GamePalette::kGold);
     Holder& holder = entry.Add<Holder>();
     SetEntry(holder, e);
     holders.push_back(&holder);
+    if (i < room.models.size()) entry.Add<ShowroomSlot>().Model = room.models[i];
     entry.SetActive(i == 0);
   }
 
-  // Dims the entry and says it is locked below the name, which stays readable.
-  SceneObject& locked = Box(s, root, "LockedObject", {0, 140}, {560, 240}, {0, 0, 0, 0.35f}, Rounded(glm::vec4(1.0f)));
-  SceneObject& badge = Box(s, locked, "Badge", {0, -82}, {250, 58}, {0, 0, 0, 0.55f}, Rounded(glm::vec4(1.0f)));
+  // Dims the entry and says it is locked at its foot; the name above stays readable.
+  SceneObject& locked = Box(s, root, "LockedObject", kEntryPlace, kEntrySize, {0, 0, 0, 0.35f}, Rounded(glm::vec4(1.0f)));
+  SceneObject& badge = Box(s, locked, "Badge", {0, -90}, {250, 58}, {0, 0, 0, 0.6f}, Rounded(glm::vec4(1.0f)));
   Box(s, badge, "Padlock", {-80, 0}, {46, 46}, glm::vec4(1.0f), PadlockPicture());
   Label(s, badge, "Lock", kMid, {25, 0}, {170, 50}, "LOCKED", 36, dh::TextAlignment::Center, {0.8f, 0.8f, 0.84f, 1});
   browser.LockedObject = &locked;
@@ -274,14 +292,17 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
   left.AddListener([br] { br->ArrowLeft(); });
   right.AddListener([br] { br->ArrowRight(); });
 
+  // Each bar with its name before it and the run's number after it.
   dh::Slider* bars[3];
   for (int i = 0; i < 3; ++i) {
     const float by = -40.0f - 60.0f * float(i);
     Label(s, root, barNames[i], kMid, {-330, by}, {260, 50}, barNames[i], 40, dh::TextAlignment::MiddleLeft);
-    bars[i] = &Bar(s, root, "StatBar", kMid, {110, by}, {600, 40}, i == 0 ? glm::vec4(0.35f, 0.75f, 1, 1)
-                                                                     : i == 1 ? glm::vec4(0.95f, 0.4f, 0.35f, 1)
-                                                                              : glm::vec4(0.95f, 0.8f, 0.3f, 1),
+    bars[i] = &Bar(s, root, "StatBar", kMid, {60, by}, {460, 40}, i == 0 ? glm::vec4(0.35f, 0.75f, 1, 1)
+                                                                    : i == 1 ? glm::vec4(0.95f, 0.4f, 0.35f, 1)
+                                                                             : glm::vec4(0.95f, 0.8f, 0.3f, 1),
                    0.0f);
+    browser.ValueTexts[i] = &Label(s, root, "StatValue", kMid, {400, by}, {200, 50}, "", 40,
+                                   dh::TextAlignment::MiddleRight);
   }
   browser.SpeedSlider = bars[0];
   if constexpr (std::is_same_v<Browser, CarSelectorManager>) {
@@ -299,7 +320,7 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
   Label(s, check, "Label", kMid, {0, 0}, {460, 90}, "\xE2\x9C\x93 SELECTED", 50, dh::TextAlignment::Center, kGreen);
   browser.CheckMarkObject = &check;
   dh::Button& buy = ButtonBox(s, root, "BuyButton", {0, -270}, {480, 110}, GamePalette::kGold, Rounded(glm::vec4(1.0f)));
-  Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), Round("coin", GamePalette::kGold, "$", 0.6f, GamePalette::kCoinMark));
+  Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), menuicons::Coin());
   browser.BuyButtonTextValue = &Label(s, buy.GetObject(), "Price", kMid, {40, 0}, {340, 90}, "0", 54,
                                       dh::TextAlignment::Center, {0.25f, 0.15f, 0.0f, 1.0f});
   buy.AddListener([br] { br->BuyCar(); });
@@ -318,14 +339,17 @@ void BuildGarage(Scene& s, MenuBuild& b) {
   SceneObject& carsObj = UiObject(s, "CarSelectorManager", garage);
   Rect(carsObj, kMid, {0, 0}, {1080, 1550});
   auto& cars = carsObj.Add<CarSelectorManager>();
+  const float aspect = kEntrySize.x / kEntrySize.y;
   const char* carBars[3] = {"Speed", "Health", "Armor"};
-  BuildBrowser(s, b, carsObj, cars, 400, "CAR", c.cars, carBars, cars.CarsObjects);
+  BuildBrowser(s, b, carsObj, cars, 400, "CAR", c.cars, carBars,
+               menupictures::BuildCarShowroom(s, c, aspect), cars.CarsObjects);
 
   SceneObject& weaponsObj = UiObject(s, "CarWeaponSelectorManager", garage);
   Rect(weaponsObj, kMid, {0, 0}, {1080, 1550});
   auto& weapons = weaponsObj.Add<CarWeaponSelectorManager>();
-  const char* weaponBars[3] = {"Rate", "Attack", "Type"};
-  BuildBrowser(s, b, weaponsObj, weapons, -350, "WEAPON", c.weapons, weaponBars, weapons.WeaponObjects);
+  const char* weaponBars[3] = {"Fire rate", "Damage", "Range"};
+  BuildBrowser(s, b, weaponsObj, weapons, -350, "WEAPON", c.weapons, weaponBars,
+               menupictures::BuildWeaponShowroom(s, c, aspect), weapons.WeaponObjects);
 }
 
 // --- slice 4: the upgrade tree ---
@@ -353,7 +377,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   const glm::vec2 viewSize{1020, 1400};
   SceneObject& viewObj = UiObject(s, "ScrollView", panel);
   Rect(viewObj, kMid, {0, -60}, viewSize);
-  viewObj.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel});
+  viewObj.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = kPanel});
   const float height = kTreeSpacing * float(c.treeNodes) + 200.0f;
   SceneObject& contentObj = UiObject(s, "Content", viewObj);
   auto& content = contentObj.Add<dh::RectTransform>(dh::RectTransformDef{
@@ -411,7 +435,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   SceneObject& cardObj = UiObject(s, "BuyCard", contentObj);
   auto& cardRect = cardObj.Add<dh::RectTransform>(dh::RectTransformDef{
       .sizeDelta = {640, 440}, .anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}});
-  cardObj.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
+  cardObj.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
   auto& card = cardObj.Add<BuyCardHolder>();
   card.rect = &cardRect;
   card.Viewport = viewObj.Get<dh::RectTransform>();
@@ -425,7 +449,7 @@ void BuildTree(Scene& s, MenuBuild& b) {
   Rect(title, kMid, {-220, 130}, {130, 130});
   card.TitleIcon = &title.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
   card.DescriptionText = &Label(s, cardObj, "DescriptionText", kMid, {70, 130}, {420, 120}, "", 36, dh::TextAlignment::MiddleLeft);
-  Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), Round("coin", GamePalette::kGold, "$", 0.6f, GamePalette::kCoinMark));
+  Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), menuicons::Coin());
   card.PriceText = &Label(s, cardObj, "PriceText", kMid, {60, 10}, {240, 70}, "0", 54, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
   dh::Button& buy = LabelButton(s, cardObj, "ButtonObject", {0, -130}, {420, 120}, kGreen, "BUY", 60);
   buy.AddListener([tm] { tm->BuyButton(); });
@@ -458,6 +482,8 @@ dh::Button& Toggle(Scene& s, SceneObject& panel, const char* text, float y) {
   SceneObject& knob = UiObject(s, "Knob", b.GetObject());
   Rect(knob, kMid, {39.7f, -5.6f}, {70, 70});
   knob.Add<dh::Image>(dh::ImageDef{.picture = Round("knob", glm::vec4(1.0f), ""), .raycastTarget = false});
+  // The state in words, beside the knob; the settings write it with the track's colour.
+  Label(s, b.GetObject(), "State", kMid, {-39.7f, 0}, {90, 60}, "ON", 30);
   return b;
 }
 
@@ -465,7 +491,7 @@ void BuildSettings(Scene& s, MenuBuild& b) {
   SettingsManager& set = *b.settings;
   SceneObject& panel = Panel(s, *b.panels, "SettingsPanel");
   b.settingsPanel = &panel;
-  Box(s, panel, "Back", {0, 60}, {1040, 1400}, kPanel, Rounded(glm::vec4(1.0f)));
+  Box(s, panel, "Back", {0, 60}, {1040, 1400}, kPanel, PanelPicture());
   Label(s, panel, "Title", kMid, {0, 680}, {900, 90}, "SETTINGS", 64);
 
   Label(s, panel, "QualityTitle", kMid, {0, 540}, {900, 70}, "GRAPHICS QUALITY", 44, dh::TextAlignment::Center, kGrey);
@@ -515,20 +541,20 @@ void BuildTabs(Scene& s, MenuBuild& b) {
 
   struct Tab {
     const char* name;
-    const char* glyph;
+    dh::PictureShape icon;
     SceneObject* panel;
   };
   // The upgrades tab is the fourth and last: the level-2 tab lock leaves that one open.
-  const Tab tabs[] = {{"GARAGE", "\xE2\x9A\x99", b.garage},
-                      {"HOME", "\xE2\x8C\x82", b.home},
-                      {"SETTINGS", "\xE2\x98\xB0", b.settingsPanel},
-                      {"UPGRADES", "\xE2\x96\xB2", b.treePanel}};
+  const Tab tabs[] = {{"GARAGE", dh::PictureShape::TabGarage, b.garage},
+                      {"HOME", dh::PictureShape::TabHome, b.home},
+                      {"SETTINGS", dh::PictureShape::TabSettings, b.settingsPanel},
+                      {"UPGRADES", dh::PictureShape::TabUpgrades, b.treePanel}};
   MainMenuManager* mp = &menu;
   for (int i = 0; i < 4; ++i) {
     const Tab& t = tabs[i];
     dh::Button& button = ButtonBox(s, bar, t.name, {-405.0f + 270.0f * float(i), 0}, {260, 190}, {0, 0, 0, 0});
     SceneObject& icon = Box(s, button.GetObject(), "Icon", {0, 25}, {110, 110}, glm::vec4(1.0f),
-                            Round(std::string("tab.") + t.name, {0.25f, 0.28f, 0.35f, 1}, t.glyph, 0.6f));
+                            menuicons::Tab(t.icon));
     icon.GetTransform().SetLocalScale(glm::vec3(0.9f));
     Label(s, button.GetObject(), "Label", kMid, {0, -62}, {260, 46}, t.name, 34);
     dh::RectTransform* rect = button.GetObject().Get<dh::RectTransform>();
@@ -582,5 +608,5 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   const std::string guideDir =
       options.contentDir.empty() ? RunContentLoader::DefaultDirectory() : options.contentDir;
   auto guide = std::make_shared<const GuideContent>(GuideContentLoader::Load(guideDir));
-  build.AddSlice([guide](Scene& s) { BuildMenuRewardsAndGuide(s, *guide); });
+  build.AddSlice([guide, b](Scene& s) { BuildMenuRewardsAndGuide(s, *guide, *b->content); });
 }

@@ -405,6 +405,17 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   return c;
 }
 
+RunContent RunContentLoader::LoadLooks(const std::string& directory) {
+  RunContent c;
+  ReadCars(ReadFile(directory, "cars.json"), c);
+  ReadWeapons(ReadFile(directory, "weapons.json"), c);
+  ReadMaps(ReadFile(directory, "maps.json"), c);
+  ReadRun(ReadFile(directory, "run.json"), c);
+  c.decor = std::make_shared<const DecorContent>(
+      DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
+  return c;
+}
+
 RunContentLoader::Needs RunContentLoader::ComputeNeeds(const RunContent& c) {
   const int lastWave = std::max(WaveRules::kFirstLevelWaves, c.gameController.WinWave);
   Needs n{};

@@ -14,6 +14,10 @@ class RunContentLoader {
   // The content folder of the source tree, or $DEADHAUL_CONTENT_DIR when set.
   static std::string DefaultDirectory();
   static RunContent Load(const std::string& directory);
+  // What the run looks like, for pictures of it outside the run: cars.json, weapons.json,
+  // maps.json with decor.json, and run.json; the rest of the content stays at its defaults
+  // and the run's rules are not checked.
+  static RunContent LoadLooks(const std::string& directory);
   // A content file read and parsed with the same checks as the run's own files.
   static nlohmann::ordered_json ReadJsonFile(const std::string& directory, const std::string& name);
   // The primitives listed under `key` of `parent` (at least `min`), checked like every model.

@@ -109,6 +109,17 @@ dh::ParticleEffect& AddMuzzleFlash(dh::SceneObject& muzzle) {
                                                               .endColor = {1.0f, 0.4f, 0.1f, 0.0f}});
 }
 
+dh::MeshRendererDef ObstacleLook(const RunContent::Obstacle& o) {
+  if (o.explosive)
+    return dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
+                               .material = Mat({0.8f, 0.15f, 0.08f}),
+                               .size = {0.9f, 0.6f, 0.9f},
+                               .offset = {0.0f, 0.6f, 0.0f}};
+  return dh::MeshRendererDef{.material = Mat({0.6f, 0.42f, 0.22f}),
+                             .size = glm::vec3(1.0f),
+                             .offset = {0.0f, 0.5f, 0.0f}};
+}
+
 void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o,
                        const ObstacleTunables& barrel) {
   const dh::SoundBank& bank = GameSounds::Bank();
@@ -123,11 +134,7 @@ void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent:
     holder.rb = &obj.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = 20.0f, .isKinematic = true});
     obj.Add<dh::CapsuleCollider>(
         dh::CapsuleColliderDef{.radius = 0.45f, .height = 1.2f, .center = {0.0f, 0.6f, 0.0f}});
-    holder.myMesh = &obj.Add<dh::MeshRenderer>(
-        dh::MeshRendererDef{.mesh = dh::PrimitiveMesh::Cylinder,
-                            .material = Mat({0.8f, 0.15f, 0.08f}),
-                            .size = {0.9f, 0.6f, 0.9f},
-                            .offset = {0.0f, 0.6f, 0.0f}});
+    holder.myMesh = &obj.Add<dh::MeshRenderer>(ObstacleLook(o));
     holder.Clips = {bank.Clip("metal_hit")};
     dh::SceneObject& blast = MakeEmpty(s, "Explosion", &obj, {0.0f, 0.6f, 0.0f});
     blast.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 48,
@@ -146,8 +153,7 @@ void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent:
     holder.rb = &obj.Add<dh::RigidBody>(dh::RigidBodyDef{.mass = 15.0f, .drag = 0.5f});
     obj.Add<dh::BoxCollider>(
         dh::BoxColliderDef{.size = glm::vec3(1.0f), .center = {0.0f, 0.5f, 0.0f}});
-    holder.myMesh = &obj.Add<dh::MeshRenderer>(dh::MeshRendererDef{
-        .material = Mat({0.6f, 0.42f, 0.22f}), .size = glm::vec3(1.0f), .offset = {0.0f, 0.5f, 0.0f}});
+    holder.myMesh = &obj.Add<dh::MeshRenderer>(ObstacleLook(o));
     holder.Clips = {bank.Clip("hit"), bank.Clip("metal_hit")};
   }
 }

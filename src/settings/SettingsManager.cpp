@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 
@@ -178,11 +179,21 @@ void SettingsManager::SetFPS(int val) {
   if (ApplyFPS(val)) SaveManager::SavePrefs();
 }
 
-void SettingsManager::SetKnob(dh::Image* img, bool on, glm::vec4 offColor) {
+void SettingsManager::SetKnob(dh::Image* img, bool on) const {
   if (!img) return;
-  img->SetColor(on ? glm::vec4(1.0f) : offColor);
+  img->SetColor(on ? glm::vec4(1.0f) : DisabledColor);
   if (auto* rect = img->GetObject().Get<dh::RectTransform>())
     rect->SetAnchoredPosition(on ? kKnobOn : kKnobOff);
+  dh::SceneObject* track = img->GetObject().Parent();
+  if (!track) return;
+  if (auto* back = track->Get<dh::Image>()) back->SetColor(on ? EnabledTrackColor : DisabledTrackColor);
+  for (dh::SceneObject* child : track->Children()) {
+    auto* word = child->Get<dh::Text>();
+    if (!word) continue;
+    word->SetText(on ? "ON" : "OFF");
+    if (auto* rect = child->Get<dh::RectTransform>())
+      rect->SetAnchoredPosition({on ? kKnobOff.x : kKnobOn.x, 0.0f});
+  }
 }
 
 void SettingsManager::MusicBtn(dh::Image* img) {
@@ -206,17 +217,17 @@ void SettingsManager::VibrationBtn(dh::Image* img) {
 void SettingsManager::MusicLoad(dh::Image* image) {
   const bool on = SaveDataManager::isMusicOn;
   if (MusicAudioSource) MusicAudioSource->SetEnabled(on);
-  SetKnob(image, on, DisabledColor);
+  SetKnob(image, on);
 }
 
 void SettingsManager::SoundLoad(dh::Image* image) {
   const bool on = SaveDataManager::isSoundOn;
   dh::AudioListener::SetVolume(on ? 1.0f : 0.0f);
-  SetKnob(image, on, DisabledColor);
+  SetKnob(image, on);
 }
 
 void SettingsManager::VibrationLoad(dh::Image* image) {
-  SetKnob(image, SaveDataManager::isVibrationOn, DisabledColor);
+  SetKnob(image, SaveDataManager::isVibrationOn);
 }
 
 void SettingsManager::PlayUIClickCustom(const dh::AudioClip* clip) {

@@ -29,6 +29,10 @@ class SettingsManager : public dh::Component {
   dh::Button* Sound = nullptr;
   dh::Button* Vibration = nullptr;
   glm::vec4 DisabledColor{0.45f, 0.45f, 0.5f, 1.0f};
+  // A toggle's track behind the knob, on and off, so that its state reads at a glance; a
+  // text among the track's children says it in words ("ON", "OFF") on the side the knob left.
+  glm::vec4 EnabledTrackColor{0.3f, 0.78f, 0.35f, 1.0f};
+  glm::vec4 DisabledTrackColor{0.08f, 0.08f, 0.1f, 1.0f};
   float ScreenWidth = 0.0f;
   float ScreenHeight = 0.0f;
   dh::AudioSource* UIClickAs = nullptr;
@@ -80,5 +84,5 @@ class SettingsManager : public dh::Component {
   bool ApplyQuality(int val);
   bool ApplyFPS(int val);
   static void ShowMarker(const std::vector<dh::Button*>& toggles, int val);
-  static void SetKnob(dh::Image* img, bool on, glm::vec4 offColor);
+  void SetKnob(dh::Image* img, bool on) const;
 };

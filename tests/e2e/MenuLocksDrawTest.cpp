@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
+#include "DrawnMenu.h"
 #include "support/TempFolder.h"
 #include "autoplay/BotHands.h"
 #include "menu/BuyCardHolder.h"
@@ -29,56 +30,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The menu drawn in a window from a save that `save` sets up, opened.
-struct DrawnMenu {
-  TempFolder dir{"menu-locks"};
-  std::unique_ptr<WindowedScene> w;
-
-  explicit DrawnMenu(const std::function<void()>& save) {
-    w = std::make_unique<WindowedScene>(WindowedScene::Setup{.dataDir = dir.path, .quietLog = true});
-    SaveDataManager::ResetToDefaults();
-    save();
-    SaveManager::SaveUpgrades();
-    SaveManager::SaveSpendables();
-    SaveManager::SaveSelectedItems();
-    SaveManager::SaveTutorial();
-    SaveManager::SavePrefs();
-    SaveDataManager::ResetToDefaults();
-    if (!Ready()) return;
-    w->engine.Scenes().Register(0, "Menu", [](dh::SceneBuild& b) {
-      BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = true});
-    });
-    w->engine.Scenes().LoadScene(0);
-    w->Frames(40);
-  }
-  ~DrawnMenu() {
-    w.reset();
-    SaveDataManager::ResetToDefaults();
-  }
-  bool Ready() const { return w && w->Ready(); }
-  dh::SceneObject* Find(const char* name, const dh::SceneObject* under = nullptr) {
-    return BotHands::Find(w->S(), name, under);
-  }
-  void Tap(dh::SceneObject* o) {
-    const glm::vec2 at = o->Get<dh::RectTransform>()->ScreenRect().Center();
-    dh::Input::PointerDown(at);
-    w->Frames(1);
-    dh::Input::PointerUp(at);
-    w->Frames(1);
-  }
-  Picture Shot(const char* name) {
-    Picture p = w->Shot();
-    if (const char* out = std::getenv("DEADHAUL_SHOT_DIR"))
-      dh::Screenshot::WritePng(std::string(out) + "/" + name + ".png", p.width, p.height, p.rgb);
-    return p;
-  }
-  // A point of `o`'s rectangle, 0..1 from its bottom-left corner, in screen pixels.
-  static glm::vec2 At(const dh::SceneObject* o, glm::vec2 share) {
-    const dh::UIRect r = o->Get<dh::RectTransform>()->ScreenRect();
-    return r.min + share * r.size;
-  }
-};
 
 int Brightness(glm::ivec3 c) { return (c.r + c.g + c.b) / 3; }
 

@@ -210,3 +210,48 @@ TEST(Garage, ALockedEntrysBadgeLiesBelowItsNameNotOverIt) {
     }
   }
 }
+
+// Beside each bar, the run's own number of the entry on show, and the page a player counts,
+// as the arrows turn the pages.
+TEST(Garage, TheStatsBesideTheBarsAreTheEntrysOwnNumbers) {
+  struct Page {
+    const char* page;
+    const char* values[3];
+  };
+  struct Browser {
+    const char* root;
+    std::vector<Page> pages;
+  };
+  const Browser browsers[] = {
+      {"CAR",
+       {{"1 / 3", {"10", "100", "6%"}}, {"2 / 3", {"9", "160", "12%"}}, {"3 / 3", {"8", "240", "17%"}},
+        {"1 / 3", {"10", "100", "6%"}}}},
+      // Shots a second (one decimal unless whole), damage a hit times the shot's pellets or
+      // grenades, range.
+      {"WEAPON",
+       {{"1 / 5", {"6.7/s", "25", "24 m"}},
+        {"2 / 5", {"1.7/s", "18 \xC3\x97" "5", "18 m"}},
+        {"3 / 5", {"1.1/s", "40 \xC3\x97" "3", "26 m"}},
+        {"4 / 5", {"0.8/s", "55 \xC3\x97" "3", "30 m"}},
+        {"5 / 5", {"4/s", "35", "28 m"}}}},
+  };
+  Garage g;
+  g.OpenGarage();
+  for (const Browser& b : browsers) {
+    dh::SceneObject* root = g.Scene().Find(b.root);
+    ASSERT_NE(root, nullptr);
+    GarageBrowser& browser = std::string(b.root) == "CAR" ? static_cast<GarageBrowser&>(g.Cars())
+                                                          : static_cast<GarageBrowser&>(g.Weapons());
+    for (std::size_t i = 0; i < b.pages.size(); ++i) {
+      if (i > 0) g.Tap(root->FindChild("ArrowRight"));
+      const Page& p = b.pages[i];
+      EXPECT_EQ(browser.Text->GetText(), p.page) << b.root << " page " << i;
+      for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(browser.ValueTexts[v]->GetText(), p.values[v]) << b.root << " page " << i << " bar " << v;
+    }
+  }
+  // Back a page from the first lands on the last.
+  g.Tap(g.Scene().Find("CAR")->FindChild("ArrowLeft"));
+  EXPECT_EQ(g.Cars().Text->GetText(), "3 / 3");
+  EXPECT_EQ(g.Cars().ValueTexts[1]->GetText(), "240");
+}

@@ -6,6 +6,7 @@
 #include "menu/MainMenuManager.h"
 #include "menu/MenuSceneFixture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PictureLibrary.h"
 #include "platform/ui/Text.h"
 #include "run/GameController.h"
 #include "scenes/RunContentLoader.h"
@@ -49,13 +50,22 @@ TEST(MainMenu, MapPicturesRepeatInOrder) {
   for (Case c : {Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{4, 0}, Case{0, 2}, Case{-5, 0}})
     EXPECT_EQ(MainMenuManager::MapSpriteIndex(c.level, 3), c.picture) << c.level;
 
-  MenuSceneFixture f({.save = [] {
-    SaveDataManager::PlayerLevel = 4;
-    MenuSceneFixture::CommitAll();
-  }});
-  f.Open();
-  ASSERT_EQ(f.Menu().AllMapsSprites.size(), 3u);
-  EXPECT_EQ(f.Menu().MapImage->Picture(), f.Menu().AllMapsSprites[0]);
+  // The picture and the name under the number are the same map's.
+  struct Shown { int level; std::size_t picture; const char* name; };
+  for (Shown c : {Shown{4, 0, "Farmland"}, Shown{2, 1, "Dunes"}, Shown{6, 2, "Wasteland"}}) {
+    MenuSceneFixture f({.save = [c] {
+      SaveDataManager::PlayerLevel = c.level;
+      MenuSceneFixture::CommitAll();
+    }});
+    f.Open();
+    ASSERT_EQ(f.Menu().AllMapsSprites.size(), 3u);
+    EXPECT_EQ(f.Menu().MapImage->Picture(), f.Menu().AllMapsSprites[c.picture]) << c.level;
+    EXPECT_EQ(f.Menu().MapNameText->GetText(), c.name) << c.level;
+    // Each map's picture is what its own camera draws, once.
+    const dh::PictureDef* def = dh::PictureLibrary::Get(f.Menu().MapImage->Picture());
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->shape, dh::PictureShape::CameraView);
+  }
 }
 
 TEST(MainMenu, PlayNeedsTwoGasAndCommitsOnlyPastTheFirstLevel) {

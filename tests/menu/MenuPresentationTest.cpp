@@ -56,11 +56,12 @@ TEST(MenuPresentation, TabBarLocksBeforeTheFirstRunsEndAndAtLevelTwo) {
     // A locked tab shows a padlock drawn as a shape (the fonts have no padlock glyph); an
     // open one keeps its own icon.
     const std::vector<const char*> names = {"GARAGE", "HOME", "UPGRADES", "SETTINGS"};
+    const std::vector<dh::PictureShape> own = {dh::PictureShape::TabGarage, dh::PictureShape::TabHome,
+                                               dh::PictureShape::TabUpgrades, dh::PictureShape::TabSettings};
     for (std::size_t i = 0; i < names.size(); ++i) {
       const dh::PictureDef* icon = dh::PictureLibrary::Get(f.Scene().Find(names[i])->FindChild("Icon")->Get<dh::Image>()->Picture());
       ASSERT_NE(icon, nullptr);
-      EXPECT_EQ(icon->shape == dh::PictureShape::Padlock, !c.reacting[i]) << c.what << " " << names[i];
-      EXPECT_EQ(icon->glyph.empty(), !c.reacting[i]) << c.what << " " << names[i];
+      EXPECT_EQ(icon->shape, c.reacting[i] ? own[i] : dh::PictureShape::Padlock) << c.what << " " << names[i];
     }
     EXPECT_EQ(f.Scene().Find("FirstRunGuide")->ActiveSelf(), c.guide) << c.what;
     // The mount card's hand only runs with the guide.

@@ -102,6 +102,35 @@ TEST(MenuContent, TheArmorBarComesFromTheCarsArmor) {
   EXPECT_FLOAT_EQ(c.cars[0].bars.y, 0.35f);
 }
 
+// A weapon's range bar and every number beside the bars are the run's own: changed in the
+// run's files, the garage shows the change.
+TEST(MenuContent, TheGaragesNumbersComeFromTheRunsContent) {
+  ContentCopy copy;
+  copy.Edit("weapons.json", [](Json& j) {
+    Json& gun = j["mainWeapons"][0];
+    gun["range"] = 16;
+    gun["delayBetweenProjectileShooting"] = 0.4;
+    gun["myDamage"] = 7;
+    j["mainWeapons"][1]["shotgunProjectilesAmount"] = 8;
+    j["mainWeapons"][4]["range"] = 50;
+  });
+  copy.Edit("cars.json", [](Json& j) {
+    j["cars"][1]["speed"] = 12.5;
+    j["cars"][1]["CarHP"] = 175;
+  });
+  const MenuContent c = MenuContentLoader::Load(copy.dir.string());
+  EXPECT_FLOAT_EQ(c.weapons[0].bars.z, 0.5f) << "16 m of a full bar's 32";
+  EXPECT_FLOAT_EQ(c.weapons[4].bars.z, 1.0f) << "past the full bar it stays full";
+  EXPECT_FLOAT_EQ(c.weapons[0].bars.x, 0.8f) << "the first two bars are menu.json's";
+  EXPECT_EQ(c.weapons[0].values[0], "2.5/s");
+  EXPECT_EQ(c.weapons[0].values[1], "7") << "one bullet a shot: no count";
+  EXPECT_EQ(c.weapons[0].values[2], "16 m");
+  EXPECT_EQ(c.weapons[1].values[1], "18 \xC3\x97" "8");
+  EXPECT_EQ(c.cars[1].values[0], "12.5");
+  EXPECT_EQ(c.cars[1].values[1], "175");
+  EXPECT_EQ(c.cars[1].values[2], "12%");
+}
+
 TEST(MenuContent, BrokenContentNamesFileAndField) {
   struct Case {
     const char* file;
@@ -116,6 +145,7 @@ TEST(MenuContent, BrokenContentNamesFileAndField) {
       {"menu.json", [](Json& j) { j["garage"]["weapons"][1]["bars"] = {0.5, 0.5, -1}; },
        "garage.weapons[1].bars"},
       {"menu.json", [](Json& j) { j["garage"]["armorBarFull"] = 0; }, "garage.armorBarFull"},
+      {"menu.json", [](Json& j) { j["garage"]["rangeBarFull"] = 0; }, "garage.rangeBarFull"},
       {"menu.json", [](Json& j) { j["garage"]["cars"][2]["price"] = "-100"; }, "garage.cars[2].price"},
       {"menu.json", [](Json& j) { j["maps"].erase(0); }, "maps"},
       {"menu.json", [](Json& j) { j["tree"].erase("descriptions"); }, "tree.descriptions"},

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -14,11 +15,20 @@ SettingsManager& Settings() { return *MainMenuManager::Instance->GetScene().Find
 
 bool MarkerOn(dh::Button* b) { return b && b->GetObject().Child(0)->ActiveSelf(); }
 
+// The knob where the setting puts it, and the track says the same: green behind "ON", dark
+// behind "OFF", the word on the side the knob left.
 void ExpectKnob(dh::Button* toggle, bool on) {
   dh::Image* knob = SettingsManager::KnobOf(toggle);
   ASSERT_NE(knob, nullptr);
   EXPECT_EQ(knob->Color() == glm::vec4(1.0f), on);
   EXPECT_FLOAT_EQ(knob->GetObject().Get<dh::RectTransform>()->AnchoredPosition().x, on ? 39.7f : -39.7f);
+  const SettingsManager& s = Settings();
+  const glm::vec4 track = toggle->GetObject().Get<dh::Image>()->Color();
+  EXPECT_EQ(track, on ? s.EnabledTrackColor : s.DisabledTrackColor) << toggle->GetObject().Name();
+  dh::SceneObject* word = toggle->GetObject().FindChild("State");
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(word->Get<dh::Text>()->GetText(), on ? "ON" : "OFF");
+  EXPECT_FLOAT_EQ(word->Get<dh::RectTransform>()->AnchoredPosition().x, on ? -39.7f : 39.7f);
 }
 
 }  // namespace
@@ -118,6 +128,22 @@ TEST(Settings, EachChoiceIsSavedAndAppliedAgainAtTheNextStart) {
   for (dh::Button* t : {s.Music, s.Sound, s.Vibration}) ExpectKnob(t, false);
   s.Sound->InvokeClick();
   EXPECT_FLOAT_EQ(dh::AudioListener::Volume(), 1.0f);
+}
+
+TEST(Settings, EachTapTurnsAToggleAndItsLookTogether) {
+  MenuSceneFixture f({.menuTab = "settings"});
+  f.Open();
+  SettingsManager& s = Settings();
+  for (dh::Button* t : {s.Music, s.Sound, s.Vibration}) {
+    for (bool on : {false, true, false}) {
+      f.Tap(&t->GetObject());
+      ExpectKnob(t, on);
+    }
+  }
+  // One toggle's taps leave the others' looks alone.
+  f.Tap(&s.Music->GetObject());
+  ExpectKnob(s.Music, true);
+  ExpectKnob(s.Sound, false);
 }
 
 TEST(Settings, OnlyASuccessfulSdkStartUpSetsTheFlag) {

@@ -16,10 +16,17 @@ Camera* Camera::Main() {
   Engine* engine = Engine::Current();
   Scene* scene = engine ? engine->ActiveScene() : nullptr;
   const DrawRegistry* registry = scene ? scene->FindSystem<DrawRegistry>() : nullptr;
-  if (!registry || registry->Cameras().empty()) return nullptr;
+  if (!registry) return nullptr;
   for (Camera* c : registry->Cameras())
-    if (c->GetObject().CompareTag(kMainCameraTag)) return c;
-  return registry->Cameras().front();
+    if (!c->DrawsToPicture() && c->GetObject().CompareTag(kMainCameraTag)) return c;
+  for (Camera* c : registry->Cameras())
+    if (!c->DrawsToPicture()) return c;
+  return nullptr;
+}
+
+std::uint64_t Camera::NextSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
 }
 
 bool Camera::Draws(const SceneObject& object) const { return DrawsLayer(object.Layer()); }
@@ -34,7 +41,7 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  const float aspect = Aspect();
+  const float aspect = ViewAspect();
   if (Orthographic()) {
     float h = def_.orthographicSize, w = h * aspect;
     return glm::orthoLH_NO(-w, w, -h, h, def_.nearClip, def_.farClip);
@@ -59,7 +66,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
   glm::vec2 ndc(screen.x / float(Screen::width) * 2.0f - 1.0f, screen.y / float(Screen::height) * 2.0f - 1.0f);
-  const float aspect = Aspect();
+  const float aspect = ViewAspect();
   glm::vec3 view;
   if (Orthographic()) {
     view = {ndc.x * def_.orthographicSize * aspect, ndc.y * def_.orthographicSize, screen.z};

@@ -4,6 +4,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Layers.h"
 #include "platform/core/MathUtil.h"
+#include "platform/ui/PictureLibrary.h"
 
 namespace dh {
 
@@ -22,6 +23,22 @@ struct CameraDef {
   float depth = 0.0f;  // cameras draw in ascending depth
   CameraClear clear = CameraClear::Color;
   glm::vec4 clearColor{0.19f, 0.30f, 0.47f, 1.0f};
+  // Fills what the meshes left with the sky's gradient (perspective, colour clear); off,
+  // the clear colour stays there.
+  bool sky = true;
+  // Draws into this picture (PictureShape::CameraView) instead of the screen, and only in
+  // frames where the UI shows the picture, at the size it shows it. Such a camera is never
+  // the main one and covers nothing of the screen.
+  PictureId targetPicture = kNoPicture;
+  // Width over height of the view; 0: the screen's. A picture camera gives its picture's, as
+  // the UI shows it (the picture is drawn at the size it shows).
+  float aspect = 0.0f;
+  // A picture camera draws its picture once and keeps it (Refresh() asks for another, as
+  // does a new size on screen); off, it draws it every frame it shows.
+  bool drawOnce = false;
+  // Takes the sun's shadows where the quality level draws them; off for a small view drawn
+  // every frame, where the shadow map would cost more than it shows.
+  bool shadows = true;
 };
 
 // A view of the world from its object's placement. The camera looks along its forward (+Z)
@@ -37,8 +54,8 @@ class Camera : public Component {
 
   explicit Camera(CameraDef def = {}) : def_(def) {}
 
-  // The first enabled camera tagged kMainCameraTag in the active scene, else its first
-  // enabled camera, else nullptr.
+  // Among the active scene's enabled cameras that draw to the screen: the first tagged
+  // kMainCameraTag, else the first, else nullptr.
   static Camera* Main();
 
   CameraProjection Projection() const { return def_.projection; }
@@ -65,12 +82,24 @@ class Camera : public Component {
   void SetClear(CameraClear clear) { def_.clear = clear; }
   const glm::vec4& ClearColor() const { return def_.clearColor; }
   void SetClearColor(const glm::vec4& c) { def_.clearColor = c; }
+  bool Sky() const { return def_.sky; }
+  PictureId TargetPicture() const { return def_.targetPicture; }
+  bool DrawsToPicture() const { return def_.targetPicture != kNoPicture; }
+  bool DrawOnce() const { return def_.drawOnce; }
+  bool Shadows() const { return def_.shadows; }
+  // A picture drawn once is drawn again the next time it shows.
+  void Refresh() { ++version_; }
+  // Tells a renderer's cached picture from this camera's current one: unique to this camera
+  // for the process, and new after every Refresh().
+  std::uint64_t PictureVersion() const { return serial_ << 32 | version_; }
 
   // Width over height of the current screen.
   static float Aspect();
+  // Width over height of this camera's view: CameraDef::aspect, else the screen's.
+  float ViewAspect() const { return def_.aspect > 0.0f ? def_.aspect : Aspect(); }
   // World to view space (camera at the origin looking along +Z); the object's scale is ignored.
   glm::mat4 ViewMatrix() const;
-  // View space to clip space for the current screen's aspect.
+  // View space to clip space for the view's aspect.
   glm::mat4 ProjectionMatrix() const;
 
   // x, y: screen pixels; z: depth in front of the camera (negative behind it). A point
@@ -86,7 +115,11 @@ class Camera : public Component {
   void OnDisable() override;
 
  private:
+  static std::uint64_t NextSerial();
+
   CameraDef def_;
+  std::uint64_t serial_ = NextSerial();
+  std::uint32_t version_ = 0;
 };
 
 }  // namespace dh

@@ -15,6 +15,7 @@
 #include "platform/render/internal/GlyphAtlas.h"
 #include "platform/render/internal/PassClock.h"
 #include "platform/render/internal/PicturePresenter.h"
+#include "platform/render/internal/PictureTargets.h"
 #include "platform/ui/Image.h"
 #include "platform/core/Log.h"
 #include "platform/render/internal/Palette.h"
@@ -83,6 +84,7 @@ struct Renderer::Impl {
   bool blackPending = false;  // none does: the picture is still to clear
   EdgeSmoothing smoothing;
   PicturePresenter presenter;
+  PictureTargets pictures;
   PassClock clock;
   bool drewFrame = false;
 
@@ -171,15 +173,34 @@ struct Renderer::Impl {
 
   static const Camera* MainCamera(const DrawRegistry& r) {
     for (const Camera* c : r.Cameras())
-      if (c->GetObject().CompareTag(Camera::kMainCameraTag)) return c;
+      if (!c->DrawsToPicture() && c->GetObject().CompareTag(Camera::kMainCameraTag)) return c;
     for (const Camera* c : r.Cameras())
-      if (!c->Orthographic()) return c;
-    return r.Cameras().empty() ? nullptr : r.Cameras().front();
+      if (!c->DrawsToPicture() && !c->Orthographic()) return c;
+    for (const Camera* c : r.Cameras())
+      if (!c->DrawsToPicture()) return c;
+    return nullptr;
+  }
+
+  // The pictures the UI shows this frame, at their sizes on screen.
+  void FindShownPictures() {
+    pictures.BeginFrame();
+    for (const UIDrawItem& item : uiList.Items()) {
+      if (item.kind != UIDrawKind::Image) continue;
+      const PictureId id = item.image->Picture();
+      const PictureDef* def = PictureLibrary::Get(id);
+      if (!def || def->shape != PictureShape::CameraView) continue;
+      pictures.Shown(id, {glm::length(item.corners[1] - item.corners[0]),
+                          glm::length(item.corners[3] - item.corners[0])});
+    }
   }
 
   void DrawCameras(const DrawRegistry* registry) {
+    world.ResetStats();
+    if (registry) stats.pictureViews = pictures.Draw(registry->Cameras(), *registry, world);
     cameras.clear();
-    if (registry) cameras.assign(registry->Cameras().begin(), registry->Cameras().end());
+    if (registry)
+      for (const Camera* c : registry->Cameras())
+        if (!c->DrawsToPicture()) cameras.push_back(c);
     // Perspective views first, then the orthographic ones over them; each kind by depth.
     InsertionSort(cameras, [](const Camera* a, const Camera* b) {
       if (a->Orthographic() != b->Orthographic()) return !a->Orthographic();
@@ -196,7 +217,6 @@ struct Renderer::Impl {
       glDepthMask(GL_TRUE);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    world.ResetStats();
     for (const Camera* c : cameras) world.Draw(*c, *registry, WorldTarget(), width, height);
     stats.cameras = int(cameras.size());
     stats.drawCalls += world.Stats().drawCalls;
@@ -290,14 +310,13 @@ struct Renderer::Impl {
   }
 
   // The UI hands over its draw list; the renderer only reads it.
-  void AddCanvases(Scene& scene, const UIRegistry& registry) {
+  void AddCanvases(const UIRegistry& registry) {
     transitions.clear();
     for (const ScreenTransition* t : registry.Transitions())
       if (t->Covers()) transitions.push_back(t);
     InsertionSort(transitions, [](const ScreenTransition* a, const ScreenTransition* b) {
       return a->SortOrder() < b->SortOrder();
     });
-    uiList.Build(scene);
     std::size_t next = 0;
     for (const UIDrawItem& item : uiList.Items()) {
       while (next < transitions.size() && item.sortOrder > transitions[next]->SortOrder())
@@ -306,7 +325,7 @@ struct Renderer::Impl {
         const Image& image = *item.image;
         const UIFill fill{image.GetFillMethod(), image.FillAmount(), image.FillReversed()};
         ui.AddImage(item.corners, item.color, PictureLibrary::Get(image.Picture()), fill, item.clip,
-                    atlas);
+                    atlas, pictures.Texture(image.Picture()));
       } else if (item.kind == UIDrawKind::Text) {
         AddText(item);
       }
@@ -324,7 +343,7 @@ struct Renderer::Impl {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     ui.Begin(width, height);
     if (registry) AddWorldTexts(scene, *registry, uiRegistry);
-    if (uiRegistry) AddCanvases(scene, *uiRegistry);
+    if (uiRegistry) AddCanvases(*uiRegistry);
     if (blackPending && !ui.StartsByCovering(width, height)) {
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT);
@@ -403,6 +422,9 @@ void Renderer::Draw(Scene& scene) {
 
   r.clock.BeginFrame();
   const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
+  // The UI's list first: it tells which pictures cameras must draw before the screen's views.
+  r.uiList.Build(scene);
+  r.FindShownPictures();
   r.DrawCameras(registry);
   if (r.Resolve()) r.clock.Mark(RenderPass::Smoothing);
   r.DrawOverlay(scene, registry, scene.FindSystem<UIRegistry>());
@@ -422,7 +444,8 @@ void Renderer::Prepare(Scene& scene) {
   r.ui.Begin(r.width, r.height);
   const DrawRegistry* registry = scene.FindSystem<DrawRegistry>();
   if (registry) r.AddWorldTexts(scene, *registry, scene.FindSystem<UIRegistry>());
-  if (const UIRegistry* ui = scene.FindSystem<UIRegistry>()) r.AddCanvases(scene, *ui);
+  r.uiList.Build(scene);
+  if (const UIRegistry* ui = scene.FindSystem<UIRegistry>()) r.AddCanvases(*ui);
   r.ui.Begin(r.width, r.height);
 }
 

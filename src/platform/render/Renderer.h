@@ -40,7 +40,8 @@ struct RenderPassTimes {
 
 // What the last frame drew.
 struct RenderStats {
-  int cameras = 0;
+  int cameras = 0;       // drawing to the screen
+  int pictureViews = 0;  // pictures that cameras drew (CameraDef::targetPicture)
   int drawCalls = 0;
   int meshInstances = 0;
   int triangles = 0;    // of the 3D meshes, shadow casters included
@@ -52,8 +53,10 @@ struct RenderStats {
   RenderPassTimes passMs;
 };
 
-// Draws a scene with OpenGL 3.3: each enabled perspective camera's lit 3D view (in depth
-// order), then the orthographic cameras (flat 2D boards), then world texts and damage
+// Draws a scene with OpenGL 3.3: first the pictures that cameras draw for the UI to show
+// (those it shows this frame, and only when they need it), then each enabled perspective
+// camera's lit 3D view (in depth order), then the orthographic cameras (flat 2D boards),
+// then world texts and damage
 // pop-ups, the UI canvases with the screen transition at its sort order, into the game's
 // picture of Screen::width x Screen::height pixels; then shows that picture in the window's
 // game viewport, with bars around it. Only what is active is drawn. The only code that

@@ -42,6 +42,17 @@ enum class PictureShape {
   MedCross,
   Bullet,
   Gun,
+  // --- icons of the menu: two-toned, their inner marks in `detailShade` of the colour ---
+  Coin,         // a disc with a rim inside its edge (a glyph gives the mark)
+  GasCan,       // a jerry can: handle, spout and a cross pressed into its side
+  TabGarage,    // a garage: a gabled shed with a slatted door
+  TabHome,      // a house: roof, chimney and a door
+  TabSettings,  // a gear wheel
+  TabUpgrades,  // an arrow pointing up over a bar
+  // What a camera drawing into this picture sees (CameraDef::targetPicture), with rounded
+  // corners of `cornerRadius`; the renderer draws it, so without one (headless) it is not
+  // drawn at all.
+  CameraView,
 };
 
 // The silhouettes of PictureShape::Gun, muzzle to the right.
@@ -52,10 +63,11 @@ enum class GunLook { Rifle, Sniper, Launcher, FlareGun, Revolver, Smg, Shotgun, 
 struct PictureDef {
   PictureShape shape = PictureShape::Rect;
   glm::vec4 color{1.0f};
-  float cornerRadius = 0.2f;   // RoundedRect: share of the shorter side
+  float cornerRadius = 0.2f;   // RoundedRect, CameraView: share of the shorter side
   float ringThickness = 0.25f;  // Ring: share of the radius
   int starPoints = 5;
   float innerRadius = 0.45f;  // Star: inner over outer radius
+  float detailShade = 0.62f;  // the menu's icons: their inner marks' share of the colour
   float rotationDeg = 0.0f;   // a Triangle points up at 0, turning counter-clockwise
   GunLook gun = GunLook::Rifle;
   std::string glyph{};        // UTF-8, drawn centred over the shape

@@ -41,11 +41,22 @@ enum ShapeKind {
   kRunCrosshair = 43,
   kRunMedCross = 44,
   kRunBullet = 45,
-  kRunGun = 46
+  kRunGun = 46,
+  // The menu's icons, drawn by a variant of their own.
+  kCoin = 50,
+  kGasCan = 51,
+  kTabGarage = 52,
+  kTabHome = 53,
+  kTabSettings = 54,
+  kTabUpgrades = 55,
+  // A picture a camera drew, read from its texture.
+  kView = 56
 };
 
 static_assert(int(PictureShape::Gun) - int(PictureShape::Ball) == kRunGun - kRunBall,
               "the run icons keep their order in the shader");
+static_assert(int(PictureShape::TabUpgrades) - int(PictureShape::Coin) == kTabUpgrades - kCoin,
+              "the menu's icons keep their order in the shader");
 
 const char* kVertex = R"(layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -69,10 +80,13 @@ void main() {
 }
 )";
 
-// Three variants by SHAPES, each drawing only what it must: a software rasteriser runs every
+// Five variants by SHAPES, each drawing only what it must: a software rasteriser runs every
 // branch of a shader for every pixel, so the plain shapes (most of the screen) must not pay
 // for the rare ones. 0: rectangles, rounded rectangles, circles, rings, the transition's
-// hole, with the straight fills; 1: glyphs, with the straight fills; 2: everything.
+// hole, with the straight fills; 1: glyphs, with the straight fills; 2: all the shapes up to
+// the padlock, the run's icons and glyphs, with every fill; 3: the menu's icons, with every
+// fill; 4: the
+// pictures cameras drew, from their texture (bound as uAtlas), with the straight fills.
 const char* kFragment = R"(in vec2 vUv;
 in vec2 vLocal;
 in vec4 vColor;
@@ -84,6 +98,13 @@ uniform sampler2D uAtlas;
 out vec4 fragColor;
 
 float Cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }  // d: signed distance in pixels
+
+#if SHAPES == 2 || SHAPES == 3
+float Box(vec2 p, vec2 b, float r) {
+  vec2 q = abs(p) - b + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+#endif
 
 #if SHAPES == 2
 float Triangle(vec2 p, float r) {
@@ -104,11 +125,6 @@ float Star(vec2 p, float points, float inner) {
   float h = clamp(dot(aq, ab) / dot(ab, ab), 0.0, 1.0);
   float d = length(aq - ab * h);
   return (ab.x * aq.y - ab.y * aq.x) < 0.0 ? -d : d;
-}
-
-float Box(vec2 p, vec2 b, float r) {
-  vec2 q = abs(p) - b + r;
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
 // A closed padlock in the -1..1 square: a rounded body with a keyhole, and a shackle whose
@@ -319,6 +335,77 @@ float RunIcon(int kind, vec2 e, float param, inout float tone, inout float white
 }
 #endif
 
+#if SHAPES == 3
+// The menu's icons in the -1..1 square, y up. Each gives the distance to its outline (x) and
+// to its inner marks (y), which are drawn in a darker shade; y > 0 everywhere: no marks.
+float Segment(vec2 p, vec2 a, vec2 b) {
+  vec2 pa = p - a, ba = b - a;
+  return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
+}
+
+// Under two slopes meeting at `apex` (falling `slope` per unit to each side), above `eaves`.
+float Gable(vec2 p, vec2 apex, float slope, float eaves) {
+  return max(dot(vec2(abs(p.x), p.y - apex.y), normalize(vec2(slope, 1.0))), eaves - p.y);
+}
+
+vec2 Coin(vec2 p) {
+  float r = length(p);
+  return vec2(r - 0.96, abs(r - 0.76) - 0.055);
+}
+
+vec2 GasCan(vec2 p) {
+  float body = Box(p - vec2(0.08, -0.16), vec2(0.64, 0.78), 0.14);
+  body = max(body, (p.y - p.x) * 0.7071 - 0.62);  // the shoulder the spout stands on
+  vec2 s = p - vec2(-0.5, 0.56);
+  float spout = Box(vec2(s.x + s.y, s.y - s.x) * 0.7071, vec2(0.1, 0.25), 0.04);
+  float handle = max(Box(p - vec2(0.3, 0.74), vec2(0.3, 0.16), 0.08),
+                     -Box(p - vec2(0.3, 0.72), vec2(0.17, 0.06), 0.04));
+  vec2 a = vec2(-0.3, -0.72), b = vec2(0.46, 0.32);
+  float cross = min(Segment(p, a, b), Segment(p, vec2(a.x, b.y), vec2(b.x, a.y))) - 0.07;
+  float rim = abs(Box(p - vec2(0.08, -0.2), vec2(0.38, 0.52), 0.06)) - 0.045;
+  return vec2(min(min(body, spout), handle), min(cross, rim));
+}
+
+vec2 Garage(vec2 p) {
+  float shed = min(Box(p - vec2(0.0, -0.32), vec2(0.86, 0.6), 0.05),
+                   max(Gable(p, vec2(0.0, 0.9), 0.62, 0.2), abs(p.x) - 0.98));
+  float opening = Box(p - vec2(0.0, -0.52), vec2(0.6, 0.44), 0.02);
+  float slats = max(Box(p - vec2(0.0, -0.54), vec2(0.5, 0.36), 0.0),
+                    abs(mod(p.y + 0.9, 0.2) - 0.1) - 0.055);
+  return vec2(min(max(shed, -opening), slats), 1.0);
+}
+
+vec2 House(vec2 p) {
+  float roof = Gable(p, vec2(0.0, 0.94), 0.95, 0.06);
+  float body = Box(p - vec2(0.0, -0.5), vec2(0.68, 0.46), 0.04);
+  float chimney = Box(p - vec2(0.52, 0.62), vec2(0.1, 0.24), 0.02);
+  float door = Box(p - vec2(0.0, -0.64), vec2(0.19, 0.34), 0.06);
+  return vec2(max(min(min(roof, body), chimney), -door), 1.0);
+}
+
+vec2 Gear(vec2 p) {
+  float r = length(p);
+  float tooth = smoothstep(-0.3, 0.3, cos(atan(p.y, p.x) * 8.0));
+  return vec2(max(r - (0.7 + 0.24 * tooth), 0.32 - r), abs(r - 0.52) - 0.05);
+}
+
+vec2 Upgrade(vec2 p) {
+  float head = Gable(p, vec2(0.0, 0.96), 1.125, 0.06);
+  float stem = Box(p - vec2(0.0, -0.28), vec2(0.28, 0.4), 0.02);
+  float bar = Box(p - vec2(0.0, -0.86), vec2(0.72, 0.1), 0.05);
+  return vec2(min(min(head, stem), bar), 1.0);
+}
+
+vec2 Icon(int kind, vec2 e) {
+  if (kind == 50) return Coin(e);
+  if (kind == 51) return GasCan(e);
+  if (kind == 52) return Garage(e);
+  if (kind == 53) return House(e);
+  if (kind == 54) return Gear(e);
+  return Upgrade(e);
+}
+#endif
+
 void main() {
   vec2 fc = gl_FragCoord.xy;
   if (fc.x < vClip.x || fc.y < vClip.y || fc.x > vClip.z || fc.y > vClip.w) discard;
@@ -330,7 +417,7 @@ void main() {
   } else if (method == 2) {
     if ((reversed ? 1.0 - vLocal.y : vLocal.y) > vFill.y) discard;
   }
-#if SHAPES == 2
+#if SHAPES == 2 || SHAPES == 3
   else if (method == 3) {
     vec2 d = vLocal - 0.5;
     float t = atan(d.x, d.y) / 6.2831853;  // clockwise from twelve o'clock
@@ -339,6 +426,7 @@ void main() {
   }
 #endif
 
+  vec3 rgb = vColor.rgb;
   float tone = 1.0, white = 0.0;  // the run's icons shade their one colour
 #if SHAPES == 1
   float cover = texture(uAtlas, vUv).r;
@@ -349,6 +437,18 @@ void main() {
   float unit = max(min(halfSize.x, halfSize.y), 1.0);  // pixels per unit of the shapes' -1..1 square
   vec2 e = p / max(halfSize, vec2(1.0));
   float cover = 1.0;
+#if SHAPES == 3
+  vec2 icon = Icon(kind, e);
+  cover = Cover(icon.x * unit);
+  rgb *= mix(1.0, vShape.y, Cover(icon.y * unit));
+#elif SHAPES == 4
+  float r = min(vShape.y, min(halfSize.x, halfSize.y));
+  vec2 q = abs(p) - halfSize + r;
+  cover = Cover(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r);
+  vec4 texel = texture(uAtlas, vUv);
+  rgb *= texel.rgb;
+  cover *= texel.a;
+#else
   if (kind == 1) {
     float r = min(vShape.y, min(halfSize.x, halfSize.y));
     vec2 q = abs(p) - halfSize + r;
@@ -377,14 +477,17 @@ void main() {
   }
 #endif
 #endif
+#endif
   float alpha = vColor.a * cover;
   if (alpha <= 0.002) discard;
-  fragColor = vec4(mix(min(vColor.rgb * tone, vec3(1.0)), vec3(1.0), white), alpha);
+  fragColor = vec4(mix(min(rgb * tone, vec3(1.0)), vec3(1.0), white), alpha);
 }
 )";
 
 // The variant that draws a quad of a shape kind and fill method.
 std::size_t VariantFor(int kind, FillMethod fill) {
+  if (kind == kView) return 4;
+  if (kind >= kCoin && kind <= kTabUpgrades) return 3;
   if (fill != FillMethod::None && fill != FillMethod::Horizontal && fill != FillMethod::Vertical)
     return 2;
   switch (kind) {
@@ -523,13 +626,14 @@ void UIBatch::Quad(const glm::vec2 pos[4], const glm::vec2 uv[4], const glm::vec
       runs_.push_back({kFillRun, quad, 1, glm::ivec4(glm::ivec2(lo), glm::ivec2(hi - lo)), color});
     return;
   }
-  if (runs_.empty() || runs_.back().variant != variant) runs_.push_back({variant, quad, 0});
+  if (runs_.empty() || runs_.back().variant != variant || runs_.back().texture != quadTexture_)
+    runs_.push_back({variant, quad, 0, glm::ivec4(0), glm::vec4(0.0f), quadTexture_});
   ++runs_.back().count;
 }
 
 void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
                        const PictureDef* picture, const UIFill& fill, const UIRect& clip,
-                       GlyphAtlas& atlas) {
+                       GlyphAtlas& atlas, unsigned viewTexture) {
   const glm::vec2 ex = corners[1] - corners[0], ey = corners[3] - corners[0];
   const glm::vec2 size(glm::length(ex), glm::length(ey));
   if (size.x < 0.01f || size.y < 0.01f) return;
@@ -582,6 +686,22 @@ void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
         shape = {float(kRunBall + int(picture->shape) - int(PictureShape::Ball)),
                  float(int(picture->gun)), 0, 0};
         break;
+      case PictureShape::Coin:
+      case PictureShape::GasCan:
+      case PictureShape::TabGarage:
+      case PictureShape::TabHome:
+      case PictureShape::TabSettings:
+      case PictureShape::TabUpgrades:
+        shape = {float(kCoin + (int(picture->shape) - int(PictureShape::Coin))),
+                 picture->detailShade, 0, 0};
+        break;
+      case PictureShape::CameraView:
+        if (!viewTexture) return;  // not drawn yet: nothing to show
+        quadTexture_ = viewTexture;
+        Quad(corners, kWhole, kWhole, tint, {float(kView), picture->cornerRadius * std::min(size.x, size.y), 0, 0},
+             size, fill, clip);
+        quadTexture_ = 0;
+        return;
     }
   }
   if (tint.a > 0.0f) Quad(corners, kNoUv, kWhole, tint, shape, size, fill, clip);
@@ -745,8 +865,10 @@ void UIBatch::Flush(unsigned atlasTexture) {
         glDisable(GL_SCISSOR_TEST);
       } else if (from < to) {
         programs_[r.variant].Use();
+        if (r.texture) glBindTexture(GL_TEXTURE_2D, r.texture);
         glDrawElements(GL_TRIANGLES, GLsizei((to - from) * 6), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>((from - first) * 6 * sizeof(std::uint32_t)));
+        if (r.texture) glBindTexture(GL_TEXTURE_2D, atlasTexture);
         ++drawCalls_;
       }
       if (r.first + r.count > first + n) break;  // goes on in the next share

@@ -45,9 +45,9 @@ struct UIFill {
 // Collects the 2D quads of a frame - rectangles, procedural pictures, glyphs, the screen
 // transition - in screen pixels (origin bottom-left), and draws them in the order added in
 // as few calls as possible: one per run of quads that the same shader variant draws (plain
-// shapes, glyphs, the rare costly shapes and round fills). Shapes are drawn as distance
-// fields in the fragment shader, so every size stays sharp and nothing but the glyph atlas
-// is a texture.
+// shapes, glyphs, the rare costly shapes and round fills, the menu's icons, the pictures
+// cameras draw). Shapes are drawn as distance fields in the fragment shader, so every size
+// stays sharp and nothing but the glyph atlas and the cameras' pictures is a texture.
 class UIBatch {
  public:
   UIBatch() = default;
@@ -60,9 +60,11 @@ class UIBatch {
   void Begin(int screenW, int screenH);
 
   // A plain rectangle (picture nullptr) or a picture, in the quad of `corners` (bottom-left,
-  // bottom-right, top-right, top-left). `color` multiplies the picture's colours.
+  // bottom-right, top-right, top-left). `color` multiplies the picture's colours. A camera's
+  // picture (PictureShape::CameraView) shows `viewTexture`, and nothing without one.
   void AddImage(const glm::vec2 corners[4], const glm::vec4& color, const PictureDef* picture,
-                const UIFill& fill, const UIRect& clip, GlyphAtlas& atlas);
+                const UIFill& fill, const UIRect& clip, GlyphAtlas& atlas,
+                unsigned viewTexture = 0);
   void AddText(GlyphAtlas& atlas, std::string_view text, const TextBox& box, const TextStyle& style,
                const UIRect& clip, const UIFill* fill = nullptr);
   // The whole screen in `color` except a round hole of `radiusPx` at its middle.
@@ -107,12 +109,15 @@ class UIBatch {
     std::size_t first, count;
     glm::ivec4 fill{0};  // x, y, width, height in pixels
     glm::vec4 color{0.0f};
+    unsigned texture = 0;  // a camera's picture (kViewVariant); else the glyph atlas
   };
-  static constexpr std::size_t kVariants = 3;
+  static constexpr std::size_t kVariants = 5;
+  static constexpr std::size_t kViewVariant = 4;
   static constexpr std::size_t kFillRun = kVariants;
 
   GLProgram programs_[kVariants];
-  int screenLocs_[kVariants] = {-1, -1, -1};
+  int screenLocs_[kVariants] = {-1, -1, -1, -1, -1};
+  unsigned quadTexture_ = 0;  // the texture of the quad being added (camera pictures)
   std::vector<Run> runs_;
   unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<Vertex> vertices_;

@@ -600,7 +600,8 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
   stats_.pointLights = std::max(stats_.pointLights, lights.points);
   Collect(camera, registry, screenH);
   if (RenderQuality::shadows) SizeShadowMap(RenderQuality::shadowMapSize);
-  const bool shadows = perspective && shadowSize_ > 0 && lights.sun && RenderQuality::shadows;
+  const bool shadows =
+      perspective && shadowSize_ > 0 && lights.sun && RenderQuality::shadows && camera.Shadows();
   const glm::mat4 lightClip = shadows ? ShadowMatrix(camera, lights.sunDir) : glm::mat4(1.0f);
   OrderInstances(clip, lightClip, shadows);
   UploadInstances();
@@ -626,7 +627,7 @@ void WorldPass::Draw(const Camera& camera, const DrawRegistry& registry, unsigne
     }
   Mark(RenderPass::Meshes);
   // The sky fills only what the meshes left: drawn after them at the far plane.
-  if (perspective && camera.Clear() == CameraClear::Color &&
+  if (perspective && camera.Clear() == CameraClear::Color && camera.Sky() &&
       DrawSky(camera, clip, lights, screenW, screenH))
     Mark(RenderPass::Sky);
   // See-through meshes are few and small (hit flashes, glass): the bodies' variant.
