@@ -36,8 +36,9 @@ void RunFrames(benchmark::State& state) {
   const auto before = bench::AllocationCount();
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
   const auto allocs = bench::AllocationCount() - before;
-  state.counters["ns_per_item"] = benchmark::Counter(double(count) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_item"] =
+      benchmark::Counter(double(count) * double(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_frame"] = double(allocs) / double(state.iterations());
 }
 

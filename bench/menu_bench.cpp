@@ -30,7 +30,8 @@ struct MenuProcess {
   std::filesystem::path dir;
   std::unique_ptr<dh::Engine> engine;
   MenuProcess() {
-    dir = std::filesystem::temp_directory_path() / ("deadhaul-menu-bench-" + std::to_string(::getpid()));
+    dir = std::filesystem::temp_directory_path() /
+          ("deadhaul-menu-bench-" + std::to_string(::getpid()));
     dh::DataDir::SetOverride(dir);
     dh::Log::SetQuiet(true);
     SaveDataManager::ResetToDefaults();

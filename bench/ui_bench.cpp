@@ -2,12 +2,12 @@
 // of hits, with the allocations each makes once warm (expected: none).
 #include <benchmark/benchmark.h>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DamagePopupSystem.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawList.h"
@@ -32,11 +32,13 @@ struct MenuScene {
       panel.Add<RectTransform>(RectTransformDef{.sizeDelta = {1000, 1600}});
       panel.Add<Image>();
       auto& title = s.CreateObject("title", &panel);
-      title.Add<RectTransform>(RectTransformDef{.anchoredPosition = {0, 700}, .sizeDelta = {800, 120}});
+      title.Add<RectTransform>(
+          RectTransformDef{.anchoredPosition = {0, 700}, .sizeDelta = {800, 120}});
       title.Add<Text>(TextDef{.text = "Garage"});
       for (int b = 0; b < 8; ++b) {
         auto& o = s.CreateObject("button", &panel);
-        o.Add<RectTransform>(RectTransformDef{.anchoredPosition = {0, 500.0f - 150.0f * b}, .sizeDelta = {600, 120}});
+        o.Add<RectTransform>(RectTransformDef{.anchoredPosition = {0, 500.0f - 150.0f * b},
+                                              .sizeDelta = {600, 120}});
         o.Add<Image>();
         o.Add<Button>().AddListener([this] { ++clicks; });
         auto& label = s.CreateObject("label", &o);
@@ -58,7 +60,8 @@ void BM_UIDrawListBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(list.Raycast({540, 960}));
   }
   state.counters["items"] = double(list.Items().size());
-  state.counters["allocs/iter"] = double(bench::AllocationCount() - before) / double(state.iterations());
+  state.counters["allocs/iter"] =
+      double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UIDrawListBuild)->Arg(1)->Arg(4);
 
@@ -79,7 +82,8 @@ void BM_UITapFrames(benchmark::State& state) {
     menu.engine.Frame(1.0f / 60.0f);
   }
   state.counters["clicks"] = double(menu.clicks);
-  state.counters["allocs/iter"] = double(bench::AllocationCount() - before) / double(state.iterations());
+  state.counters["allocs/iter"] =
+      double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_UITapFrames);
 
@@ -89,15 +93,18 @@ void BM_PopupSpawnAndAdvance(benchmark::State& state) {
   engine.Scenes().Register(0, "bench", [](SceneBuild&) {});
   engine.Scenes().LoadScene(0);
   auto& popups = engine.ActiveScene()->System<DamagePopupSystem>();
-  const DamagePopupTemplate ordinary = DamagePopupTemplate::Ordinary(), critical = DamagePopupTemplate::Critical();
+  const DamagePopupTemplate ordinary = DamagePopupTemplate::Ordinary(),
+                            critical = DamagePopupTemplate::Critical();
   int value = 0;
   std::uint64_t before = bench::AllocationCount();
   for (auto _ : state) {
-    for (int i = 0; i < 10; ++i, ++value) popups.Spawn(value % 7 ? ordinary : critical, {float(i), 0, 0}, value);
+    for (int i = 0; i < 10; ++i, ++value)
+      popups.Spawn(value % 7 ? ordinary : critical, {float(i), 0, 0}, value);
     popups.Advance(1.0f / 60.0f);
   }
   state.counters["active"] = double(popups.ActiveCount());
-  state.counters["allocs/iter"] = double(bench::AllocationCount() - before) / double(state.iterations());
+  state.counters["allocs/iter"] =
+      double(bench::AllocationCount() - before) / double(state.iterations());
 }
 BENCHMARK(BM_PopupSpawnAndAdvance);
 

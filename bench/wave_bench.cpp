@@ -43,8 +43,8 @@ struct WaveFight {
     SaveDataManager::ResetToDefaults();
     SaveDataManager::isVibrationOn = false;
     Random::InitState(1);
-    auto content = std::make_shared<RunContent>(
-        RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+    auto content =
+        std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
     content->zombieRig.boneBody.restOutOfStep = bonesRest;
     engine.Scenes().Register(1, "run", [content](SceneBuild& b) {
       BuildRunScene(b, RunSceneOptions{.content = content});
@@ -75,7 +75,8 @@ struct WaveFight {
     // The headless sound record stops allocating once its ring is full, as in a long run.
     VoiceRequest filler;
     filler.source = "a source name longer than any";
-    for (std::size_t i = 0; i < RecordingAudioBackend::kCapacity; ++i) Audio::Recorder().Record(filler);
+    for (std::size_t i = 0; i < RecordingAudioBackend::kCapacity; ++i)
+      Audio::Recorder().Record(filler);
   }
 
   int Flying() const {

@@ -42,7 +42,10 @@ const fs::path& Scratch() {
     char pattern[] = "/tmp/deadhaul-fuzz-XXXXXX";
     if (!::mkdtemp(pattern)) Broken("no scratch folder");
     dh::Log::SetQuiet(true);
-    std::atexit([] { std::error_code ec; fs::remove_all(Scratch(), ec); });
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(Scratch(), ec);
+    });
     return fs::path(pattern);
   }();
   return dir;
@@ -59,7 +62,8 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void ReadEveryKey(const SaveStore::Reader& r) {
-  for (const char* key : {"UpgradeIndex", "PlayerLevel", "GoldCoins", "OwnedCarsIDs", "isMusicOn"}) {
+  for (const char* key :
+       {"UpgradeIndex", "PlayerLevel", "GoldCoins", "OwnedCarsIDs", "isMusicOn"}) {
     r.ReadInt(key);
     r.ReadBool(key);
     r.ReadIntList(key);
@@ -108,10 +112,10 @@ void CommitEveryGroup() {
 }
 
 // The first seven keep their numbers, so the kept inputs still pick the file they were made for.
-const char* const kContentFiles[] = {
-    "cars.json",  "weapons.json", "maps.json", "zombies.json", "run.json",    "upgrades.json",
-    "menu.json",  "decor.json",   "effects.json", "guide.json", "hud.json", "puzzle.json",
-    "zombie_rig.json"};
+const char* const kContentFiles[] = {"cars.json",      "weapons.json",  "maps.json", "zombies.json",
+                                     "run.json",       "upgrades.json", "menu.json", "decor.json",
+                                     "effects.json",   "guide.json",    "hud.json",  "puzzle.json",
+                                     "zombie_rig.json"};
 
 }  // namespace
 
@@ -125,7 +129,8 @@ int SaveFile(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   WriteFile(SaveStore::RootFile(SaveManager::kRoot), bytes);
   for (const dh::SaveSettings& settings :
-       {SaveManager::StoreSettings(), dh::SaveSettings{.password = "", .security = dh::SaveSecurity::None}}) {
+       {SaveManager::StoreSettings(),
+        dh::SaveSettings{.password = "", .security = dh::SaveSecurity::None}}) {
     std::string json;
     SaveStore::DecodeRoot(SaveManager::kRoot, settings, json, 2);
     ReadEveryKey(SaveStore::OpenReader(SaveManager::kRoot, settings));

@@ -19,11 +19,10 @@ struct Target {
   int (*run)(const std::uint8_t*, std::size_t);
 };
 
-const Target kTargets[] = {
-    {"save_file", fuzz::SaveFile},
-    {"save_root", fuzz::SaveRoot},
-    {"save_commit", fuzz::SaveCommit},
-    {"content", fuzz::Content}};
+const Target kTargets[] = {{"save_file", fuzz::SaveFile},
+                           {"save_root", fuzz::SaveRoot},
+                           {"save_commit", fuzz::SaveCommit},
+                           {"content", fuzz::Content}};
 
 std::vector<fs::path> Inputs(const char* target) {
   std::vector<fs::path> files;

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # Fails naming every C++ file that differs from the committed .clang-format, with the first
-# line clang-format would change. check_includes.sh runs it once FORMAT_CHECK is
-# on there (after the tree has been formatted in one commit); by hand:
+# line clang-format would change. check_includes.sh runs it (FORMAT_CHECK there); by hand:
 #   bash scripts/check_format.sh            # check
 #   bash scripts/check_format.sh --fix      # rewrite the files in place
 set -euo pipefail

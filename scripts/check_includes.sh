@@ -13,9 +13,9 @@ set -euo pipefail
 # The engine's modules, bottom first. A new module gets its place here.
 MODULES=(core tween physics navigation animation audio haptics save sdk ui render)
 
-# The formatting check (scripts/check_format.sh) joins in once the tree has been formatted:
-# set this to on in the same commit. Until then run it by hand: bash scripts/check_format.sh
-FORMAT_CHECK=off
+# The formatting check (scripts/check_format.sh): the tree is formatted, so drift fails.
+# Set to off only in a checkout that lacks clang-format-14 (setup.sh installs it).
+FORMAT_CHECK=on
 
 here=$(cd "$(dirname "$0")" && pwd)
 cd "${1:-$here/..}"

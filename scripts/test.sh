@@ -4,8 +4,9 @@
 # Exits non-zero when any of them fails, after running the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/check_includes.sh
+# Set-up first: the include check runs clang-format, which setup.sh installs.
 bash scripts/setup.sh
+bash scripts/check_includes.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 failed=()
 # The simulator's shards as a Slurm job array on a one-node cluster started for the test.

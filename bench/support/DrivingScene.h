@@ -42,8 +42,8 @@ struct DrivingScene {
     SaveDataManager::isVibrationOn = false;
     SaveDataManager::Quality_ID = qualityId;
     dh::Random::InitState(1);
-    auto content = std::make_shared<RunContent>(
-        RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
+    auto content =
+        std::make_shared<RunContent>(RunContentLoader::Load(RunContentLoader::DefaultDirectory()));
     content->ordinary.count = 72;  // room for the biggest ride group and the chasers at once
     engine.Scenes().Register(1, "run", [content, booted = bootedDirectly](dh::SceneBuild& b) {
       BuildRunScene(b, RunSceneOptions{.bootedDirectly = booted, .content = content});

@@ -21,7 +21,8 @@ bool ParseWindowSize(const std::string& text, int& w, int& h) {
   const std::size_t x = text.find_first_of("xX");
   if (x == std::string::npos) return false;
   auto number = [](const std::string& digits, int& out) {
-    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+    if (digits.empty() || digits.size() > 5 ||
+        digits.find_first_not_of("0123456789") != std::string::npos)
       return false;
     out = std::stoi(digits);
     return true;
@@ -53,16 +54,23 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
       ->check(OptionChecks::NumberIn(RunLimits::kMinFrameSec, RunLimits::kMaxFrameSec));
   app.add_option("--frames", o.frames, "Stop after N frames")
       ->check(OptionChecks::WholeNumberIn(1, RunLimits::kMaxFrames));
-  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time (headless default: 60, unless --frames is given; at most " + std::to_string(RunLimits::kMaxFrames) + " frames of --dt)")
+  app.add_option("--seconds", o.seconds,
+                 "Stop after S seconds of game time (headless default: 60, unless --frames is "
+                 "given; at most " +
+                     std::to_string(RunLimits::kMaxFrames) + " frames of --dt)")
       ->check(OptionChecks::NumberIn(0.001, RunLimits::kMaxSeconds));
   app.add_option("--data-dir", o.dataDir,
                  "Folder of the save and the analytics log (default $XDG_DATA_HOME/deadhaul, "
                  "else ~/.local/share/deadhaul)")
       ->check(OptionChecks::NotEmpty());
-  app.add_option("--scene", o.scene, "First scene: menu (default), or run to start a run directly")->check(CLI::IsMember({"menu", "run"}));
-  app.add_option("--menu-tab", o.menuTab, "Tab the menu opens at start: home (default), garage, tree or settings")
+  app.add_option("--scene", o.scene, "First scene: menu (default), or run to start a run directly")
+      ->check(CLI::IsMember({"menu", "run"}));
+  app.add_option("--menu-tab", o.menuTab,
+                 "Tab the menu opens at start: home (default), garage, tree or settings")
       ->check(CLI::IsMember({"home", "garage", "tree", "settings"}));
-  app.add_option("--report", o.report, "Write a JSON report of the run to FILE when it stops (- for stdout); its folder must exist")
+  app.add_option("--report", o.report,
+                 "Write a JSON report of the run to FILE when it stops (- for stdout); its folder "
+                 "must exist")
       ->check(OptionChecks::NotEmpty());
   app.add_option("--sdk", o.sdk, "Publisher SDK start-up: ok, error or none")
       ->check(CLI::IsMember({"ok", "error", "none"}));
@@ -72,8 +80,10 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                                   std::to_string(RunLimits::kMaxWindowSide) + "x" +
                                   std::to_string(RunLimits::kMaxWindowSide);
   app.add_option("--window", window, "Window size WxH (default 540x960; " + windowRange + ")");
-  auto* screenshot = app.add_option("--screenshot", o.screenshot, "Render --frames frames, write a PNG to FILE and exit (not with --headless; the folder must exist)")
-      ->check(OptionChecks::NotEmpty());
+  auto* screenshot = app.add_option("--screenshot", o.screenshot,
+                                    "Render --frames frames, write a PNG to FILE and exit (not "
+                                    "with --headless; the folder must exist)")
+                         ->check(OptionChecks::NotEmpty());
   app.add_option_function<std::string>(
          "--screenshot-at",
          [&o](const std::string& v) {
@@ -82,10 +92,12 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
            if (ShotMoment::Parse(v, m, ignored)) o.screenshotAt = m;
          },
          "Take the --screenshot picture at a moment of the game, MOMENT or MOMENT+SECONDS "
-         "(0 to 3600 seconds after it): " + ShotMoment::Names() + ". Until then the game plays "
-         "at full speed without drawing (the very frames a drawn game plays); --frames "
-         "(default: an hour of play) or --seconds bound the wait, and a moment that does not "
-         "come is an error")
+         "(0 to 3600 seconds after it): " +
+             ShotMoment::Names() +
+             ". Until then the game plays "
+             "at full speed without drawing (the very frames a drawn game plays); --frames "
+             "(default: an hour of play) or --seconds bound the wait, and a moment that does not "
+             "come is an error")
       ->check(OptionChecks::Moment())
       ->needs(screenshot);
   app.add_option("--draw-frames", o.drawFrames,
@@ -103,21 +115,25 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
                  "then cars and main weapons, while the coins allow; stops early without gas")
       ->check(CLI::Range(1, RunLimits::kMaxRuns));
   app.add_option("--give-up-at", o.giveUpAt,
-                 "At SECONDS of game time, press pause and then give up (no reward; only a first run's end is saved)")
+                 "At SECONDS of game time, press pause and then give up (no reward; only a first "
+                 "run's end is saved)")
       ->check(OptionChecks::NumberIn(0.0, RunLimits::kMaxSeconds));
-  auto* pauseAt = app.add_option("--pause-at", o.pauseAt,
-                 "At SECONDS of game time, press the run's pause button (the game then stands "
-                 "still on the pause panel)")
-      ->check(OptionChecks::NumberIn(0.0, RunLimits::kMaxSeconds))
-      ->excludes("--give-up-at");
+  auto* pauseAt =
+      app.add_option("--pause-at", o.pauseAt,
+                     "At SECONDS of game time, press the run's pause button (the game then stands "
+                     "still on the pause panel)")
+          ->check(OptionChecks::NumberIn(0.0, RunLimits::kMaxSeconds))
+          ->excludes("--give-up-at");
   app.add_option("--bot-policy", o.botPolicy,
                  "How the --autoplay bot picks cards: weapons-first (default: new weapons, then "
                  "upgrades) or greedy (the dearest card it can afford)")
       ->check(CLI::IsMember({AutoPlayer::kWeaponsFirstName, AutoPlayer::kGreedyName}));
-  auto* record = app.add_option("--record", o.record,
-                 "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
-                 "--replay; the game then steps at the fixed --dt in the window too")
-      ->check(OptionChecks::NotEmpty());
+  auto* record =
+      app.add_option(
+             "--record", o.record,
+             "Write every touch, the seed, the frame step and state checkpoints to FILE, for "
+             "--replay; the game then steps at the fixed --dt in the window too")
+          ->check(OptionChecks::NotEmpty());
   app.add_option("--replay", o.replay,
                  "Play a --record file back (headless or in the window) and stop with an error "
                  "at the first frame whose state differs from the recording; the seed, frame "
@@ -139,23 +155,28 @@ int ParseCommandLine(int argc, char** argv, AppOptions& o) {
   app.add_flag("-v,--verbose", o.verbose, "Log debug lines");
 
   // main() hands `deadhaul sim ...` to the simulator before this parser; listed for --help.
-  app.add_subcommand("sim", "Balance simulator: many headless bot games in parallel (deadhaul sim --help)")
+  app.add_subcommand("sim",
+                     "Balance simulator: many headless bot games in parallel (deadhaul sim --help)")
       ->allow_extras()
-      ->callback([] {
-        throw CLI::ValidationError("sim", "must come first: deadhaul sim [options]");
-      });
+      ->callback(
+          [] { throw CLI::ValidationError("sim", "must come first: deadhaul sim [options]"); });
   CLI::App* save = app.add_subcommand("save", "Inspect, reset or make the save file");
   save->require_subcommand(1);
   save->fallthrough();  // --data-dir may follow the subcommand
-  save->add_subcommand("path", "Print the save file's path")->fallthrough()->callback([&] { o.saveCommand = "path"; });
+  save->add_subcommand("path", "Print the save file's path")->fallthrough()->callback([&] {
+    o.saveCommand = "path";
+  });
   save->add_subcommand("show", "Print the decrypted save as JSON, keys in stored order")
-      ->fallthrough()->callback([&] { o.saveCommand = "show"; });
+      ->fallthrough()
+      ->callback([&] { o.saveCommand = "show"; });
   save->add_subcommand("reset", "Move the save aside so the next start begins afresh")
-      ->fallthrough()->callback([&] { o.saveCommand = "reset"; });
+      ->fallthrough()
+      ->callback([&] { o.saveCommand = "reset"; });
   CLI::App* level = save->add_subcommand(
-      "level", "Write a new save at level N where there is none (10 gas tanks, no coins, the "
-               "first car and weapon, one upgrade-tree node per level won), as the simulator "
-               "starts its games");
+      "level",
+      "Write a new save at level N where there is none (10 gas tanks, no coins, the "
+      "first car and weapon, one upgrade-tree node per level won), as the simulator "
+      "starts its games");
   level->add_option("LEVEL", o.saveLevel, "The player's level")
       ->required()
       ->check(OptionChecks::WholeNumberIn(1, RunLimits::kMaxSimLevel));

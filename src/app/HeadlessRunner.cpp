@@ -9,9 +9,13 @@ long long RunHeadless(dh::Engine& engine, const AppOptions& o,
                       const std::function<void()>& beforeFrame,
                       const std::function<bool()>& afterFrame) {
   // The bot plays to the run's end: an hour of game time per run is only a backstop.
-  const double seconds = o.seconds ? *o.seconds : (o.frames ? 1e30 : o.autoplay ? 3600.0 * o.runs.value_or(1) : 60.0);
+  const double seconds = o.seconds ? *o.seconds
+                                   : (o.frames     ? 1e30
+                                      : o.autoplay ? 3600.0 * o.runs.value_or(1)
+                                                   : 60.0);
   // A paused game stops game time; the frame cap keeps a headless run finite anyway.
-  const long long frames = o.frames ? *o.frames : static_cast<long long>(seconds / o.dt * 20.0) + 1000;
+  const long long frames =
+      o.frames ? *o.frames : static_cast<long long>(seconds / o.dt * 20.0) + 1000;
   const double end = dh::Time::time + seconds;
   long long n = 0;
   bool leftMenu = false;

@@ -140,9 +140,10 @@ std::string CheckTogether(const AppOptions& o, bool windowGiven, const std::stri
   if (!o.report.empty() && o.report != "-" && std::filesystem::is_directory(o.report, ec))
     return "--report: " + o.report + " is a folder; name a file in it";
   // A run that would take more frames than any run of the game is a typo, not a wish.
-  if (o.seconds && static_cast<double>(*o.seconds) / o.dt > static_cast<double>(RunLimits::kMaxFrames))
-    return "--seconds " + Plain(*o.seconds) + " at --dt " + Plain(o.dt) +
-           " would take more than " + std::to_string(RunLimits::kMaxFrames) + " frames, the most a run may have";
+  if (o.seconds &&
+      static_cast<double>(*o.seconds) / o.dt > static_cast<double>(RunLimits::kMaxFrames))
+    return "--seconds " + Plain(*o.seconds) + " at --dt " + Plain(o.dt) + " would take more than " +
+           std::to_string(RunLimits::kMaxFrames) + " frames, the most a run may have";
   return {};
 }
 

@@ -15,8 +15,10 @@ bool ParseLevels(const std::string& text, int& from, int& to) {
   int a = 0, b = 0;
   char dash = 0, extra = 0;
   const int n = std::sscanf(text.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
-  if (n == 1) b = a;
-  else if (n != 3 || dash != '-') return false;
+  if (n == 1)
+    b = a;
+  else if (n != 3 || dash != '-')
+    return false;
   if (a < 1 || b < a || b > RunLimits::kMaxSimLevel) return false;
   from = a;
   to = b;
@@ -63,23 +65,30 @@ int RunSimCommand(int argc, char** argv) {
       "On several machines: --shard K/N on each, then deadhaul sim merge OUT DIR..."};
   app.name("deadhaul sim");
   std::string levels;
-  app.add_option("--runs", o.runs, "Games per level, or the length of the progression (1 to " + std::to_string(RunLimits::kMaxRuns) + ")")
+  app.add_option("--runs", o.runs,
+                 "Games per level, or the length of the progression (1 to " +
+                     std::to_string(RunLimits::kMaxRuns) + ")")
       ->check(CLI::Range(1, RunLimits::kMaxRuns));
   app.add_option("--seed", o.seed, "Seed of the simulation (default 1)");
   app.add_option("--out", o.out, "Output folder (default ./sim)")->check([](const std::string& s) {
     return s.empty() ? std::string("must not be empty") : std::string();
   });
-  app.add_option("--levels", levels, "Levels A-B (1 to " + std::to_string(RunLimits::kMaxSimLevel) + "): N games each from a save at that level");
-  app.add_option("--policy", o.policy,
-                 "Bot policy for the cards: weapons-first (default) or greedy (see deadhaul --help)")
+  app.add_option("--levels", levels,
+                 "Levels A-B (1 to " + std::to_string(RunLimits::kMaxSimLevel) +
+                     "): N games each from a save at that level");
+  app.add_option(
+         "--policy", o.policy,
+         "Bot policy for the cards: weapons-first (default) or greedy (see deadhaul --help)")
       ->check(CLI::IsMember({AutoPlayer::kGreedyName, AutoPlayer::kWeaponsFirstName}));
   app.add_option("--jobs", o.jobs, "Parallel games (default: the machine's cores; 1 to 256)")
       ->check(CLI::Range(1, 256));
   const std::string maxSeconds = std::to_string(static_cast<long long>(RunLimits::kMaxSeconds));
-  app.add_option("--timeout", o.timeoutSec, "Wall seconds allowed to one game (default 120; 1 to " + maxSeconds + ")")
+  app.add_option("--timeout", o.timeoutSec,
+                 "Wall seconds allowed to one game (default 120; 1 to " + maxSeconds + ")")
       ->check(CLI::Range(1.0, RunLimits::kMaxSeconds));
-  app.add_option("--game-seconds", o.gameSecondsCap,
-                 "Game seconds after which a game is stopped (default 3600; 1 to " + maxSeconds + ")")
+  app.add_option(
+         "--game-seconds", o.gameSecondsCap,
+         "Game seconds after which a game is stopped (default 3600; 1 to " + maxSeconds + ")")
       ->check(CLI::Range(1.0, RunLimits::kMaxSeconds));
   app.add_flag("!--no-plots", o.plots, "Write the JSON only");
   app.add_option_function<std::string>(
@@ -88,13 +97,13 @@ int RunSimCommand(int argc, char** argv) {
          "which is over half of a fight's cost; on: they tumble as in the window")
       ->check(CLI::IsMember({"on", "off"}));
   app.add_option_function<std::string>(
-         "--shard",
-         [&o](const std::string& v) {
-           const std::string bad = SimShard::Parse(v, o.shard);
-           if (!bad.empty()) throw CLI::ValidationError("--shard", bad);
-         },
-         "K/N: play only shard K of N (game i is in shard i mod N + 1), for a cluster's job "
-         "array; needs --levels; writes DIR/runs.jsonl and DIR/shard.json for deadhaul sim merge");
+      "--shard",
+      [&o](const std::string& v) {
+        const std::string bad = SimShard::Parse(v, o.shard);
+        if (!bad.empty()) throw CLI::ValidationError("--shard", bad);
+      },
+      "K/N: play only shard K of N (game i is in shard i mod N + 1), for a cluster's job "
+      "array; needs --levels; writes DIR/runs.jsonl and DIR/shard.json for deadhaul sim merge");
   app.add_flag("--clean", o.cleanGames,
                "Remove each game's folder under DIR/games once its line is written (the folders "
                "of failed games stay, for their logs)");

@@ -93,7 +93,8 @@ int RunSimWorker(GameMain game) {
       std::fflush(stderr);
     }
     const double cpu = CpuSeconds();
-    if (!WriteAll(SimWorkerProtocol::kAnswerFd, SimWorkerProtocol::AnswerLine(code, cpu - cpuBefore)))
+    if (!WriteAll(SimWorkerProtocol::kAnswerFd,
+                  SimWorkerProtocol::AnswerLine(code, cpu - cpuBefore)))
       break;
     cpuBefore = cpu;
   }

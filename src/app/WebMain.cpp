@@ -18,6 +18,7 @@
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
 #include "platform/EngineModules.h"
+#include "platform/WindowBackends.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
@@ -25,9 +26,10 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/Window.h"
-#include "platform/WindowBackends.h"
 #include "platform/save/PageStorage.h"
 #include "platform/save/SaveStore.h"
 #include "platform/sdk/Morvane.h"
@@ -39,8 +41,6 @@
 #include "platform/ui/UIInputDispatcher.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
-#include "platform/core/Screen.h"
-#include "platform/core/Time.h"
 #include "run/GameController.h"
 #include "run/RunOutcome.h"
 #include "run/RunReport.h"
@@ -130,7 +130,8 @@ void StartGame() {
         if (g.menuBot) g.menuBot->Step(g.engine);
       };
     g.engine.Scenes().LoadScene(first);
-    const WebLoopDef def{.fixedStep = PageFlag("fixedStep") != 0, .timing = PageFlag("timing") != 0};
+    const WebLoopDef def{.fixedStep = PageFlag("fixedStep") != 0,
+                         .timing = PageFlag("timing") != 0};
     if (!StartWebLoop(g.engine, g.options, def, std::move(bot), {}, ContentFailed))
       PageFail("This browser gave the game no WebGL 2 drawing context.");
   } catch (const std::exception& e) {
@@ -209,11 +210,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* deadhaul_state() {
     const dh::Viewport& v = window->GameViewport();
     const glm::vec2 a = window->ScreenToWindow({0.0f, float(dh::Screen::height)});
     const glm::vec2 b = window->ScreenToWindow({float(dh::Screen::width), 0.0f});
-    s["picture"] = {{"x", a.x}, {"y", a.y}, {"width", b.x - a.x}, {"height", b.y - a.y},
+    s["picture"] = {{"x", a.x},
+                    {"y", a.y},
+                    {"width", b.x - a.x},
+                    {"height", b.y - a.y},
                     {"pixels", {v.width, v.height}}};
   }
-  s["buttons"] = scene && window && !loading ? Buttons(*scene, *window)
-                                             : nlohmann::ordered_json::array();
+  s["buttons"] =
+      scene && window && !loading ? Buttons(*scene, *window) : nlohmann::ordered_json::array();
   text = s.dump();
   return text.c_str();
 }

@@ -47,8 +47,7 @@ void Frame() {
   const double now = emscripten_get_now();
   // The frame-rate setting: a 30 cap on a 60 Hz display takes every other animation frame.
   const int fps = dh::Screen::targetFrameRate;
-  if (fps > 0 && l.lastFrameMs > 0.0 && now - l.lastFrameMs < 1000.0 / fps - kFrameSlackMs)
-    return;
+  if (fps > 0 && l.lastFrameMs > 0.0 && now - l.lastFrameMs < 1000.0 / fps - kFrameSlackMs) return;
   if (l.lastFrameMs > 0.0) l.totals.intervalMs += now - l.lastFrameMs;
   l.lastFrameMs = now;
 

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "game/GameSceneIndex.h"
+#include "platform/WindowBackends.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/WindowBackends.h"
 #include "run/TimeScaleManager.h"
 #include "run/WaveFightTotals.h"
 
@@ -55,9 +55,10 @@ struct FrameTimes {
   void Report(const std::string& driver) const {
     if (frames == 0) return;
     char line[320];
-    int n = std::snprintf(line, sizeof line,
-                          "window: %lld frames on %s, game logic %.2f ms, drawing %.2f ms per frame",
-                          frames, driver.c_str(), Per(logicMs, frames), Per(drawMs, drawnFrames));
+    int n =
+        std::snprintf(line, sizeof line,
+                      "window: %lld frames on %s, game logic %.2f ms, drawing %.2f ms per frame",
+                      frames, driver.c_str(), Per(logicMs, frames), Per(drawMs, drawnFrames));
     if (drawnFrames < frames && n > 0 && std::size_t(n) < sizeof line)
       n += std::snprintf(line + n, sizeof line - std::size_t(n), " (%lld drawn)", drawnFrames);
     if (fightFrames > 0 && n > 0 && std::size_t(n) < sizeof line)
@@ -79,7 +80,9 @@ class PictureSchedule {
   explicit PictureSchedule(const AppOptions& o)
       : moment_(o.screenshotAt),
         afterFrames_(o.screenshotAt ? std::llround(o.screenshotAt->afterSec / double(o.dt)) : 0),
-        drawFrames_(o.drawFrames ? *o.drawFrames : o.screenshotAt ? kMomentDrawFrames : -1),
+        drawFrames_(o.drawFrames     ? *o.drawFrames
+                    : o.screenshotAt ? kMomentDrawFrames
+                                     : -1),
         pictureFrame_(!o.screenshotAt && o.drawFrames && o.frames ? *o.frames : -1) {}
 
   // At step 8 of frame `frame` (counted from 1), with the scene as it is about to be drawn.
@@ -123,8 +126,7 @@ bool OpenWindowFace() {
   return true;
 }
 
-int RunWindowed(dh::Engine& engine, const AppOptions& o,
-                const std::function<void()>& beforeFrame,
+int RunWindowed(dh::Engine& engine, const AppOptions& o, const std::function<void()>& beforeFrame,
                 const std::function<bool()>& afterFrame) {
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<dh::Window> window =

@@ -1,9 +1,9 @@
 // deadhaul: the game, windowed or headless, and its save tool.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <functional>
-#include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -19,28 +19,28 @@
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/MenuBot.h"
 #include "autoplay/RunEndTaps.h"
-#include "run/RunEndReport.h"
-#include "run/WaveFightReport.h"
-#include "run/WaveFightTotals.h"
-#include "replay/ReplayFile.h"
-#include "replay/ReplaySession.h"
-#include "replay/StateHash.h"
-#include "run/RunHistory.h"
-#include "run/RunReport.h"
-#include "scenes/ContentError.h"
-#include "scenes/GameScenes.h"
 #include "platform/EngineModules.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Engine.h"
-#include "platform/haptics/Haptics.h"
-#include "platform/save/DataFolderLock.h"
 #include "platform/core/LeakCheck.h"
 #include "platform/core/Log.h"
-#include "platform/sdk/Morvane.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/save/DataFolderLock.h"
 #include "platform/save/SaveStore.h"
+#include "platform/sdk/Morvane.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplaySession.h"
+#include "replay/StateHash.h"
+#include "run/RunEndReport.h"
+#include "run/RunHistory.h"
+#include "run/RunReport.h"
+#include "run/WaveFightReport.h"
+#include "run/WaveFightTotals.h"
+#include "scenes/ContentError.h"
+#include "scenes/GameScenes.h"
 
 namespace {
 
@@ -178,8 +178,8 @@ int Play(const AppOptions& options, ReplayFile* replay) {
                  replayError.c_str());
     if (code == 0) code = session.Replaying() ? 4 : 1;
   }
-  nlohmann::ordered_json runs = keepRuns ? history.Reports(engine.ActiveScene(), frames)
-                                         : nlohmann::ordered_json::array();
+  nlohmann::ordered_json runs =
+      keepRuns ? history.Reports(engine.ActiveScene(), frames) : nlohmann::ordered_json::array();
   nlohmann::ordered_json report =
       Report(engine, frames, runs.empty() ? nlohmann::ordered_json() : runs.back());
   if (keepRuns) report["runReports"] = runs;
@@ -200,7 +200,8 @@ int RunGame(int argc, char** argv) {
   AppOptions options;
   if (int code = ParseCommandLine(argc, argv, options); code >= 0) return code;
   if (!options.headless && options.saveCommand.empty() && !g_windowFace) {
-    std::fprintf(stderr, "deadhaul-headless: runs headless only (--headless); the window is deadhaul's\n");
+    std::fprintf(stderr,
+                 "deadhaul-headless: runs headless only (--headless); the window is deadhaul's\n");
     return 2;
   }
   if (options.verbose) dh::Log::SetMinLevel(dh::LogLevel::Debug);

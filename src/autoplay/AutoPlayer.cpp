@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kHoldFrames = 2;             // a tap lasts this many frames
+constexpr int kHoldFrames = 2;  // a tap lasts this many frames
 constexpr double kRetapSec = 1.0;
 constexpr int kMaxRerollsPerOffer = 2;
 
@@ -33,9 +33,12 @@ AutoPlayer::AutoPlayer(std::uint64_t seed, Policy policy)
     : policy_(policy), rng_(static_cast<std::uint32_t>(seed ^ (seed >> 32) ^ 0x5eedb07u)) {}
 
 bool AutoPlayer::ParsePolicy(const std::string& name, Policy& out) {
-  if (name == kWeaponsFirstName) out = Policy::WeaponsFirst;
-  else if (name == kGreedyName) out = Policy::Greedy;
-  else return false;
+  if (name == kWeaponsFirstName)
+    out = Policy::WeaponsFirst;
+  else if (name == kGreedyName)
+    out = Policy::Greedy;
+  else
+    return false;
   return true;
 }
 
@@ -90,7 +93,8 @@ void AutoPlayer::PlayPuzzle(GameController& gc, double now) {
 }
 
 void AutoPlayer::PlayOffer(GameController& gc, double now) {
-  const dh::SceneObject* panel = gc.CG_Upgrades_Panels ? &gc.CG_Upgrades_Panels->GetObject() : nullptr;
+  const dh::SceneObject* panel =
+      gc.CG_Upgrades_Panels ? &gc.CG_Upgrades_Panels->GetObject() : nullptr;
   if (!Active(panel) || !dh::UIGroup::InteractableAt(*panel)) {
     offerActAt_ = -1.0;
     rerollsThisOffer_ = 0;

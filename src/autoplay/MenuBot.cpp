@@ -87,7 +87,8 @@ void MenuBot::StepRun() {
   }
   if (!gc) return;
   // The last wave's clear wins the run without raising the wave number.
-  current_.wavesCleared = gc->waveValue - 1 + (RunOutcome::result && std::string_view(RunOutcome::result) == "win");
+  current_.wavesCleared =
+      gc->waveValue - 1 + (RunOutcome::result && std::string_view(RunOutcome::result) == "win");
 }
 
 MenuBot::Plan MenuBot::Choose(dh::Scene& scene, int& target) const {
@@ -95,7 +96,8 @@ MenuBot::Plan MenuBot::Choose(dh::Scene& scene, int& target) const {
   if (int(runs_.size()) >= options_.runs) return Plan::None;
   if (const UpgradeTreeManager* tree = UpgradeTreeManager::Instance; tree && !treeBlocked_) {
     const int next = tree->currentUpgradeID + 1;
-    if (next < int(tree->AllItems.size()) && tree->AllItems[std::size_t(next)]->myPrice <= SaveDataManager::GoldCoins) {
+    if (next < int(tree->AllItems.size()) &&
+        tree->AllItems[std::size_t(next)]->myPrice <= SaveDataManager::GoldCoins) {
       target = next;
       return Plan::TreeNode;
     }
@@ -144,7 +146,8 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         next(30);
       } else if (step_ == 2) {
         dh::SceneObject& node = tree->AllItems[std::size_t(target_)]->GetObject();
-        const dh::RectTransform* view = BotHands::Find(scene, "ScrollView")->Get<dh::RectTransform>();
+        const dh::RectTransform* view =
+            BotHands::Find(scene, "ScrollView")->Get<dh::RectTransform>();
         const glm::vec2 at = node.Get<dh::RectTransform>()->ScreenRect().Center();
         // Only a node the player can see is tapped.
         if (view && view->ContainsScreenPoint(at) && hands_.Tap(&node)) {
@@ -157,17 +160,20 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         hands_.Tap(BotHands::Find(scene, "ButtonObject"));
         next(30);
       } else {
-        if (SaveDataManager::UpgradeIndex >= target_) ++treeBought_;
-        else treeBlocked_ = true;
+        if (SaveDataManager::UpgradeIndex >= target_)
+          ++treeBought_;
+        else
+          treeBlocked_ = true;
         plan_ = Plan::None;
       }
       break;
     }
     case Plan::Car:
     case Plan::Weapon: {
-      GarageBrowser* browser = plan_ == Plan::Car
-                                   ? static_cast<GarageBrowser*>(scene.FindComponent<CarSelectorManager>())
-                                   : static_cast<GarageBrowser*>(scene.FindComponent<CarWeaponSelectorManager>());
+      GarageBrowser* browser =
+          plan_ == Plan::Car
+              ? static_cast<GarageBrowser*>(scene.FindComponent<CarSelectorManager>())
+              : static_cast<GarageBrowser*>(scene.FindComponent<CarWeaponSelectorManager>());
       dh::SceneObject* root = &browser->GetObject();
       if (step_ == 0) {
         hands_.Tap(BotHands::Find(scene, "GARAGE"));
@@ -188,8 +194,10 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
         next(10);
       } else {
         const std::vector<int>& owned = browser->OwnedIDs();
-        if (std::find(owned.begin(), owned.end(), target_) != owned.end()) ++garageBought_;
-        else garageBlocked_ = true;
+        if (std::find(owned.begin(), owned.end(), target_) != owned.end())
+          ++garageBought_;
+        else
+          garageBlocked_ = true;
         plan_ = Plan::None;
       }
       break;
@@ -197,7 +205,8 @@ void MenuBot::StepMenu(dh::Engine& engine, dh::Scene& scene) {
     case Plan::Play:
       if (step_ == 0) {
         // The level-2 lock leaves only the upgrades tab, which has its own way back.
-        if (!hands_.Tap(BotHands::Find(scene, "HOME"))) hands_.Tap(BotHands::Find(scene, "BackButton"));
+        if (!hands_.Tap(BotHands::Find(scene, "HOME")))
+          hands_.Tap(BotHands::Find(scene, "BackButton"));
         next(10);
       } else {
         current_ = RunEntry{};

@@ -12,17 +12,17 @@ class SceneObject;
 
 // The bot's hands at the end of a run, through the touch path only: at a set game time it
 // presses the HUD's pause button and then the pause panel's give-up button (or, for a pause
-// alone, only the pause button), and once the result panel takes its button it presses that. Call Step before every engine frame; a tap
-// is a press in one frame and the release in the next. It shares the one pointer with the
-// player bot: it never presses while the pointer is down, and while it acts (Step returned
-// true) the other hands keep off. Every new run starts its stages afresh (--runs).
+// alone, only the pause button), and once the result panel takes its button it presses that. Call
+// Step before every engine frame; a tap is a press in one frame and the release in the next. It
+// shares the one pointer with the player bot: it never presses while the pointer is down, and while
+// it acts (Step returned true) the other hands keep off. Every new run starts its stages afresh
+// (--runs).
 class RunEndTaps {
  public:
   struct Options {
     std::optional<double> giveUpAt = std::nullopt;  // game seconds
     bool pressResultButton = false;
     std::optional<double> pauseAt = std::nullopt;  // game seconds; the game then stays paused
-
   };
 
   explicit RunEndTaps(Options options) : options_(options) {}

@@ -163,7 +163,8 @@ bool ShotMoment::Parse(std::string_view text, ShotMoment& out, std::string& erro
     errno = 0;
     const double v = std::strtod(seconds.c_str(), &end);
     // Digits and a point only: no sign, exponent, space or tail.
-    const bool plain = !seconds.empty() && seconds.find_first_not_of("0123456789.") == std::string::npos;
+    const bool plain =
+        !seconds.empty() && seconds.find_first_not_of("0123456789.") == std::string::npos;
     if (!plain || end != seconds.c_str() + seconds.size() || !std::isfinite(v) || v < 0.0 ||
         v > kMaxAfterSec) {
       char range[32];

@@ -40,7 +40,8 @@ std::string Fill(std::string_view tmpl, std::initializer_list<Value> values) {
   return out;
 }
 
-std::string_view UnknownPlaceholder(std::string_view tmpl, std::span<const std::string_view> names) {
+std::string_view UnknownPlaceholder(std::string_view tmpl,
+                                    std::span<const std::string_view> names) {
   std::string_view unknown;
   ForEachPlaceholder(tmpl, [&](std::string_view name, std::size_t, std::size_t) {
     if (unknown.empty() && std::find(names.begin(), names.end(), name) == names.end())
@@ -51,9 +52,8 @@ std::string_view UnknownPlaceholder(std::string_view tmpl, std::span<const std::
 
 bool HasPlaceholder(std::string_view tmpl, std::string_view name) {
   bool found = false;
-  ForEachPlaceholder(tmpl, [&](std::string_view n, std::size_t, std::size_t) {
-    found = found || n == name;
-  });
+  ForEachPlaceholder(
+      tmpl, [&](std::string_view n, std::size_t, std::size_t) { found = found || n == name; });
   return found;
 }
 
@@ -83,8 +83,8 @@ std::string ForCard(const Upgrade& upgrade, int level, const WeaponController* w
               {{"damage", damage},
                {"damageAfter", std::to_string(next.damage)},
                {"cooldown", cooldown},
-               {"cooldownAfter",
-                Seconds(WeaponController::CooldownAfter(next.delay, weapon->attackSpeedPercentage))},
+               {"cooldownAfter", Seconds(WeaponController::CooldownAfter(
+                                     next.delay, weapon->attackSpeedPercentage))},
                {"grenades", grenades},
                {"grenadesAfter", std::to_string(next.grenades)}});
 }

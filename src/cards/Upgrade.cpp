@@ -5,10 +5,9 @@
 namespace {
 
 constexpr std::array<std::string_view, Upgrade::kTypeCount> kTypeNames = {
-    "Rifle01",      "Rifle02",      "Sniper",        "GrenadeLauncher", "FlareGun",
-    "Revolver",     "SMG",          "Shotgun",       "AttackDamage",    "AttackSpeed",
-    "MaxHP",        "ArmorIncrease", "EyeDrop",      "FuelEfficiency",  "LifeSteal",
-    "CritChance",   "HealHp",
+    "Rifle01", "Rifle02",        "Sniper",       "GrenadeLauncher", "FlareGun", "Revolver",
+    "SMG",     "Shotgun",        "AttackDamage", "AttackSpeed",     "MaxHP",    "ArmorIncrease",
+    "EyeDrop", "FuelEfficiency", "LifeSteal",    "CritChance",      "HealHp",
 };
 
 }  // namespace

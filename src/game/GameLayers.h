@@ -30,12 +30,11 @@ struct GameLayers {
 
 // Each layer means one thing: a ragdoll on the board's layer would be drawn by the wrong camera.
 static_assert([] {
-  constexpr int layers[] = {dh::Layers::kDefault,     dh::Layers::kUI,
-                            GameLayers::kFallen,      GameLayers::kCar,
-                            GameLayers::kLyingZombie, GameLayers::kUntargetable,
-                            GameLayers::kPuzzleBoard, GameLayers::kRagdoll,
-                            GameLayers::kWeaponRange, GameLayers::kMapPicture,
-                            GameLayers::kShowroom};
+  constexpr int layers[] = {
+      dh::Layers::kDefault,     dh::Layers::kUI,          GameLayers::kFallen,
+      GameLayers::kCar,         GameLayers::kLyingZombie, GameLayers::kUntargetable,
+      GameLayers::kPuzzleBoard, GameLayers::kRagdoll,     GameLayers::kWeaponRange,
+      GameLayers::kMapPicture,  GameLayers::kShowroom};
   for (int a : layers) {
     if (a < 0 || a >= dh::Layers::kCount) return false;
     int same = 0;

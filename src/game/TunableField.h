@@ -13,7 +13,8 @@
 //     float TimeToLoseFuel;
 //     static constexpr auto kFields = std::tuple{
 //         tunable::Required("CarHP", &CarTunables::CarHP, 1, 1000000000),
-//         tunable::Optional("TimeToLoseFuel", &CarTunables::TimeToLoseFuel, 0.01f, 3600.0f, 10.0f)};
+//         tunable::Optional("TimeToLoseFuel", &CarTunables::TimeToLoseFuel, 0.01f,
+//         3600.0f, 10.0f)};
 //     CarTunables() { tunable::SetDefaults(*this); }
 //   };
 namespace tunable {
@@ -61,8 +62,7 @@ constexpr Field<Owner, T> Required(std::string_view key, T Owner::*member, B lo,
 
 // A key that may be left out, standing then for `fallback`; given, it lies within [lo, hi].
 template <class Owner, class T, class B>
-constexpr Field<Owner, T> Optional(std::string_view key, T Owner::*member, B lo, B hi,
-                                   T fallback) {
+constexpr Field<Owner, T> Optional(std::string_view key, T Owner::*member, B lo, B hi, T fallback) {
   using Bound = typename BoundOf<T>::type;
   return {key, member, static_cast<Bound>(lo), static_cast<Bound>(hi), false, fallback, false};
 }
@@ -95,8 +95,7 @@ constexpr Field<Owner, bool> Optional(std::string_view key, bool Owner::*member,
 // zero for a required one until content is read.
 template <class S>
 void SetDefaults(S& s) {
-  std::apply([&s](const auto&... field) { ((s.*field.member = field.fallback), ...); },
-             S::kFields);
+  std::apply([&s](const auto&... field) { ((s.*field.member = field.fallback), ...); }, S::kFields);
 }
 
 }  // namespace tunable

@@ -10,7 +10,8 @@
 void BuyCardHolder::SetValues() {
   UpgradeItemHolder* p = PickedItem;
   if (!p) return;
-  const int next = UpgradeTreeManager::Instance ? UpgradeTreeManager::Instance->currentUpgradeID + 1 : 0;
+  const int next =
+      UpgradeTreeManager::Instance ? UpgradeTreeManager::Instance->currentUpgradeID + 1 : 0;
   look_ = p->index == next ? Look::Next : p->index < next ? Look::Bought : Look::Beyond;
   auto set = [](dh::SceneObject* o, bool on) {
     if (o) o->SetActive(on);

@@ -20,7 +20,9 @@ const std::string& CarWeaponSelectorManager::EntryPrice(int id) const {
   return c ? c->price : kNone;
 }
 
-std::vector<int>& CarWeaponSelectorManager::RecordOwned() const { return SaveDataManager::OwnedWeaponsIDs; }
+std::vector<int>& CarWeaponSelectorManager::RecordOwned() const {
+  return SaveDataManager::OwnedWeaponsIDs;
+}
 int& CarWeaponSelectorManager::RecordSelected() const { return SaveDataManager::SelectedWeaponID; }
 
 dh::Slider* CarWeaponSelectorManager::Bar(int i) const {

@@ -39,7 +39,9 @@ void CoinsAnimationManager::OnStart() {
   SpawnCoinsAndDoAnimation(&GetObject(), false);
 }
 
-void CoinsAnimationManager::SpawnCoins(dh::SceneObject* pos) { SpawnCoinsAndDoAnimation(pos, true); }
+void CoinsAnimationManager::SpawnCoins(dh::SceneObject* pos) {
+  SpawnCoinsAndDoAnimation(pos, true);
+}
 
 void CoinsAnimationManager::SpawnGas(dh::SceneObject* pos) { SpawnCoinsAndDoAnimation(pos, false); }
 

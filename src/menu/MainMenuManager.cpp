@@ -4,6 +4,7 @@
 
 #include "menu/RefusalNotice.h"
 
+#include "game/GameSceneIndex.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Instance.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "game/GameSceneIndex.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "settings/SettingsManager.h"
@@ -149,7 +149,9 @@ void MainMenuManager::MarkMenuTab(dh::RectTransform* T) {
   dh::RectTransform* marker = Marker;
   dh::Tweens::To<float>(
       marker, &marker->GetObject(), [marker] { return marker->AnchoredPosition().x; },
-      [marker](float x) { marker->SetAnchoredPosition({x, marker->AnchoredPosition().y}); },
+      [marker](float x) {
+        marker->SetAnchoredPosition({x, marker->AnchoredPosition().y});
+      },
       T->AnchoredPosition().x, 0.1f)
       .SetEase(easeMove);
 }

@@ -50,7 +50,7 @@ class MainMenuManager : public dh::Component, public MainMenuTunables {
   // The UI input switch; off once Play is accepted.
   dh::SceneObject* EventSys = nullptr;
   TransitionManager* TM = nullptr;  // the screen transition of the run's load
-  dh::AudioSource* As = nullptr;  // click and refusal sounds
+  dh::AudioSource* As = nullptr;    // click and refusal sounds
   const dh::AudioClip* ClickAs = nullptr;
   const dh::AudioClip* NegativeClick = nullptr;
   dh::AnimationCurve easeMove{};
@@ -88,7 +88,9 @@ class MainMenuManager : public dh::Component, public MainMenuTunables {
   // that fell short flashing and `message` (each part may be null or empty).
   void Refuse(dh::SceneObject* tapped, dh::Text* shortBalance, std::string_view message);
   // Refused for too few coins.
-  void RefuseForCoins(dh::SceneObject* tapped) { Refuse(tapped, GoldCoinsText, NotEnoughCoinsText); }
+  void RefuseForCoins(dh::SceneObject* tapped) {
+    Refuse(tapped, GoldCoinsText, NotEnoughCoinsText);
+  }
   void PlayChaching();
   void MarkMenuTab(dh::RectTransform* T);
   void ScaleIcon(dh::SceneObject* icon);

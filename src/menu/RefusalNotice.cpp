@@ -6,7 +6,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
 
-void RefusalNotice::Show(std::string_view message, dh::SceneObject* tapped, dh::Text* shortBalance) {
+void RefusalNotice::Show(std::string_view message, dh::SceneObject* tapped,
+                         dh::Text* shortBalance) {
   Shake(tapped);
   Flash(shortBalance);
   if (MessageText) MessageText->SetText(message);

@@ -38,8 +38,9 @@ void UIAnimator::LockWithoutUpgrades() {
 void UIAnimator::RefuseLockedTab(dh::Button* tab) {
   MainMenuManager* menu = MainMenuManager::Instance;
   if (!menu) return;
-  menu->Refuse(tab ? &tab->GetObject() : nullptr, nullptr,
-               SaveDataManager::TutorialCompleted ? LockedAtLevelTwoText : LockedBeforeFirstRunText);
+  menu->Refuse(
+      tab ? &tab->GetObject() : nullptr, nullptr,
+      SaveDataManager::TutorialCompleted ? LockedAtLevelTwoText : LockedBeforeFirstRunText);
 }
 
 void UIAnimator::PlayUIAnim() {

@@ -9,7 +9,8 @@
 
 void UpgradeItemHolder::ShowBuyCard() {
   if (!myCard) return;
-  if (myCard->PickedItem && myCard->PickedItem != this) myCard->PickedItem->ResetAfterBuyCardIsTurnedOff();
+  if (myCard->PickedItem && myCard->PickedItem != this)
+    myCard->PickedItem->ResetAfterBuyCardIsTurnedOff();
   myCard->PickedItem = this;
   myCard->SetValues();
   if (MainMenuManager::Instance) MainMenuManager::Instance->PlayClickSFX();
@@ -24,7 +25,9 @@ void UpgradeItemHolder::ResetAfterBuyCardIsTurnedOff() {
   if (myRect) myRect->GetObject().SetActive(true);
 }
 
-dh::RectTransform* UpgradeItemHolder::GetMyRect() const { return Icon ? Icon->GetObject().Get<dh::RectTransform>() : nullptr; }
+dh::RectTransform* UpgradeItemHolder::GetMyRect() const {
+  return Icon ? Icon->GetObject().Get<dh::RectTransform>() : nullptr;
+}
 
 void UpgradeItemHolder::ActivateWarning(bool val) {
   if (WarningObject) WarningObject->SetActive(val);

@@ -27,18 +27,24 @@ void UpgradeTreeManager::OnStart() {
 
 UpgradeTreeManager::CardType UpgradeTreeManager::KindOf(int i) {
   switch (i % 3) {
-    case 0: return CardType::Attack;
-    case 1: return CardType::Health;
-    default: return CardType::Armor;
+    case 0:
+      return CardType::Attack;
+    case 1:
+      return CardType::Health;
+    default:
+      return CardType::Armor;
   }
 }
 
 int UpgradeTreeManager::ValueOf(int i, int attackBase, int healthBase, int armorBase) {
   const int step = i / 3 + 1;
   switch (KindOf(i)) {
-    case CardType::Attack: return step * attackBase;
-    case CardType::Health: return step * healthBase;
-    default: return step * armorBase;
+    case CardType::Attack:
+      return step * attackBase;
+    case CardType::Health:
+      return step * healthBase;
+    default:
+      return step * armorBase;
   }
 }
 
@@ -94,15 +100,23 @@ void UpgradeTreeManager::BuyAndLoadAllUpgradesBasedOnSavedID() {
 
 void UpgradeTreeManager::AddToTotal(CardType type, int value) {
   switch (type) {
-    case CardType::Attack: SaveDataManager::UpgradeAttack += value; break;
-    case CardType::Health: SaveDataManager::UpgradeHealth += value; break;
-    case CardType::Armor: SaveDataManager::UpgradeArmor += value; break;
-    case CardType::none: break;
+    case CardType::Attack:
+      SaveDataManager::UpgradeAttack += value;
+      break;
+    case CardType::Health:
+      SaveDataManager::UpgradeHealth += value;
+      break;
+    case CardType::Armor:
+      SaveDataManager::UpgradeArmor += value;
+      break;
+    case CardType::none:
+      break;
   }
 }
 
 void UpgradeTreeManager::UnlockCardWithID() {
-  if (currentUpgradeID >= 0 && currentUpgradeID < int(AllItems.size()) && AllItems[std::size_t(currentUpgradeID)])
+  if (currentUpgradeID >= 0 && currentUpgradeID < int(AllItems.size()) &&
+      AllItems[std::size_t(currentUpgradeID)])
     AllItems[std::size_t(currentUpgradeID)]->SetInactiveOverlay(false);
 }
 

@@ -18,7 +18,8 @@ void EngineModules::Install() {
   EngineServices::Add({
       .name = "tween",
       .reset = [] { TweenManager::Get().KillAll(); },
-      .advance = [](float scaledDt, float realDt) { TweenManager::Get().Advance(scaledDt, realDt); },
+      .advance = [](float scaledDt,
+                    float realDt) { TweenManager::Get().Advance(scaledDt, realDt); },
       .objectFreed = [](SceneObject& object) { TweenManager::Get().OnObjectFreed(object); },
       .engineEnded = [] { TweenManager::Get().KillAll(); },
   });

@@ -7,6 +7,5 @@
 // Turns its object at a constant rate (rotationDirection, of the tunables it inherits).
 class Rotator : public dh::Component, public RotatorTunables {
  public:
-
   void OnFrame() override;
 };

@@ -81,9 +81,15 @@ std::string SaveDataManager::FormatNumber(int value) {
 void SaveDataManager::ResetToDefaults() {
   for (const SaveField& f : SaveSchema::kFields) {
     switch (f.member.Type()) {
-      case SaveType::Int: f.member.Int() = f.fallback; break;
-      case SaveType::Bool: f.member.Bool() = f.fallback != 0; break;
-      case SaveType::IntList: f.member.IntList() = std::vector<int>{}; break;
+      case SaveType::Int:
+        f.member.Int() = f.fallback;
+        break;
+      case SaveType::Bool:
+        f.member.Bool() = f.fallback != 0;
+        break;
+      case SaveType::IntList:
+        f.member.IntList() = std::vector<int>{};
+        break;
     }
   }
 }

@@ -20,8 +20,8 @@ class SaveDataManager {
   static int SelectedWeaponID;
   static int GoldCoins;
   static int GasTanks;
-  static int ScreenWidth;   // not saved: captured once per process, 0 = not yet
-  static int ScreenHeight;  // not saved
+  static int ScreenWidth;                  // not saved: captured once per process, 0 = not yet
+  static int ScreenHeight;                 // not saved
   static bool ShowRewardAnimationAtStart;  // not saved
   static bool TutorialCompleted;
   static int Quality_ID;  // a GameSettingIds quality level
@@ -33,7 +33,7 @@ class SaveDataManager {
   // What a loaded save may hold (SaveSchema's ranges; a key outside its range loads its default).
   // A million levels is beyond any player and keeps level x wave arithmetic in 32 bits.
   static constexpr int kMaxPlayerLevel = 1000000;
-  static constexpr int kMaxItemId = 999;        // car and main-weapon IDs: list positions
+  static constexpr int kMaxItemId = 999;         // car and main-weapon IDs: list positions
   static constexpr int kMaxUpgradeIndex = 9999;  // the tree's last node, -1 for none
 
   // Balance arithmetic that never wraps: the balance stays within [0, INT_MAX] whatever the

@@ -124,23 +124,36 @@ void LoadKey(const SaveStore::Reader& reader, std::string_view key, std::vector<
 
 void Load(const SaveStore::Reader& reader, const SaveField& f) {
   switch (f.member.Type()) {
-    case SaveType::Int: LoadKey(reader, f.name, f.member.Int(), f.fallback, f.range); break;
-    case SaveType::Bool: LoadKey(reader, f.name, f.member.Bool(), f.fallback != 0); break;
-    case SaveType::IntList: LoadKey(reader, f.name, f.member.IntList(), f.range); break;
+    case SaveType::Int:
+      LoadKey(reader, f.name, f.member.Int(), f.fallback, f.range);
+      break;
+    case SaveType::Bool:
+      LoadKey(reader, f.name, f.member.Bool(), f.fallback != 0);
+      break;
+    case SaveType::IntList:
+      LoadKey(reader, f.name, f.member.IntList(), f.range);
+      break;
   }
 }
 
 void Write(SaveStore::Writer& writer, const SaveField& f) {
   switch (f.member.Type()) {
-    case SaveType::Int: writer.WriteInt(f.name, f.member.Int()); break;
-    case SaveType::Bool: writer.WriteBool(f.name, f.member.Bool()); break;
-    case SaveType::IntList: writer.WriteIntList(f.name, f.member.IntList()); break;
+    case SaveType::Int:
+      writer.WriteInt(f.name, f.member.Int());
+      break;
+    case SaveType::Bool:
+      writer.WriteBool(f.name, f.member.Bool());
+      break;
+    case SaveType::IntList:
+      writer.WriteIntList(f.name, f.member.IntList());
+      break;
   }
 }
 
 // A save group: its keys from the record, in the group's order, then one commit.
 bool CommitGroup(SaveGroup group) {
-  SaveStore::Writer writer = SaveStore::OpenWriter(SaveManager::kRoot, SaveManager::StoreSettings());
+  SaveStore::Writer writer =
+      SaveStore::OpenWriter(SaveManager::kRoot, SaveManager::StoreSettings());
   SaveSchema::ForEachInGroup(group, [&writer](const SaveField& f) { Write(writer, f); });
   return writer.Commit();
 }

@@ -13,16 +13,16 @@ class SaveManager : public dh::Component {
   // Start-up: takes the data folder's lock (DataFolderLock: while another game holds it, this
   // one loads the save but never writes it, and says so), removes temporary files of
   // interrupted commits, then loads the root into the record ("Loading Data") or writes the
-  // record as the initial save ("Creating Initial Data"). A root that cannot be decoded, decrypted or parsed, is too large or too deeply
-  // nested, or is not a regular file, is moved aside (GameData.json.corrupt[.N]) before a
-  // new initial save replaces it.
+  // record as the initial save ("Creating Initial Data"). A root that cannot be decoded, decrypted
+  // or parsed, is too large or too deeply nested, or is not a regular file, is moved aside
+  // (GameData.json.corrupt[.N]) before a new initial save replaces it.
   void OnCreate() override;
 
   // Reads the saved keys of SaveSchema's table into the record, in table order. A missing or
   // wrong-typed key, a number too large for its type or a value outside the key's range loads
   // that field's default with a warning naming the key; the other keys load normally (an
-  // owned-ID list drops only its bad entries). Any status but Ok means the root could not be opened and the record is
-  // untouched.
+  // owned-ID list drops only its bad entries). Any status but Ok means the root could not be opened
+  // and the record is untouched.
   static dh::SaveStatus LoadData();
   static dh::SaveStatus LoadData(const dh::SaveStore::Reader& reader);
 

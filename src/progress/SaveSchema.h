@@ -9,7 +9,14 @@
 
 // The save groups, each committed by the SaveManager call of its name. None: the field is not
 // saved and lives only as long as the process.
-enum class SaveGroup { None, SaveSpendables, SaveSelectedItems, SavePrefs, SaveUpgrades, SaveTutorial };
+enum class SaveGroup {
+  None,
+  SaveSpendables,
+  SaveSelectedItems,
+  SavePrefs,
+  SaveUpgrades,
+  SaveTutorial
+};
 
 enum class SaveType { Int, Bool, IntList };
 
@@ -73,45 +80,92 @@ class SaveSchema {
  public:
   static constexpr SaveField kFields[] = {
       // Saved: in the order the initial save writes them and the load reads them.
-      {.name = "UpgradeIndex", .member = &SDM::UpgradeIndex, .fallback = -1,
-       .range = {.lo = -1, .hi = SDM::kMaxUpgradeIndex}, .group = SaveGroup::SaveUpgrades,
+      {.name = "UpgradeIndex",
+       .member = &SDM::UpgradeIndex,
+       .fallback = -1,
+       .range = {.lo = -1, .hi = SDM::kMaxUpgradeIndex},
+       .group = SaveGroup::SaveUpgrades,
        .groupOrder = 1},
-      {.name = "PlayerLevel", .member = &SDM::PlayerLevel, .fallback = 1,
-       .range = {.lo = 1, .hi = SDM::kMaxPlayerLevel}, .group = SaveGroup::SaveSpendables,
+      {.name = "PlayerLevel",
+       .member = &SDM::PlayerLevel,
+       .fallback = 1,
+       .range = {.lo = 1, .hi = SDM::kMaxPlayerLevel},
+       .group = SaveGroup::SaveSpendables,
        .groupOrder = 3},
-      {.name = "SelectedCarID", .member = &SDM::SelectedCarID, .fallback = 0, .range = kItemIds,
-       .group = SaveGroup::SaveSelectedItems, .groupOrder = 1},
-      {.name = "SelectedWeaponID", .member = &SDM::SelectedWeaponID, .fallback = 0,
-       .range = kItemIds, .group = SaveGroup::SaveSelectedItems, .groupOrder = 2},
-      {.name = "OwnedCarsIDs", .member = &SDM::OwnedCarsIDs, .range = kItemIds,
-       .group = SaveGroup::SaveSelectedItems, .groupOrder = 3},
-      {.name = "OwnedWeaponsIDs", .member = &SDM::OwnedWeaponsIDs, .range = kItemIds,
-       .group = SaveGroup::SaveSelectedItems, .groupOrder = 4},
-      {.name = "GoldCoins", .member = &SDM::GoldCoins, .fallback = 0, .range = {.lo = 0},
-       .group = SaveGroup::SaveSpendables, .groupOrder = 1},
-      {.name = "GasTanks", .member = &SDM::GasTanks, .fallback = 2, .range = {.lo = 0},
-       .group = SaveGroup::SaveSpendables, .groupOrder = 2},
-      {.name = "TutorialCompleted", .member = &SDM::TutorialCompleted, .fallback = false,
-       .group = SaveGroup::SaveTutorial, .groupOrder = 1},
-      {.name = "Quality_ID", .member = &SDM::Quality_ID, .fallback = GameSettingIds::kQualityMedium,
-       .range = {.allowed = GameSettingIds::kQualityIds}, .group = SaveGroup::SavePrefs,
+      {.name = "SelectedCarID",
+       .member = &SDM::SelectedCarID,
+       .fallback = 0,
+       .range = kItemIds,
+       .group = SaveGroup::SaveSelectedItems,
        .groupOrder = 1},
-      {.name = "FPS_ID", .member = &SDM::FPS_ID, .fallback = GameSettingIds::kFps60,
-       .range = {.lo = 0, .hi = GameSettingIds::kFpsIdCount - 1}, .group = SaveGroup::SavePrefs,
+      {.name = "SelectedWeaponID",
+       .member = &SDM::SelectedWeaponID,
+       .fallback = 0,
+       .range = kItemIds,
+       .group = SaveGroup::SaveSelectedItems,
        .groupOrder = 2},
-      {.name = "isMusicOn", .member = &SDM::isMusicOn, .fallback = true,
-       .group = SaveGroup::SavePrefs, .groupOrder = 3},
-      {.name = "isSoundOn", .member = &SDM::isSoundOn, .fallback = true,
-       .group = SaveGroup::SavePrefs, .groupOrder = 4},
-      {.name = "isVibrationOn", .member = &SDM::isVibrationOn, .fallback = true,
-       .group = SaveGroup::SavePrefs, .groupOrder = 5},
+      {.name = "OwnedCarsIDs",
+       .member = &SDM::OwnedCarsIDs,
+       .range = kItemIds,
+       .group = SaveGroup::SaveSelectedItems,
+       .groupOrder = 3},
+      {.name = "OwnedWeaponsIDs",
+       .member = &SDM::OwnedWeaponsIDs,
+       .range = kItemIds,
+       .group = SaveGroup::SaveSelectedItems,
+       .groupOrder = 4},
+      {.name = "GoldCoins",
+       .member = &SDM::GoldCoins,
+       .fallback = 0,
+       .range = {.lo = 0},
+       .group = SaveGroup::SaveSpendables,
+       .groupOrder = 1},
+      {.name = "GasTanks",
+       .member = &SDM::GasTanks,
+       .fallback = 2,
+       .range = {.lo = 0},
+       .group = SaveGroup::SaveSpendables,
+       .groupOrder = 2},
+      {.name = "TutorialCompleted",
+       .member = &SDM::TutorialCompleted,
+       .fallback = false,
+       .group = SaveGroup::SaveTutorial,
+       .groupOrder = 1},
+      {.name = "Quality_ID",
+       .member = &SDM::Quality_ID,
+       .fallback = GameSettingIds::kQualityMedium,
+       .range = {.allowed = GameSettingIds::kQualityIds},
+       .group = SaveGroup::SavePrefs,
+       .groupOrder = 1},
+      {.name = "FPS_ID",
+       .member = &SDM::FPS_ID,
+       .fallback = GameSettingIds::kFps60,
+       .range = {.lo = 0, .hi = GameSettingIds::kFpsIdCount - 1},
+       .group = SaveGroup::SavePrefs,
+       .groupOrder = 2},
+      {.name = "isMusicOn",
+       .member = &SDM::isMusicOn,
+       .fallback = true,
+       .group = SaveGroup::SavePrefs,
+       .groupOrder = 3},
+      {.name = "isSoundOn",
+       .member = &SDM::isSoundOn,
+       .fallback = true,
+       .group = SaveGroup::SavePrefs,
+       .groupOrder = 4},
+      {.name = "isVibrationOn",
+       .member = &SDM::isVibrationOn,
+       .fallback = true,
+       .group = SaveGroup::SavePrefs,
+       .groupOrder = 5},
       // Not saved: rebuilt or captured again in every process.
       {.name = "UpgradeAttack", .member = &SDM::UpgradeAttack, .fallback = 0},
       {.name = "UpgradeHealth", .member = &SDM::UpgradeHealth, .fallback = 0},
       {.name = "UpgradeArmor", .member = &SDM::UpgradeArmor, .fallback = 0},
       {.name = "ScreenWidth", .member = &SDM::ScreenWidth, .fallback = 0},  // 0: not captured yet
       {.name = "ScreenHeight", .member = &SDM::ScreenHeight, .fallback = 0},
-      {.name = "ShowRewardAnimationAtStart", .member = &SDM::ShowRewardAnimationAtStart,
+      {.name = "ShowRewardAnimationAtStart",
+       .member = &SDM::ShowRewardAnimationAtStart,
        .fallback = false},
   };
 
@@ -137,12 +191,18 @@ class SaveSchema {
 
   static constexpr std::string_view GroupName(SaveGroup group) {
     switch (group) {
-      case SaveGroup::SaveSpendables: return "SaveSpendables";
-      case SaveGroup::SaveSelectedItems: return "SaveSelectedItems";
-      case SaveGroup::SavePrefs: return "SavePrefs";
-      case SaveGroup::SaveUpgrades: return "SaveUpgrades";
-      case SaveGroup::SaveTutorial: return "SaveTutorial";
-      case SaveGroup::None: break;
+      case SaveGroup::SaveSpendables:
+        return "SaveSpendables";
+      case SaveGroup::SaveSelectedItems:
+        return "SaveSelectedItems";
+      case SaveGroup::SavePrefs:
+        return "SavePrefs";
+      case SaveGroup::SaveUpgrades:
+        return "SaveUpgrades";
+      case SaveGroup::SaveTutorial:
+        return "SaveTutorial";
+      case SaveGroup::None:
+        break;
     }
     return "";
   }

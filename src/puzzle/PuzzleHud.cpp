@@ -88,7 +88,8 @@ void PuzzleHud::PlaceHint() {
   const dh::Camera* cam = gc.CameraObject2D->Get<dh::Camera>();
   dh::RectTransform* rect = hint->GetObject().Get<dh::RectTransform>();
   if (!cam || !rect) return;
-  const glm::vec3 at = gc.MapObject2D->GetTransform().Position() + glm::vec3(0.0f, hintBoardY, 0.0f);
+  const glm::vec3 at =
+      gc.MapObject2D->GetTransform().Position() + glm::vec3(0.0f, hintBoardY, 0.0f);
   const glm::vec3 screen = cam->WorldToScreenPoint(at);
   rect->SetScreenPosition({screen.x, screen.y});
 }

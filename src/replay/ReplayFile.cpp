@@ -26,7 +26,8 @@ bool ReadHash(const json& j, std::uint64_t& out) {
   return true;
 }
 
-// A frame from 0 to RunLimits::kMaxFrames (unsigned first: a number past 63 bits read as signed wraps).
+// A frame from 0 to RunLimits::kMaxFrames (unsigned first: a number past 63 bits read as signed
+// wraps).
 bool ReadFrame(const json& j, long long& out) {
   if (!j.is_number_integer() ||
       (j.is_number_unsigned() &&
@@ -57,9 +58,12 @@ std::string FileProblem(const dh::RegularFile& in) {
     case dh::FileStatus::TooLarge:
       return "larger than " + std::to_string(ReplayFile::kMaxFileBytes >> 20) +
              " MB, the most a recording may have";
-    case dh::FileStatus::Missing: return "no such file";
-    case dh::FileStatus::IoError: return in.Error();
-    default: return dh::RegularFile::Describe(in.Status());
+    case dh::FileStatus::Missing:
+      return "no such file";
+    case dh::FileStatus::IoError:
+      return in.Error();
+    default:
+      return dh::RegularFile::Describe(in.Status());
   }
 }
 
@@ -75,7 +79,8 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
   std::string line;
   long long number = 0;
   long long lastFrame = 0;
-  const std::string frameRange = " (a whole number from 0 to " + std::to_string(RunLimits::kMaxFrames) + ")";
+  const std::string frameRange =
+      " (a whole number from 0 to " + std::to_string(RunLimits::kMaxFrames) + ")";
   auto fail = [&](const std::string& why) {
     error = path + ": line " + std::to_string(number) + ": " + why;
     return false;
@@ -86,74 +91,76 @@ bool ReplayFile::Load(const std::string& path, ReplayFile& out, std::string& err
     // A line is one flat object: anything nested deeper is not a recording.
     dh::BoundedJson::Json parsed;
     dh::JsonError jsonError;
-    if (!dh::BoundedJson::Parse(line, dh::JsonLimits{.maxBytes = kMaxLine, .maxDepth = 2,
-                                                     .maxMembers = 16},
-                                parsed, jsonError) ||
+    if (!dh::BoundedJson::Parse(
+            line, dh::JsonLimits{.maxBytes = kMaxLine, .maxDepth = 2, .maxMembers = 16}, parsed,
+            jsonError) ||
         !parsed.is_object())
       return fail("not a JSON object");
     const json j = parsed;
     try {
-    if (number == 1) {
-      if (j.value("format", "") != kFormat) return fail("not a deadhaul replay file");
-      if (!j.contains("version") || !j["version"].is_string())
-        return fail("the header has no program version");
-      out.version = j["version"].get<std::string>();
-      if (out.version != kProgramVersion)
-        return fail("recorded by " + out.version + ", this is " + kProgramVersion +
-                    ": a recording replays only on the version that made it");
-      if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail("bad seed");
-      out.seed = j["seed"].get<std::uint64_t>();
-      if (!j.contains("dt") || !j["dt"].is_number()) return fail("bad dt");
-      // Checked as the game steps it: --dt 0.1 is recorded as the float 0.1f, a hair above 0.1.
-      const double recorded = j["dt"].get<double>();
-      const float dt = recorded > 0.0 && recorded < 1.0 ? static_cast<float>(recorded) : 0.0f;
-      if (!(dt >= static_cast<float>(RunLimits::kMinFrameSec) &&
-            dt <= static_cast<float>(RunLimits::kMaxFrameSec)))
-        return fail("dt outside " + Plain(RunLimits::kMinFrameSec) + " to " +
-                    Plain(RunLimits::kMaxFrameSec));
-      out.dt = dt;
-      out.scene = j.value("scene", "");
-      if (out.scene != "run" && out.scene != "menu") return fail("unknown scene");
-      continue;
-    }
-    if (out.endFrame >= 0) return fail("data after the end line");
-    long long frame = 0;
-    if (j.contains("end")) {
-      std::uint64_t hash = 0;
-      if (!ReadFrame(j["end"], frame) || frame < lastFrame) return fail("bad end frame" + frameRange);
-      if (!j.contains("hash") || !ReadHash(j["hash"], hash)) return fail("bad hash");
-      out.endFrame = frame;
-      out.checkpoints.push_back({frame, hash});
-      continue;
-    }
-    if (!j.contains("f") || !ReadFrame(j["f"], frame)) return fail("bad frame number" + frameRange);
-    if (frame < lastFrame) return fail("frames go backwards");
-    lastFrame = frame;
-    if (j.contains("hash")) {
-      std::uint64_t hash = 0;
-      if (!ReadHash(j["hash"], hash)) return fail("bad hash");
-      out.checkpoints.push_back({frame, hash});
-      continue;
-    }
-    Event e;
-    e.frame = frame;
-    const std::string kind = j.value("e", "");
-    e.kind = kind == "down"    ? 0
-             : kind == "move"  ? 1
-             : kind == "up"    ? 2
-             : kind == "wheel" ? kWheel
-                               : -1;
-    if (e.kind < 0) return fail("unknown event '" + kind + "'");
-    if (e.kind == kWheel) {
-      if (!j.contains("n") || !j["n"].is_number()) return fail("bad wheel turn");
-      const double n = j["n"].get<double>();
-      if (!(std::abs(n) <= kMaxNotches)) return fail("bad wheel turn");
-      e.notches = static_cast<float>(n);
-    } else if (!j.contains("x") || !j.contains("y") || !ReadShare(j["x"], e.share.x) ||
-               !ReadShare(j["y"], e.share.y)) {
-      return fail("bad position");
-    }
-    out.events.push_back(e);
+      if (number == 1) {
+        if (j.value("format", "") != kFormat) return fail("not a deadhaul replay file");
+        if (!j.contains("version") || !j["version"].is_string())
+          return fail("the header has no program version");
+        out.version = j["version"].get<std::string>();
+        if (out.version != kProgramVersion)
+          return fail("recorded by " + out.version + ", this is " + kProgramVersion +
+                      ": a recording replays only on the version that made it");
+        if (!j.contains("seed") || !j["seed"].is_number_unsigned()) return fail("bad seed");
+        out.seed = j["seed"].get<std::uint64_t>();
+        if (!j.contains("dt") || !j["dt"].is_number()) return fail("bad dt");
+        // Checked as the game steps it: --dt 0.1 is recorded as the float 0.1f, a hair above 0.1.
+        const double recorded = j["dt"].get<double>();
+        const float dt = recorded > 0.0 && recorded < 1.0 ? static_cast<float>(recorded) : 0.0f;
+        if (!(dt >= static_cast<float>(RunLimits::kMinFrameSec) &&
+              dt <= static_cast<float>(RunLimits::kMaxFrameSec)))
+          return fail("dt outside " + Plain(RunLimits::kMinFrameSec) + " to " +
+                      Plain(RunLimits::kMaxFrameSec));
+        out.dt = dt;
+        out.scene = j.value("scene", "");
+        if (out.scene != "run" && out.scene != "menu") return fail("unknown scene");
+        continue;
+      }
+      if (out.endFrame >= 0) return fail("data after the end line");
+      long long frame = 0;
+      if (j.contains("end")) {
+        std::uint64_t hash = 0;
+        if (!ReadFrame(j["end"], frame) || frame < lastFrame)
+          return fail("bad end frame" + frameRange);
+        if (!j.contains("hash") || !ReadHash(j["hash"], hash)) return fail("bad hash");
+        out.endFrame = frame;
+        out.checkpoints.push_back({frame, hash});
+        continue;
+      }
+      if (!j.contains("f") || !ReadFrame(j["f"], frame))
+        return fail("bad frame number" + frameRange);
+      if (frame < lastFrame) return fail("frames go backwards");
+      lastFrame = frame;
+      if (j.contains("hash")) {
+        std::uint64_t hash = 0;
+        if (!ReadHash(j["hash"], hash)) return fail("bad hash");
+        out.checkpoints.push_back({frame, hash});
+        continue;
+      }
+      Event e;
+      e.frame = frame;
+      const std::string kind = j.value("e", "");
+      e.kind = kind == "down"    ? 0
+               : kind == "move"  ? 1
+               : kind == "up"    ? 2
+               : kind == "wheel" ? kWheel
+                                 : -1;
+      if (e.kind < 0) return fail("unknown event '" + kind + "'");
+      if (e.kind == kWheel) {
+        if (!j.contains("n") || !j["n"].is_number()) return fail("bad wheel turn");
+        const double n = j["n"].get<double>();
+        if (!(std::abs(n) <= kMaxNotches)) return fail("bad wheel turn");
+        e.notches = static_cast<float>(n);
+      } else if (!j.contains("x") || !j.contains("y") || !ReadShare(j["x"], e.share.x) ||
+                 !ReadShare(j["y"], e.share.y)) {
+        return fail("bad position");
+      }
+      out.events.push_back(e);
     } catch (const json::exception&) {
       return fail("a value of the wrong type");
     }

@@ -28,7 +28,7 @@ struct ReplayFile {
 
   struct Event {
     long long frame = 0;
-    int kind = 0;  // 0 down, 1 move, 2 up, kWheel
+    int kind = 0;           // 0 down, 1 move, 2 up, kWheel
     glm::vec2 share{0.0f};  // pointer events
     float notches = 0.0f;   // wheel events
   };

@@ -28,10 +28,10 @@ bool ReplaySession::StartRecording(const std::string& path, std::uint64_t seed, 
   }
   path_ = path;
   written_ = 0;
-  Wrote(std::fprintf(out_,
-               "{\"format\":\"%s\",\"version\":\"%s\",\"seed\":%llu,\"dt\":%.9g,\"scene\":\"%s\"}\n",
-               ReplayFile::kFormat, ReplayFile::kProgramVersion,
-               static_cast<unsigned long long>(seed), static_cast<double>(dt), scene.c_str()));
+  Wrote(std::fprintf(
+      out_, "{\"format\":\"%s\",\"version\":\"%s\",\"seed\":%llu,\"dt\":%.9g,\"scene\":\"%s\"}\n",
+      ReplayFile::kFormat, ReplayFile::kProgramVersion, static_cast<unsigned long long>(seed),
+      static_cast<double>(dt), scene.c_str()));
   dh::Input::SetEventTap(&ReplaySession::Tap, this);
   return true;
 }
@@ -41,9 +41,7 @@ void ReplaySession::StartReplay(ReplayFile file) {
   replaying_ = true;
 }
 
-bool ReplaySession::Done() const {
-  return replaying_ && dh::Time::frameCount >= file_.endFrame;
-}
+bool ReplaySession::Done() const { return replaying_ && dh::Time::frameCount >= file_.endFrame; }
 
 void ReplaySession::Tap(void* user, int kind, glm::vec2 pos, float notches) {
   auto* self = static_cast<ReplaySession*>(user);
@@ -53,9 +51,9 @@ void ReplaySession::Tap(void* user, int kind, glm::vec2 pos, float notches) {
                            dh::Time::frameCount, double(notches));
   } else if (kind >= 0 && kind <= 2) {
     const float w = float(dh::Screen::width), h = float(dh::Screen::height);
-    written = std::fprintf(self->out_, "{\"f\":%lld,\"e\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n",
-                           dh::Time::frameCount, kKinds[kind], double(pos.x / w),
-                           double(pos.y / h));
+    written =
+        std::fprintf(self->out_, "{\"f\":%lld,\"e\":\"%s\",\"x\":%.9g,\"y\":%.9g}\n",
+                     dh::Time::frameCount, kKinds[kind], double(pos.x / w), double(pos.y / h));
   }
   self->Wrote(written);
 }
@@ -74,10 +72,14 @@ void ReplaySession::BeforeFrame() {
          file_.events[nextEvent_].frame <= dh::Time::frameCount) {
     const ReplayFile::Event& e = file_.events[nextEvent_++];
     const glm::vec2 pos{e.share.x * w, e.share.y * h};
-    if (e.kind == 0) dh::Input::PointerDown(pos);
-    else if (e.kind == 1) dh::Input::PointerMove(pos);
-    else if (e.kind == 2) dh::Input::PointerUp(pos);
-    else dh::Input::Wheel(e.notches);
+    if (e.kind == 0)
+      dh::Input::PointerDown(pos);
+    else if (e.kind == 1)
+      dh::Input::PointerMove(pos);
+    else if (e.kind == 2)
+      dh::Input::PointerUp(pos);
+    else
+      dh::Input::Wheel(e.notches);
   }
 }
 
@@ -91,8 +93,8 @@ bool ReplaySession::Check(long long frame, const dh::Scene* scene, std::string& 
   const std::uint64_t want = file_.checkpoints[nextCheckpoint_++].hash;
   const std::uint64_t got = StateHash::Of(scene);
   if (got == want) return true;
-  error = "the replay diverged from the recording at frame " + std::to_string(frame) +
-          " (state " + StateHash::Hex(got) + ", recorded " + StateHash::Hex(want) + ")";
+  error = "the replay diverged from the recording at frame " + std::to_string(frame) + " (state " +
+          StateHash::Hex(got) + ", recorded " + StateHash::Hex(want) + ")";
   return false;
 }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/ui/DamagePopupTemplate.h"
-#include "platform/render/Material.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Material.h"
+#include "platform/ui/DamagePopupTemplate.h"
 #include "run/GameControllerTunables.h"
 #include "run/MapPartsHolder.h"
 
@@ -173,9 +173,9 @@ class GameController : public dh::Component, public GameControllerTunables {
   int WavesPlaced() const { return wavesPlaced_; }
   // From closing the offer to the wave's last zombie.
   bool WaveOn() const { return waveOn_; }
-  int kills = 0;          // report: wave kills counted
-  int wavesCleared = 0;   // report: waves whose last zombie fell
-  int zombiesLost = 0;    // report: wave zombies that left the fight without being killed
+  int kills = 0;         // report: wave kills counted
+  int wavesCleared = 0;  // report: waves whose last zombie fell
+  int zombiesLost = 0;   // report: wave zombies that left the fight without being killed
 
   // --- run end (GameControllerEnd.cpp) ---
   // Each ends the run with its result panel, once: whichever of the three comes first wins,

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr int kWeaponEntries = 8;      // catalogue positions 0..7 act through CarWeapons
-constexpr int kMaxOfferedLevel = 4;    // a card above this level is never dealt again
-constexpr int kFreePurchases = 2;      // bar slots taken before cards cost their price
-constexpr int kPickedWeaponsCap = 4;   // after this many weapons no new one is offered
+constexpr int kWeaponEntries = 8;     // catalogue positions 0..7 act through CarWeapons
+constexpr int kMaxOfferedLevel = 4;   // a card above this level is never dealt again
+constexpr int kFreePurchases = 2;     // bar slots taken before cards cost their price
+constexpr int kPickedWeaponsCap = 4;  // after this many weapons no new one is offered
 
 bool IsWeaponCard(const CardData& c) { return c.upgrade->amIWeapon; }
 

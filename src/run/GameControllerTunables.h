@@ -9,7 +9,7 @@
 // waves of a level, the balls a run starts with, the zombies of the first wave, where the ride
 // zombies' spawn anchor stands ahead of the car and the height the puzzle board comes up to.
 struct GameControllerTunables {
-  int WinWave;       // from level 2 on (level 1 always plays its own count)
+  int WinWave;  // from level 2 on (level 1 always plays its own count)
   int maxWaveCount;
   int ballsCount;
   int zombieSpawnCount;  // a wave places this many plus its number

@@ -60,14 +60,18 @@ void GameController::AnimateAllHUDSBack() {
   if (dh::RectTransform* items = HUD_ITEMS) {
     dh::Tweens::To<float>(
         items, &items->GetObject(), [items] { return items->AnchoredPosition().y; },
-        [items](float y) { items->SetAnchoredPosition({items->AnchoredPosition().x, y}); },
+        [items](float y) {
+          items->SetAnchoredPosition({items->AnchoredPosition().x, y});
+        },
         AnchorStartHUD_ITEMS.y, 0.6f)
         .SetEase(dh::Ease::OutBack);
   }
   if (dh::RectTransform* stats = HUD_STATS) {
     dh::Tweens::To<float>(
         stats, &stats->GetObject(), [stats] { return stats->AnchoredPosition().x; },
-        [stats](float x) { stats->SetAnchoredPosition({x, stats->AnchoredPosition().y}); },
+        [stats](float x) {
+          stats->SetAnchoredPosition({x, stats->AnchoredPosition().y});
+        },
         AnchorStartHUD_STATS.x, 0.6f)
         .SetEase(dh::Ease::OutBack);
   }

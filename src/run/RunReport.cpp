@@ -2,10 +2,10 @@
 
 #include "run/WaveFightReport.h"
 
+#include "cards/Upgrade.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
-#include "cards/Upgrade.h"
 #include "progress/SaveDataManager.h"
 #include "puzzle/DisableBall.h"
 #include "puzzle/GameManager.h"

@@ -42,8 +42,10 @@ void WaveBanner::TitleText(int wave, int lastWave, std::string& out) {
 void WaveBanner::SubtitleText(int bosses, int miniBosses, int zombies, std::string& out) {
   out.clear();
   // A lone boss needs no count.
-  if (bosses == 1) out = "BOSS";
-  else AddPart(out, bosses, "BOSS", "BOSSES");
+  if (bosses == 1)
+    out = "BOSS";
+  else
+    AddPart(out, bosses, "BOSS", "BOSSES");
   AddPart(out, miniBosses, "MINI-BOSS", "MINI-BOSSES");
   AddPart(out, zombies, "ZOMBIE", "ZOMBIES");
 }
@@ -79,9 +81,12 @@ void WaveBanner::Announce() {
   placed_ = gc.WavesPlaced();
   int bosses = 0, minis = 0, zombies = 0;
   for (const ZombieController* z : gc.WaveZombies()) {
-    if (z->MyType == ZombieTypes::Boss) ++bosses;
-    else if (z->MyType == ZombieTypes::MiniBoss) ++minis;
-    else ++zombies;
+    if (z->MyType == ZombieTypes::Boss)
+      ++bosses;
+    else if (z->MyType == ZombieTypes::MiniBoss)
+      ++minis;
+    else
+      ++zombies;
   }
   const bool last = gc.waveValue == gc.WinWave;
   if (title) {
@@ -106,9 +111,12 @@ void WaveBanner::Announce() {
 
 void WaveBanner::Show(float ageSec) {
   float alpha;
-  if (ageSec < kPopSec) alpha = ageSec / kPopSec;
-  else if (ageSec < holdSec) alpha = 1.0f;
-  else alpha = 1.0f - (ageSec - holdSec) / std::max(fadeSec, 1e-3f);
+  if (ageSec < kPopSec)
+    alpha = ageSec / kPopSec;
+  else if (ageSec < holdSec)
+    alpha = 1.0f;
+  else
+    alpha = 1.0f - (ageSec - holdSec) / std::max(fadeSec, 1e-3f);
   if (ageSec >= holdSec && alpha <= 0.0f) {  // faded out (its first frame starts at 0 too)
     alpha = 0.0f;
     age_ = -1.0f;

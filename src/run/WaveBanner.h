@@ -42,6 +42,6 @@ class WaveBanner : public dh::Component {
   int announced_ = 0;
   int placed_ = 0;
   bool noteShown_ = false;  // the run's placed waves when it last announced
-  float age_ = -1.0f;  // seconds since the announcement; below 0 nothing shows
+  float age_ = -1.0f;       // seconds since the announcement; below 0 nothing shows
   std::string text_;
 };

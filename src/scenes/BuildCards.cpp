@@ -40,21 +40,21 @@ Pictures RegisterPictures() {
       "card.star", dh::PictureDef{.shape = dh::PictureShape::Star, .color = glm::vec4(1.0f)});
   // Prices are in balls: the puzzle's ball, not the menu's coin.
   p.ball = RunPictures::Register().ball;
-  p.iconFrame = dh::PictureLibrary::Register(
-      "card.iconFrame", dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
-                                       .color = {0.26f, 0.28f, 0.36f, 1.0f},
-                                       .cornerRadius = 0.18f});
-  p.question = dh::PictureLibrary::Register(
-      "card.question", dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
-                                      .color = {0.25f, 0.27f, 0.32f, 1.0f},
-                                      .glyph = "?",
-                                      .glyphColor = {0.7f, 0.72f, 0.78f, 1.0f},
-                                      .glyphScale = 0.6f});
+  p.iconFrame = dh::PictureLibrary::Register("card.iconFrame",
+                                             dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
+                                                            .color = {0.26f, 0.28f, 0.36f, 1.0f},
+                                                            .cornerRadius = 0.18f});
+  p.question = dh::PictureLibrary::Register("card.question",
+                                            dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
+                                                           .color = {0.25f, 0.27f, 0.32f, 1.0f},
+                                                           .glyph = "?",
+                                                           .glyphColor = {0.7f, 0.72f, 0.78f, 1.0f},
+                                                           .glyphScale = 0.6f});
   return p;
 }
 
-SceneObject& Box(dh::Scene& s, SceneObject& parent, const char* name, glm::vec2 pos,
-                 glm::vec2 size, dh::ImageDef look) {
+SceneObject& Box(dh::Scene& s, SceneObject& parent, const char* name, glm::vec2 pos, glm::vec2 size,
+                 dh::ImageDef look) {
   SceneObject& o = UiObject(s, name, parent);
   Rect(o, kMiddle, pos, size);
   o.Add<dh::Image>(look);
@@ -105,9 +105,11 @@ CardItemHolder& BuildCardSlot(dh::Scene& s, RunBuild& b, SceneObject& panel, glm
                          .Get<dh::Image>();
   SceneObject& price = UiObject(s, "PriceText", card);
   Rect(price, kMiddle, {right - 130.0f, -size.y * 0.25f}, {180, 60});
-  holder.PriceText = &price.Add<dh::Text>(dh::TextDef{
-      .text = "FREE", .fontSize = 52.0f, .color = GamePalette::kBall, .alignment = dh::TextAlignment::MiddleLeft,
-      .bold = true});
+  holder.PriceText = &price.Add<dh::Text>(dh::TextDef{.text = "FREE",
+                                                      .fontSize = 52.0f,
+                                                      .color = GamePalette::kBall,
+                                                      .alignment = dh::TextAlignment::MiddleLeft,
+                                                      .bold = true});
 
   AffordableLook& look = card.Add<AffordableLook>();
   look.card = &holder;
@@ -131,7 +133,7 @@ constexpr float kCardsBottomMargin = 200.0f;
 constexpr float kCardGap = 24.0f;
 constexpr float kCardSideMargin = 80.0f;
 constexpr float kControlShare = 0.42f;  // of the panel's width, each of reroll and skip
-constexpr float kMinTap = 80.0f;         // the smallest side of a card or control
+constexpr float kMinTap = 80.0f;        // the smallest side of a card or control
 
 void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
   GameController& gc = *b.gc;
@@ -156,9 +158,8 @@ void BuildOfferPanel(dh::Scene& s, RunBuild& b, const Pictures& pics) {
 
   const float y = -size.y * 0.5f + 100.0f;
   const int price = b.content->offer.rerollPrice;
-  dh::Button& reroll =
-      ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y}, {size.x * kControlShare, 130},
-                kRerollFace);
+  dh::Button& reroll = ButtonBox(s, panel, "RerollButton", {-size.x * 0.25f, y},
+                                 {size.x * kControlShare, 130}, kRerollFace);
   dh::Text& caption =
       Label(s, reroll.GetObject(), "Caption", kMiddle, {-60, 0}, {260, 80}, "REROLL", 50);
   Box(s, reroll.GetObject(), "BallIcon", {85, 0}, {44, 44},
@@ -193,8 +194,9 @@ void BuildPickedItems(dh::Scene& s, RunBuild& b, const Pictures& pics) {
     SceneObject& slot = *bar.Child(i);
     const glm::vec2 size = slot.Get<dh::RectTransform>()->SizeDelta();
     PickedItemHolder& holder = slot.Add<PickedItemHolder>();
-    holder.QuestionMarkObject = &Box(s, slot, "QuestionMark", {0, 0}, size - 10.0f,
-                                     dh::ImageDef{.picture = pics.question, .raycastTarget = false});
+    holder.QuestionMarkObject =
+        &Box(s, slot, "QuestionMark", {0, 0}, size - 10.0f,
+             dh::ImageDef{.picture = pics.question, .raycastTarget = false});
     SceneObject& icon =
         Box(s, slot, "MyIcon", {0, 0}, size - 6.0f, dh::ImageDef{.raycastTarget = false});
     holder.MyIcon = icon.Get<dh::Image>();
@@ -209,7 +211,8 @@ void BuildPickedItems(dh::Scene& s, RunBuild& b, const Pictures& pics) {
     sweep.SetActive(false);
     holder.UpgradeLevelText =
         &Label(s, slot, "UpgradeLevelText", kMiddle, {size.x * 0.3f, -size.y * 0.32f},
-               {size.x * 0.5f, size.y * 0.36f}, "", 34, dh::TextAlignment::MiddleRight, GamePalette::kGold);
+               {size.x * 0.5f, size.y * 0.36f}, "", 34, dh::TextAlignment::MiddleRight,
+               GamePalette::kGold);
     gc.PickedItemHolders.push_back(&holder);
     b.pickedItems.push_back(&holder);
   }

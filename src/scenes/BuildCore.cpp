@@ -74,10 +74,9 @@ SceneObject& BuildCameraAndSun(Scene& s, RunBuild& b, const RunContent& c) {
   SceneObject& camObj = s.CreateObject("Main Camera");
   camObj.SetTag(dh::Camera::kMainCameraTag);
   camObj.GetTransform().SetPositionAndRotation(c.cameraPosition, dh::Euler(c.cameraEuler));
-  b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{
-      .fieldOfView = c.cameraFov,
-                     .farClip = c.cameraFarClip,
-                     .clearColor = glm::vec4(c.skyColor, 1.0f)});
+  b.cam = &camObj.Add<dh::Camera>(dh::CameraDef{.fieldOfView = c.cameraFov,
+                                                .farClip = c.cameraFarClip,
+                                                .clearColor = glm::vec4(c.skyColor, 1.0f)});
   b.gc->Cam3D = b.cam;
 
   SceneObject& sun = s.CreateObject("Sun");
@@ -149,7 +148,8 @@ void BuildGround(Scene& s, RunBuild& b, const RunContent& c) {
                                                    .material = Mat(c.groundColor),
                                                    .size = {c.groundSize.x / 10.0f, 1.0f, 8.0f},
                                                    .offset = {0.0f, -0.03f, 0.0f}});
-  SceneObject& barrier = MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, c.barrierHeight * 0.5f, 0.0f});
+  SceneObject& barrier =
+      MakeEmpty(s, "Barrier", &ground, {c.barrierAhead, c.barrierHeight * 0.5f, 0.0f});
   barrier.Add<dh::BoxCollider>(
       dh::BoxColliderDef{.size = {1.0f, c.barrierHeight, c.barrierWidth}, .isTrigger = true});
   barrier.Add<dh::BoxCollider>(dh::BoxColliderDef{.size = {1.0f, c.barrierHeight, c.barrierWidth}});

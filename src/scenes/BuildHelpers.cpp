@@ -42,7 +42,8 @@ dh::MeshRendererDef PartMesh(const RunContent::Part& p) {
   return def;
 }
 
-dh::SceneObject& MakePart(dh::Scene& s, dh::SceneObject& parent, const RunContent::Part& p, int layer) {
+dh::SceneObject& MakePart(dh::Scene& s, dh::SceneObject& parent, const RunContent::Part& p,
+                          int layer) {
   dh::SceneObject& o = s.CreateObject(RunContent::ShapeName(p.shape), &parent);
   o.SetLayer(layer);
   o.GetTransform().SetLocal(p.position, dh::Euler(p.euler));
@@ -50,8 +51,8 @@ dh::SceneObject& MakePart(dh::Scene& s, dh::SceneObject& parent, const RunConten
   return o;
 }
 
-dh::SceneObject& MakeEmpty(dh::Scene& s, const char* name, dh::SceneObject* parent, glm::vec3 localPos,
-                       int layer) {
+dh::SceneObject& MakeEmpty(dh::Scene& s, const char* name, dh::SceneObject* parent,
+                           glm::vec3 localPos, int layer) {
   dh::SceneObject& o = s.CreateObject(name, parent);
   o.SetLayer(layer);
   o.GetTransform().SetLocalPosition(localPos);
@@ -75,21 +76,21 @@ dh::SceneObject& UiObject(dh::Scene& s, const char* name, dh::SceneObject& paren
 
 dh::PictureId PadlockPicture() {
   return dh::PictureLibrary::Register(
-      "padlock", dh::PictureDef{.shape = dh::PictureShape::Padlock, .color = {0.66f, 0.67f, 0.72f, 1.0f}});
+      "padlock",
+      dh::PictureDef{.shape = dh::PictureShape::Padlock, .color = {0.66f, 0.67f, 0.72f, 1.0f}});
 }
 
-dh::Text& Label(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
-                glm::vec2 size, const char* text, float fontSize,
-                dh::TextAlignment align,
-                glm::vec4 color) {
+dh::Text& Label(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::vec2 anchor,
+                glm::vec2 pos, glm::vec2 size, const char* text, float fontSize,
+                dh::TextAlignment align, glm::vec4 color) {
   dh::SceneObject& o = UiObject(s, name, parent);
   Rect(o, anchor, pos, size);
   return o.Add<dh::Text>(dh::TextDef{
       .text = text, .fontSize = fontSize, .color = color, .alignment = align, .bold = true});
 }
 
-dh::Slider& Bar(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
-                glm::vec2 size, glm::vec4 fillColor, float value) {
+dh::Slider& Bar(dh::Scene& s, dh::SceneObject& parent, const char* name, glm::vec2 anchor,
+                glm::vec2 pos, glm::vec2 size, glm::vec4 fillColor, float value) {
   dh::SceneObject& bar = UiObject(s, name, parent);
   Rect(bar, anchor, pos, size);
   bar.Add<dh::Image>(dh::ImageDef{.color = {0.08f, 0.08f, 0.1f, 0.85f}, .raycastTarget = false});

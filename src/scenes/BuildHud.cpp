@@ -65,7 +65,8 @@ SceneObject& MakeCanvas(Scene& s, const char* name, int sortOrder) {
 
 // The balls at the right; in the middle the distance row while driving, the fight row while a
 // wave attacks (TopBarRows swaps them).
-void BuildTopBar(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h, const RunPictures& pics) {
+void BuildTopBar(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h,
+                 const RunPictures& pics) {
   SceneObject& topBar = UiObject(s, "CG_TOP_UI", canvas);
   Place(topBar, h.topBar);
   b.gc->CG_TOP_UI = &topBar.Add<dh::UIGroup>();
@@ -118,7 +119,8 @@ void BuildWaveBanner(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h, d
   banner.fadeSec = h.bannerFadeSec;
 }
 
-void BuildCarStats(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h, const RunPictures& pics) {
+void BuildCarStats(Scene& s, RunBuild& b, SceneObject& canvas, const Hud& h,
+                   const RunPictures& pics) {
   SceneObject& stats = UiObject(s, "HUD_STATS", canvas);
   b.gc->HUD_STATS = &Place(stats, h.stats);
   MakeIcon(s, stats, "HpIcon", h.hpIcon, pics.heart);
@@ -170,7 +172,8 @@ void BuildPuzzleHud(Scene& s, SceneObject& canvas, const Hud& h, const RunPictur
   dh::UIGroup& hint = MakeGroup(s, canvas, "TapHint", h.tapHint.box, 0.0f);
   hint.GetObject().Add<dh::Image>(dh::ImageDef{
       .picture = dh::PictureLibrary::Register(
-          "run.hintPill", dh::PictureDef{.shape = dh::PictureShape::RoundedRect, .cornerRadius = 0.5f}),
+          "run.hintPill",
+          dh::PictureDef{.shape = dh::PictureShape::RoundedRect, .cornerRadius = 0.5f}),
       .color = h.tapHint.color,
       .raycastTarget = false});
   MakeLabel(s, hint.GetObject(), "TapText", h.tapText, "TAP TO DROP");

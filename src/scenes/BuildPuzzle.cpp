@@ -14,8 +14,8 @@
 #include "scenes/BuildHelpers.h"
 #include "scenes/RunBuild.h"
 
-#include "platform/audio/AudioSource.h"
 #include "game/GameSounds.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -84,8 +84,8 @@ void BuildGate(Scene& s, SceneObject& layout, const PuzzleContent::Gate& g, Mult
       dh::WorldTextDef{.text = "x", .fontSize = 0.55f, .bold = true, .offset = {0, 0, -0.1f}});
   // Under the plate, the balls it has made so far.
   SceneObject& made = MakeEmpty(s, "MadeText", &gate, {0.0f, -0.7f, -0.2f}, kLayer);
-  m.MadeText = &made.Add<dh::WorldText>(dh::WorldTextDef{
-      .text = "", .fontSize = 0.6f, .color = GamePalette::kBall, .bold = true});
+  m.MadeText = &made.Add<dh::WorldText>(
+      dh::WorldTextDef{.text = "", .fontSize = 0.6f, .color = GamePalette::kBall, .bold = true});
   out = &m;
 }
 

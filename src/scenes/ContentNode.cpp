@@ -26,13 +26,18 @@ std::string ReadBytes(const std::string& path, const std::string& name) {
   std::string text;
   std::string error;
   switch (dh::RegularFile::Read(path, ContentNode::kMaxFileBytes, text, &error)) {
-    case dh::FileStatus::Ok: return text;
-    case dh::FileStatus::Missing: throw ContentError(name, "", "cannot open " + path + ": not found");
-    case dh::FileStatus::NotRegular: throw ContentError(name, "", path + " is not a regular file");
+    case dh::FileStatus::Ok:
+      return text;
+    case dh::FileStatus::Missing:
+      throw ContentError(name, "", "cannot open " + path + ": not found");
+    case dh::FileStatus::NotRegular:
+      throw ContentError(name, "", path + " is not a regular file");
     case dh::FileStatus::TooLarge:
     case dh::FileStatus::LineTooLong:
-      throw ContentError(name, "", "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes");
-    case dh::FileStatus::IoError: break;
+      throw ContentError(name, "",
+                         "larger than " + std::to_string(ContentNode::kMaxFileBytes) + " bytes");
+    case dh::FileStatus::IoError:
+      break;
   }
   throw ContentError(name, "", "cannot read " + path + ": " + error);
 }
@@ -131,7 +136,8 @@ float ContentNode::Number(std::string_view key, const Json& v, float lo, float h
   const double d = v.get<double>();
   if (!std::isfinite(d)) Fail(key, "not a finite number");
   // Past every float a value is outside any range (and would not convert).
-  if (std::fabs(d) > static_cast<double>(FLT_MAX)) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
+  if (std::fabs(d) > static_cast<double>(FLT_MAX))
+    Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
   const float f = static_cast<float>(d);
   if (f < lo || f > hi) Fail(key, Num(d) + " is outside " + RangeText(lo, hi));
   return f;

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/core/SceneManager.h"
 #include "scenes/MenuScene.h"
 #include "scenes/RunScene.h"
-#include "platform/core/SceneManager.h"
 
 void RegisterGameScenes(dh::SceneManager& scenes, int firstScene, const GameSceneOptions& options) {
   // Only the first menu of the process opens the asked tab; back from a run it opens home.

@@ -21,4 +21,5 @@ struct GameSceneOptions {
 // Registers every scene of the game with its index. `firstScene` is the scene the process
 // boots into: that one carries the save store component, so the progress record is loaded
 // before anything reads it.
-void RegisterGameScenes(dh::SceneManager& scenes, int firstScene, const GameSceneOptions& options = {});
+void RegisterGameScenes(dh::SceneManager& scenes, int firstScene,
+                        const GameSceneOptions& options = {});

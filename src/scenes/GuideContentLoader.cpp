@@ -47,8 +47,8 @@ GuideContent GuideContentLoader::Read(const nlohmann::ordered_json& json) {
     mount.Fail(g.icons.size() != g.questionMarks.size() ? "icons" : "weapons",
                "the slot lists must have the same length (" +
                    std::to_string(g.questionMarks.size()) + " question marks, " +
-                   std::to_string(g.icons.size()) + " icons, " +
-                   std::to_string(g.weapons.size()) + " weapons)");
+                   std::to_string(g.icons.size()) + " icons, " + std::to_string(g.weapons.size()) +
+                   " weapons)");
   g.items = ReadLooks(mount, "items");
   g.caption = mount.String("caption");
   ContentNode tap = root.Object("tapHand");

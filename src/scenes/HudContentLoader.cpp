@@ -21,7 +21,8 @@ HudContent::Box ReadBox(const ContentNode& n) {
 }
 
 HudContent::Label ReadLabel(const ContentNode& n) {
-  return {.box = ReadBox(n), .fontSize = n.FloatIn("fontSize", kMinFont, kMaxFont),
+  return {.box = ReadBox(n),
+          .fontSize = n.FloatIn("fontSize", kMinFont, kMaxFont),
           .color = ReadColor(n)};
 }
 

@@ -13,10 +13,10 @@
 struct MenuContent {
   struct GarageEntry {
     std::string name;
-    glm::vec3 bars{0.0f};    // the three stat bars, 0..1
-    std::string values[3];   // what each bar stands for, as shown beside it ("160", "12%")
-    std::string price;       // as shown
-    glm::vec3 color{1.0f};   // the showroom's platform under it
+    glm::vec3 bars{0.0f};   // the three stat bars, 0..1
+    std::string values[3];  // what each bar stands for, as shown beside it ("160", "12%")
+    std::string price;      // as shown
+    glm::vec3 color{1.0f};  // the showroom's platform under it
   };
   struct MapPreview {
     std::string name;

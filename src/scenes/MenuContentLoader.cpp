@@ -48,7 +48,8 @@ MenuContent::GarageEntry ReadEntry(const ContentNode& n, std::size_t id, const s
   int price = 0;
   // A text that is not a number is allowed (it keeps the previous price); a negative
   // number would pay the player for buying.
-  if (GarageBrowser::ParsePrice(e.price, price) && price < 0) n.Fail("price", "must not be negative");
+  if (GarageBrowser::ParsePrice(e.price, price) && price < 0)
+    n.Fail("price", "must not be negative");
   e.color = n.Vec3("color", glm::vec3(0.7f));
   return e;
 }
@@ -83,9 +84,11 @@ std::vector<MenuContent::GarageEntry> ReadCars(const ContentNode& garage, const 
 // Weapons give their fire-rate and damage bars; the range bar is the range the run gives
 // them, `rangeBarFull` filling it. The texts: shots a second, damage a hit (times the
 // pellets or grenades of one shot), range in metres.
-std::vector<MenuContent::GarageEntry> ReadWeapons(const ContentNode& garage, const RunContent& run) {
+std::vector<MenuContent::GarageEntry> ReadWeapons(const ContentNode& garage,
+                                                  const RunContent& run) {
   const float rangeFull = garage.FloatIn("rangeBarFull", 1.0f, 1000.0f);
-  ContentNode list = EntryList(garage, "weapons", run.mainWeapons.size(), "weapons.json mainWeapons");
+  ContentNode list =
+      EntryList(garage, "weapons", run.mainWeapons.size(), "weapons.json mainWeapons");
   std::vector<MenuContent::GarageEntry> out;
   using Kind = RunContent::WeaponKind;
   for (std::size_t i = 0; i < list.Size(); ++i) {
@@ -93,10 +96,11 @@ std::vector<MenuContent::GarageEntry> ReadWeapons(const ContentNode& garage, con
     MenuContent::GarageEntry e = ReadEntry(list[i], i, w.name, "weapons.json mainWeapons");
     e.bars.z = BarOf(w.range, rangeFull);
     e.values[0] = Shown(1.0f / w.delayBetweenProjectileShooting) + "/s";
-    const int salvo = w.kind == Kind::Shotgun ? w.shotgunProjectilesAmount
+    const int salvo = w.kind == Kind::Shotgun  ? w.shotgunProjectilesAmount
                       : w.kind == Kind::Single ? 1
-                                                : w.numberOfGrenades;
-    e.values[1] = std::to_string(w.myDamage) + (salvo > 1 ? " \xC3\x97" + std::to_string(salvo) : "");
+                                               : w.numberOfGrenades;
+    e.values[1] =
+        std::to_string(w.myDamage) + (salvo > 1 ? " \xC3\x97" + std::to_string(salvo) : "");
     e.values[2] = Shown(w.range) + " m";
     out.push_back(std::move(e));
   }

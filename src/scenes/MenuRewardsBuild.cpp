@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "game/GamePalette.h"
+#include "game/GameSounds.h"
 #include "menu/ButtonHoverSFX.h"
 #include "menu/CoinHolder.h"
 #include "menu/CoinsAnimationManager.h"
 #include "menu/UIAnimator.h"
 #include "menu/WeaponDragMount.h"
-#include "game/GamePalette.h"
 #include "platform/audio/AudioSource.h"
-#include "game/GameSounds.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
@@ -43,9 +43,8 @@ dh::PictureId Pic(const std::string& name, dh::PictureDef def) {
   return dh::PictureLibrary::Register("reward." + name, std::move(def));
 }
 
-SceneObject& Picture(Scene& s, SceneObject& parent, const char* name, glm::vec2 pos,
-                     glm::vec2 size, dh::PictureId picture, bool raycast = false,
-                     glm::vec2 anchor = kMid) {
+SceneObject& Picture(Scene& s, SceneObject& parent, const char* name, glm::vec2 pos, glm::vec2 size,
+                     dh::PictureId picture, bool raycast = false, glm::vec2 anchor = kMid) {
   SceneObject& o = UiObject(s, name, parent);
   Rect(o, anchor, pos, size);
   o.Add<dh::Image>(dh::ImageDef{.picture = picture, .raycastTarget = raycast});
@@ -78,10 +77,10 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
   Rect(managerObj, kMid, {0, 170 + kHomeLift}, {10, 10});
   auto& m = managerObj.Add<CoinsAnimationManager>();
   m.canvasRect = canvas.Get<dh::RectTransform>();
-  m.As = &UiObject(s, "CoinAs", layer).Add<dh::AudioSource>(
-      dh::AudioSourceDef{.clip = bank.Clip("coin"), .volume = 0.6f});
-  m.As2 = &UiObject(s, "GasAs", layer).Add<dh::AudioSource>(
-      dh::AudioSourceDef{.clip = bank.Clip("drop"), .volume = 0.7f});
+  m.As = &UiObject(s, "CoinAs", layer)
+              .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("coin"), .volume = 0.6f});
+  m.As2 = &UiObject(s, "GasAs", layer)
+               .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("drop"), .volume = 0.7f});
   // The counters' places in this layer: the top bar's coin and gas icons.
   m.CoinsObject = &Rect(UiObject(s, "CoinsObject", layer), kTop, {-450, -90}, {90, 90});
   m.GasObject = &Rect(UiObject(s, "GasObject", layer), kTop, {-60, -90}, {90, 90});
@@ -104,10 +103,9 @@ CoinsAnimationManager& BuildRewardLayer(Scene& s, SceneObject& canvas, SceneObje
 
 void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimationManager& m) {
   const glm::vec2 pos{430, -540};
-  SceneObject& shop = Picture(s, home, "GasShopButton", pos, {190, 210},
-                              Glyph("shop", dh::PictureShape::RoundedRect,
-                                    GamePalette::kGasRed, "", 0.5f),
-                              true);
+  SceneObject& shop =
+      Picture(s, home, "GasShopButton", pos, {190, 210},
+              Glyph("shop", dh::PictureShape::RoundedRect, GamePalette::kGasRed, "", 0.5f), true);
   const std::string amount = "+" + std::to_string(CoinsAnimationManager::kGasPerPurchase);
   const std::string price = std::to_string(CoinsAnimationManager::kGasPrice);
   Label(s, shop, "Amount", kMid, {0, 45}, {180, 80}, amount.c_str(), 64);
@@ -130,35 +128,35 @@ void BuildGasShop(Scene& s, SceneObject& home, SceneObject& layer, CoinsAnimatio
 void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g, const MenuContent& menu) {
   const dh::SoundBank& bank = GameSounds::Bank();
   // Laid over the map preview's frame, which it hides while the guide shows.
-  SceneObject& card = Picture(s, guide, "GuideCard", {0, 170}, {824, 824},
-                              Glyph("card", dh::PictureShape::RoundedRect, kGuideCard, "", 0.5f,
-                                    glm::vec4(1.0f), 0.04f));
+  SceneObject& card = Picture(
+      s, guide, "GuideCard", {0, 170}, {824, 824},
+      Glyph("card", dh::PictureShape::RoundedRect, kGuideCard, "", 0.5f, glm::vec4(1.0f), 0.04f));
   Label(s, card, "Caption", kMid, {0, 340}, {780, 70}, g.caption.c_str(), 38,
         dh::TextAlignment::Center, {1.0f, 0.85f, 0.3f, 1.0f});
   auto& mount = guide.Add<WeaponDragMount>();
   mount.AsBuy = &guide.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
   mount.MarkClip = bank.Clip("click");
 
-  SceneObject& car = Picture(s, card, "GuideCar", {0, -30}, kGuideCarSize,
-                             menupictures::BuildCarSidePicture(
-                                 s, menu, kGuideCarSize.x / kGuideCarSize.y, kGuideCard));
+  SceneObject& car = Picture(
+      s, card, "GuideCar", {0, -30}, kGuideCarSize,
+      menupictures::BuildCarSidePicture(s, menu, kGuideCarSize.x / kGuideCarSize.y, kGuideCard));
   mount.car = &car;
 
-  const dh::PictureId question = Glyph("question", dh::PictureShape::RoundedRect,
-                                       {0.25f, 0.27f, 0.33f, 1.0f}, "?", 0.6f);
+  const dh::PictureId question =
+      Glyph("question", dh::PictureShape::RoundedRect, {0.25f, 0.27f, 0.33f, 1.0f}, "?", 0.6f);
   for (std::size_t i = 0; i < g.questionMarks.size(); ++i) {
     const std::string n = std::to_string(i);
     const GuideContent::Look& look = g.icons[i];
     mount.QuestioNMarks.push_back(
         &Picture(s, card, "QuestionMark", g.questionMarks[i], {120, 120}, question));
-    const dh::PictureId iconPic = Glyph("slot" + n, dh::PictureShape::RoundedRect,
-                                        Rgba(look.color), look.glyph, 0.6f);
+    const dh::PictureId iconPic =
+        Glyph("slot" + n, dh::PictureShape::RoundedRect, Rgba(look.color), look.glyph, 0.6f);
     SceneObject& icon = Picture(s, card, "SlotIcon", g.questionMarks[i], {120, 120}, iconPic);
     icon.SetActive(false);
     mount.Icons.push_back(&icon);
-    SceneObject& weapon = Picture(s, car, "SlotWeapon", g.weapons[i], {80, 80},
-                                  Glyph("weapon" + n, dh::PictureShape::Circle,
-                                        Rgba(look.color * 0.7f), look.glyph, 0.6f));
+    SceneObject& weapon = Picture(
+        s, car, "SlotWeapon", g.weapons[i], {80, 80},
+        Glyph("weapon" + n, dh::PictureShape::Circle, Rgba(look.color * 0.7f), look.glyph, 0.6f));
     weapon.SetActive(false);
     mount.Weapons.push_back(&weapon);
   }
@@ -166,10 +164,10 @@ void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g, const 
   WeaponDragMount* mp = &mount;
   for (std::size_t i = 0; i < g.items.size(); ++i) {
     const float x = (float(i) - float(g.items.size() - 1) * 0.5f) * 220.0f;
-    SceneObject& itemObj = Picture(s, card, "GuideItem", {x, -260}, {170, 170},
-                                   Glyph("itemslot", dh::PictureShape::RoundedRect,
-                                         {0.2f, 0.22f, 0.28f, 1.0f}, "", 0.5f),
-                                   true);
+    SceneObject& itemObj = Picture(
+        s, card, "GuideItem", {x, -260}, {170, 170},
+        Glyph("itemslot", dh::PictureShape::RoundedRect, {0.2f, 0.22f, 0.28f, 1.0f}, "", 0.5f),
+        true);
     dh::Button& button = itemObj.Add<dh::Button>();
     SceneObject& picture = Picture(s, itemObj, "ItemPicture", {0, 0}, {140, 140},
                                    Glyph("item" + std::to_string(i), dh::PictureShape::Circle,
@@ -185,9 +183,9 @@ void BuildMountGuide(Scene& s, SceneObject& guide, const GuideContent& g, const 
         dh::AudioSourceDef{.clip = bank.Clip("hover"), .volume = 0.5f});
   }
   // Drawn over everything in the card; it follows the pointer.
-  SceneObject& hand = Picture(s, card, "HAND", {0, -420}, {120, 120},
-                              Glyph("hand", dh::PictureShape::None, glm::vec4(0.0f),
-                                    "\xE2\x98\x9D", 0.9f));
+  SceneObject& hand =
+      Picture(s, card, "HAND", {0, -420}, {120, 120},
+              Glyph("hand", dh::PictureShape::None, glm::vec4(0.0f), "\xE2\x98\x9D", 0.9f));
   hand.Get<dh::RectTransform>()->SetPivot({0.5f, 0.9f});
   mount.HAND = hand.Get<dh::RectTransform>();
 }
@@ -250,7 +248,8 @@ void BuildMenuRewardsAndGuide(Scene& s, const GuideContent& guide, const MenuCon
     pulse.pulseDuration = 1.4f;
   }
   BuildGuide(s, *home, s.Find("TabBar"), guide, menu);
-  CoinsAnimationManager& rewards = BuildRewardLayer(s, *canvas, s.Find("CoinIcon"), s.Find("GasIcon"));
+  CoinsAnimationManager& rewards =
+      BuildRewardLayer(s, *canvas, s.Find("CoinIcon"), s.Find("GasIcon"));
   BuildGasShop(s, *home, *s.Find("RewardLayer"), rewards);
 
   // The mouse over Play, the shop and the tabs answers with a soft tick.

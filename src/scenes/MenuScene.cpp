@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game/GamePalette.h"
+#include "game/GameSettingIds.h"
+#include "game/GameSounds.h"
 #include "menu/BuyCardHolder.h"
 #include "menu/CarHolderUI.h"
 #include "menu/CarSelectorManager.h"
@@ -15,9 +18,6 @@
 #include "menu/UpgradeTreeManager.h"
 #include "menu/WeaponHolderUI.h"
 #include "platform/audio/AudioSource.h"
-#include "game/GamePalette.h"
-#include "game/GameSettingIds.h"
-#include "game/GameSounds.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -80,7 +80,8 @@ dh::PictureId Pic(const std::string& name, dh::PictureDef def) {
 dh::PictureId Rounded(glm::vec4 color, std::string glyph = {}, float glyphScale = 0.6f,
                       glm::vec4 glyphColor = glm::vec4(1.0f)) {
   const std::string name = "rounded." + glyph + "." + std::to_string(int(color.r * 255)) + "." +
-                           std::to_string(int(color.g * 255)) + "." + std::to_string(int(color.b * 255));
+                           std::to_string(int(color.g * 255)) + "." +
+                           std::to_string(int(color.b * 255));
   return Pic(name, dh::PictureDef{.shape = dh::PictureShape::RoundedRect,
                                   .color = color,
                                   .cornerRadius = 0.25f,
@@ -91,11 +92,12 @@ dh::PictureId Rounded(glm::vec4 color, std::string glyph = {}, float glyphScale 
 
 // A large panel's rounded rectangle: corners of about 50 units whatever its size.
 dh::PictureId PanelPicture() {
-  return Pic("panel", dh::PictureDef{.shape = dh::PictureShape::RoundedRect, .cornerRadius = 0.05f});
+  return Pic("panel",
+             dh::PictureDef{.shape = dh::PictureShape::RoundedRect, .cornerRadius = 0.05f});
 }
 
-dh::PictureId Round(const std::string& name, glm::vec4 color, std::string glyph, float glyphScale = 0.6f,
-                    glm::vec4 glyphColor = glm::vec4(1.0f)) {
+dh::PictureId Round(const std::string& name, glm::vec4 color, std::string glyph,
+                    float glyphScale = 0.6f, glm::vec4 glyphColor = glm::vec4(1.0f)) {
   return Pic(name, dh::PictureDef{.shape = dh::PictureShape::Circle,
                                   .color = color,
                                   .glyph = std::move(glyph),
@@ -113,8 +115,8 @@ SceneObject& Box(Scene& s, SceneObject& parent, const char* name, glm::vec2 pos,
 
 // A tappable box; its children are added by the caller (settings toggles need their first
 // child to be the marker or knob).
-dh::Button& ButtonBox(Scene& s, SceneObject& parent, const char* name, glm::vec2 pos, glm::vec2 size,
-                      glm::vec4 color, dh::PictureId picture = dh::kNoPicture) {
+dh::Button& ButtonBox(Scene& s, SceneObject& parent, const char* name, glm::vec2 pos,
+                      glm::vec2 size, glm::vec4 color, dh::PictureId picture = dh::kNoPicture) {
   SceneObject& o = Box(s, parent, name, pos, size, color, picture, true);
   return o.Add<dh::Button>();
 }
@@ -143,12 +145,20 @@ void BuildCore(Scene& s, MenuBuild& b) {
   eventSys.Add<dh::UIInputSwitch>();
 
   SceneObject& audio = s.CreateObject("MenuAudio");
-  auto& as = MakeEmpty(s, "As", &audio, {}).Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("click")});
-  auto& myAs = MakeEmpty(s, "MyAs", &audio, {}).Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
-  auto& treeAs = MakeEmpty(s, "TreeAs", &audio, {}).Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
-  auto& uiClick = MakeEmpty(s, "UIClickAs", &audio, {}).Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("click")});
-  auto& music = MakeEmpty(s, "Music", &audio, {}).Add<dh::AudioSource>(dh::AudioSourceDef{
-      .clip = bank.Clip("music"), .volume = 0.35f, .loop = true, .playOnEnable = true, .music = true});
+  auto& as = MakeEmpty(s, "As", &audio, {})
+                 .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("click")});
+  auto& myAs = MakeEmpty(s, "MyAs", &audio, {})
+                   .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
+  auto& treeAs = MakeEmpty(s, "TreeAs", &audio, {})
+                     .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("purchase")});
+  auto& uiClick = MakeEmpty(s, "UIClickAs", &audio, {})
+                      .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("click")});
+  auto& music = MakeEmpty(s, "Music", &audio, {})
+                    .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("music"),
+                                                             .volume = 0.35f,
+                                                             .loop = true,
+                                                             .playOnEnable = true,
+                                                             .music = true});
 
   // The shell, the settings and the tree stay active from load: the saved quality, frame
   // rate and upgrade totals are applied by their start steps, whichever tab is opened.
@@ -177,13 +187,15 @@ void BuildCore(Scene& s, MenuBuild& b) {
   canvas.Add<dh::Canvas>(dh::CanvasDef{.sortOrder = 0});
   b.canvas = &canvas;
   SceneObject& bg = UiObject(s, "Background", canvas);
-  bg.Add<dh::RectTransform>(dh::RectTransformDef{.sizeDelta = {0, 0}, .anchorMin = {0, 0}, .anchorMax = {1, 1}});
+  bg.Add<dh::RectTransform>(
+      dh::RectTransformDef{.sizeDelta = {0, 0}, .anchorMin = {0, 0}, .anchorMax = {1, 1}});
   bg.Add<dh::Image>(dh::ImageDef{.color = {0.16f, 0.2f, 0.27f, 1.0f}, .raycastTarget = false});
 
   // Balances and level along the top.
   SceneObject& top = UiObject(s, "TopBar", canvas);
   Rect(top, {0.5f, 1.0f}, {0, -90}, {1060, 150});
-  top.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
+  top.Add<dh::Image>(
+      dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = kPanel, .raycastTarget = false});
   Box(s, top, "CoinIcon", {-450, 0}, {90, 90}, glm::vec4(1.0f), menuicons::Coin());
   b.menu->GoldCoinsText = &Label(s, top, "GoldCoinsText", kMid, {-270, 0}, {240, 80}, "0", 56,
                                  dh::TextAlignment::MiddleLeft, GamePalette::kGold);
@@ -194,7 +206,8 @@ void BuildCore(Scene& s, MenuBuild& b) {
                                dh::TextAlignment::MiddleRight);
 
   SceneObject& panels = UiObject(s, "Panels", canvas);
-  panels.Add<dh::RectTransform>(dh::RectTransformDef{.sizeDelta = {0, 0}, .anchorMin = {0, 0}, .anchorMax = {1, 1}});
+  panels.Add<dh::RectTransform>(
+      dh::RectTransformDef{.sizeDelta = {0, 0}, .anchorMin = {0, 0}, .anchorMax = {1, 1}});
   b.panels = &panels;
 }
 
@@ -213,12 +226,13 @@ void BuildHome(Scene& s, MenuBuild& b) {
   }
   for (const MenuContent::MapPreview& m : c.maps) b.menu->AllMapsNames.push_back(m.name);
   Label(s, home, "Title", kMid, {0, 640}, {900, 90}, "NEXT MAP", 64);
-  SceneObject& frame = Box(s, home, "MapFrame", {0, 170}, {820, 820}, {0.05f, 0.05f, 0.07f, 1.0f},
-                           PanelPicture());
+  SceneObject& frame =
+      Box(s, home, "MapFrame", {0, 170}, {820, 820}, {0.05f, 0.05f, 0.07f, 1.0f}, PanelPicture());
   SceneObject& map = UiObject(s, "MapImage", frame);
   Rect(map, kMid, {0, 0}, {780, 780});
   b.menu->MapImage = &map.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
-  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -300}, {700, 90}, "MAP 01", 70, dh::TextAlignment::Center, GamePalette::kGold);
+  b.menu->MapLevelText = &Label(s, home, "MapLevelText", kMid, {0, -300}, {700, 90}, "MAP 01", 70,
+                                dh::TextAlignment::Center, GamePalette::kGold);
   b.menu->MapNameText = &Label(s, home, "MapNameText", kMid, {0, -372}, {700, 50}, "", 42,
                                dh::TextAlignment::Center, {0.8f, 0.82f, 0.88f, 1.0f});
 
@@ -226,7 +240,8 @@ void BuildHome(Scene& s, MenuBuild& b) {
   MainMenuManager* menu = b.menu;
   static_cast<MainMenuTunables&>(*menu) = c.mainMenu;
   const std::string cost = std::to_string(menu->playGasCost) + " GAS";
-  Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, cost.c_str(), 38, dh::TextAlignment::Center, {1, 1, 1, 0.85f});
+  Label(s, play.GetObject(), "Cost", kMid, {0, -72}, {500, 50}, cost.c_str(), 38,
+        dh::TextAlignment::Center, {1, 1, 1, 0.85f});
   play.AddListener([menu] { menu->PlayButton(); });
   menu->PlayButtonObject = &play.GetObject();
   menu->NotEnoughGasText = c.notEnoughGas;
@@ -262,16 +277,19 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
                   std::vector<Holder*>& holders) {
   SceneObject& root = UiObject(s, title, panel);
   Rect(root, kMid, {0, y}, {1040, 700});
-  root.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = kPanel, .raycastTarget = false});
+  root.Add<dh::Image>(
+      dh::ImageDef{.picture = PanelPicture(), .color = kPanel, .raycastTarget = false});
   Label(s, root, "Title", kMid, {-310, 300}, {360, 70}, title, 54, dh::TextAlignment::MiddleLeft);
-  browser.Text = &Label(s, root, "PageText", kMid, {420, 300}, {160, 60}, "1 / 1", 40, dh::TextAlignment::MiddleRight, kGrey);
+  browser.Text = &Label(s, root, "PageText", kMid, {420, 300}, {160, 60}, "1 / 1", 40,
+                        dh::TextAlignment::MiddleRight, kGrey);
 
   // Every entry shows the showroom's picture; its slot switches its own model on with it.
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const MenuContent::GarageEntry& e = entries[i];
-    SceneObject& entry = Box(s, root, "Entry", kEntryPlace, kEntrySize, glm::vec4(1.0f), room.picture);
-    Label(s, entry, "Name", kMid, {30, 155}, {440, 70}, e.name.c_str(), 54, dh::TextAlignment::Center,
-          GamePalette::kGold);
+    SceneObject& entry =
+        Box(s, root, "Entry", kEntryPlace, kEntrySize, glm::vec4(1.0f), room.picture);
+    Label(s, entry, "Name", kMid, {30, 155}, {440, 70}, e.name.c_str(), 54,
+          dh::TextAlignment::Center, GamePalette::kGold);
     Holder& holder = entry.Add<Holder>();
     SetEntry(holder, e);
     holders.push_back(&holder);
@@ -280,10 +298,13 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
   }
 
   // Dims the entry and says it is locked at its foot; the name above stays readable.
-  SceneObject& locked = Box(s, root, "LockedObject", kEntryPlace, kEntrySize, {0, 0, 0, 0.35f}, Rounded(glm::vec4(1.0f)));
-  SceneObject& badge = Box(s, locked, "Badge", {0, -90}, {250, 58}, {0, 0, 0, 0.6f}, Rounded(glm::vec4(1.0f)));
+  SceneObject& locked = Box(s, root, "LockedObject", kEntryPlace, kEntrySize, {0, 0, 0, 0.35f},
+                            Rounded(glm::vec4(1.0f)));
+  SceneObject& badge =
+      Box(s, locked, "Badge", {0, -90}, {250, 58}, {0, 0, 0, 0.6f}, Rounded(glm::vec4(1.0f)));
   Box(s, badge, "Padlock", {-80, 0}, {46, 46}, glm::vec4(1.0f), PadlockPicture());
-  Label(s, badge, "Lock", kMid, {25, 0}, {170, 50}, "LOCKED", 36, dh::TextAlignment::Center, {0.8f, 0.8f, 0.84f, 1});
+  Label(s, badge, "Lock", kMid, {25, 0}, {170, 50}, "LOCKED", 36, dh::TextAlignment::Center,
+        {0.8f, 0.8f, 0.84f, 1});
   browser.LockedObject = &locked;
 
   dh::Button& left = LabelButton(s, root, "ArrowLeft", {-400, 140}, {130, 160}, kGrey, "<", 80);
@@ -296,10 +317,12 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
   dh::Slider* bars[3];
   for (int i = 0; i < 3; ++i) {
     const float by = -40.0f - 60.0f * float(i);
-    Label(s, root, barNames[i], kMid, {-330, by}, {260, 50}, barNames[i], 40, dh::TextAlignment::MiddleLeft);
-    bars[i] = &Bar(s, root, "StatBar", kMid, {60, by}, {460, 40}, i == 0 ? glm::vec4(0.35f, 0.75f, 1, 1)
-                                                                    : i == 1 ? glm::vec4(0.95f, 0.4f, 0.35f, 1)
-                                                                             : glm::vec4(0.95f, 0.8f, 0.3f, 1),
+    Label(s, root, barNames[i], kMid, {-330, by}, {260, 50}, barNames[i], 40,
+          dh::TextAlignment::MiddleLeft);
+    bars[i] = &Bar(s, root, "StatBar", kMid, {60, by}, {460, 40},
+                   i == 0   ? glm::vec4(0.35f, 0.75f, 1, 1)
+                   : i == 1 ? glm::vec4(0.95f, 0.4f, 0.35f, 1)
+                            : glm::vec4(0.95f, 0.8f, 0.3f, 1),
                    0.0f);
     browser.ValueTexts[i] = &Label(s, root, "StatValue", kMid, {400, by}, {200, 50}, "", 40,
                                    dh::TextAlignment::MiddleRight);
@@ -313,16 +336,20 @@ void BuildBrowser(Scene& s, MenuBuild& b, SceneObject& panel, Browser& browser, 
     browser.TypeSlider = bars[2];
   }
 
-  dh::Button& select = LabelButton(s, root, "TapToSelectObjetc", {0, -270}, {480, 110}, {0.25f, 0.5f, 0.9f, 1}, "SELECT", 52);
+  dh::Button& select = LabelButton(s, root, "TapToSelectObjetc", {0, -270}, {480, 110},
+                                   {0.25f, 0.5f, 0.9f, 1}, "SELECT", 52);
   select.AddListener([br] { br->Select(); });
   browser.TapToSelectObjetc = &select.GetObject();
-  SceneObject& check = Box(s, root, "CheckMarkObject", {0, -270}, {480, 110}, {0.15f, 0.35f, 0.2f, 1}, Rounded(glm::vec4(1.0f)));
-  Label(s, check, "Label", kMid, {0, 0}, {460, 90}, "\xE2\x9C\x93 SELECTED", 50, dh::TextAlignment::Center, kGreen);
+  SceneObject& check = Box(s, root, "CheckMarkObject", {0, -270}, {480, 110},
+                           {0.15f, 0.35f, 0.2f, 1}, Rounded(glm::vec4(1.0f)));
+  Label(s, check, "Label", kMid, {0, 0}, {460, 90}, "\xE2\x9C\x93 SELECTED", 50,
+        dh::TextAlignment::Center, kGreen);
   browser.CheckMarkObject = &check;
-  dh::Button& buy = ButtonBox(s, root, "BuyButton", {0, -270}, {480, 110}, GamePalette::kGold, Rounded(glm::vec4(1.0f)));
+  dh::Button& buy = ButtonBox(s, root, "BuyButton", {0, -270}, {480, 110}, GamePalette::kGold,
+                              Rounded(glm::vec4(1.0f)));
   Box(s, buy.GetObject(), "Coin", {-170, 0}, {70, 70}, glm::vec4(1.0f), menuicons::Coin());
-  browser.BuyButtonTextValue = &Label(s, buy.GetObject(), "Price", kMid, {40, 0}, {340, 90}, "0", 54,
-                                      dh::TextAlignment::Center, {0.25f, 0.15f, 0.0f, 1.0f});
+  browser.BuyButtonTextValue = &Label(s, buy.GetObject(), "Price", kMid, {40, 0}, {340, 90}, "0",
+                                      54, dh::TextAlignment::Center, {0.25f, 0.15f, 0.0f, 1.0f});
   buy.AddListener([br] { br->BuyCar(); });
   browser.BuyButton = &buy.GetObject();
   select.GetObject().SetActive(false);
@@ -359,14 +386,16 @@ void BuildTree(Scene& s, MenuBuild& b) {
   UpgradeTreeManager& tree = *b.tree;
   SceneObject& panel = Panel(s, *b.panels, "TreePanel");
   b.treePanel = &panel;
-  Label(s, panel, "Title", kMid, {-120, 720}, {500, 90}, "UPGRADES", 64, dh::TextAlignment::MiddleLeft);
+  Label(s, panel, "Title", kMid, {-120, 720}, {500, 90}, "UPGRADES", 64,
+        dh::TextAlignment::MiddleLeft);
   // Back to the home tab even while the level-2 lock leaves only this tab open.
   dh::Button& back = LabelButton(s, panel, "BackButton", {-440, 720}, {120, 90}, kGrey, "<", 56);
   MainMenuManager* menu = b.menu;
   back.AddListener([menu] {
     if (menu->HomeButton) menu->HomeButton->InvokeClick();
   });
-  dh::Button& centre = LabelButton(s, panel, "CenterItem", {380, 720}, {240, 90}, kGrey, "FIND", 44);
+  dh::Button& centre =
+      LabelButton(s, panel, "CenterItem", {380, 720}, {240, 90}, kGrey, "FIND", 44);
   UpgradeTreeManager* tm = &tree;
   centre.AddListener([tm] { tm->CenterItem(); });
 
@@ -380,9 +409,12 @@ void BuildTree(Scene& s, MenuBuild& b) {
   viewObj.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = kPanel});
   const float height = kTreeSpacing * float(c.treeNodes) + 200.0f;
   SceneObject& contentObj = UiObject(s, "Content", viewObj);
-  auto& content = contentObj.Add<dh::RectTransform>(dh::RectTransformDef{
-      .anchoredPosition = {0, 0}, .sizeDelta = {viewSize.x, height}, .pivot = {0.5f, 0.0f},
-      .anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}});
+  auto& content =
+      contentObj.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = {0, 0},
+                                                             .sizeDelta = {viewSize.x, height},
+                                                             .pivot = {0.5f, 0.0f},
+                                                             .anchorMin = {0.5f, 0.0f},
+                                                             .anchorMax = {0.5f, 0.0f}});
   tree.scrollRect = &viewObj.Add<dh::ScrollView>(dh::ScrollViewDef{.content = &content});
 
   auto nodeX = [](int i) {
@@ -397,20 +429,23 @@ void BuildTree(Scene& s, MenuBuild& b) {
       const glm::vec2 z{nodeX(i + 1), 200.0f + kTreeSpacing * float(i + 1)};
       SceneObject& dot = UiObject(s, "PathDot", contentObj);
       dot.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = a + (z - a) * t,
-                                                     .sizeDelta = {26, 26},
-                                                     .anchorMin = {0.5f, 0.0f},
-                                                     .anchorMax = {0.5f, 0.0f}});
-      dot.Add<dh::Image>(dh::ImageDef{.picture = Round("dot", glm::vec4(1.0f), ""), .color = {1, 1, 1, 0.25f}, .raycastTarget = false});
+                                                      .sizeDelta = {26, 26},
+                                                      .anchorMin = {0.5f, 0.0f},
+                                                      .anchorMax = {0.5f, 0.0f}});
+      dot.Add<dh::Image>(dh::ImageDef{.picture = Round("dot", glm::vec4(1.0f), ""),
+                                      .color = {1, 1, 1, 0.25f},
+                                      .raycastTarget = false});
     }
 
   const dh::PictureId lockPic = Round("tree.locked", {0, 0, 0, 0.6f}, "");
   const dh::PictureId warnPic = Round("tree.warning", {0.95f, 0.25f, 0.2f, 1}, "!", 0.7f);
   for (int i = 0; i < c.treeNodes; ++i) {
     SceneObject& node = UiObject(s, "UpgradeItem", contentObj);
-    node.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = {nodeX(i), 200.0f + kTreeSpacing * float(i)},
-                                                    .sizeDelta = {220, 220},
-                                                    .anchorMin = {0.5f, 0.0f},
-                                                    .anchorMax = {0.5f, 0.0f}});
+    node.Add<dh::RectTransform>(
+        dh::RectTransformDef{.anchoredPosition = {nodeX(i), 200.0f + kTreeSpacing * float(i)},
+                             .sizeDelta = {220, 220},
+                             .anchorMin = {0.5f, 0.0f},
+                             .anchorMax = {0.5f, 0.0f}});
     node.Add<dh::Image>(dh::ImageDef{.color = {0, 0, 0, 0}});
     dh::Button& button = node.Add<dh::Button>();
     auto& item = node.Add<UpgradeItemHolder>();
@@ -420,10 +455,12 @@ void BuildTree(Scene& s, MenuBuild& b) {
     Rect(icon, kMid, {0, 20}, {170, 170});
     item.Icon = &icon.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
     item.ValueText = &Label(s, face, "ValueText", kMid, {0, -85}, {220, 54}, "+0", 44);
-    SceneObject& overlay = Box(s, face, "InactiveOverlay", {0, 20}, {176, 176}, glm::vec4(1.0f), lockPic);
+    SceneObject& overlay =
+        Box(s, face, "InactiveOverlay", {0, 20}, {176, 176}, glm::vec4(1.0f), lockPic);
     item.InactiveOverlay = &overlay;
     // The marker sits on the overlay, so it goes with it once the node is bought.
-    SceneObject& warning = Box(s, overlay, "WarningObject", {80, 75}, {64, 64}, glm::vec4(1.0f), warnPic);
+    SceneObject& warning =
+        Box(s, overlay, "WarningObject", {80, 75}, {64, 64}, glm::vec4(1.0f), warnPic);
     warning.SetActive(false);
     item.WarningObject = &warning;
     UpgradeItemHolder* ip = &item;
@@ -435,7 +472,8 @@ void BuildTree(Scene& s, MenuBuild& b) {
   SceneObject& cardObj = UiObject(s, "BuyCard", contentObj);
   auto& cardRect = cardObj.Add<dh::RectTransform>(dh::RectTransformDef{
       .sizeDelta = {640, 440}, .anchorMin = {0.5f, 0.0f}, .anchorMax = {0.5f, 0.0f}});
-  cardObj.Add<dh::Image>(dh::ImageDef{.picture = PanelPicture(), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
+  cardObj.Add<dh::Image>(
+      dh::ImageDef{.picture = PanelPicture(), .color = {0.22f, 0.24f, 0.3f, 1.0f}});
   auto& card = cardObj.Add<BuyCardHolder>();
   card.rect = &cardRect;
   card.Viewport = viewObj.Get<dh::RectTransform>();
@@ -448,17 +486,23 @@ void BuildTree(Scene& s, MenuBuild& b) {
   SceneObject& title = UiObject(s, "TitleIcon", cardObj);
   Rect(title, kMid, {-220, 130}, {130, 130});
   card.TitleIcon = &title.Add<dh::Image>(dh::ImageDef{.raycastTarget = false});
-  card.DescriptionText = &Label(s, cardObj, "DescriptionText", kMid, {70, 130}, {420, 120}, "", 36, dh::TextAlignment::MiddleLeft);
+  card.DescriptionText = &Label(s, cardObj, "DescriptionText", kMid, {70, 130}, {420, 120}, "", 36,
+                                dh::TextAlignment::MiddleLeft);
   Box(s, cardObj, "Coin", {-90, 10}, {70, 70}, glm::vec4(1.0f), menuicons::Coin());
-  card.PriceText = &Label(s, cardObj, "PriceText", kMid, {60, 10}, {240, 70}, "0", 54, dh::TextAlignment::MiddleLeft, GamePalette::kGold);
-  dh::Button& buy = LabelButton(s, cardObj, "ButtonObject", {0, -130}, {420, 120}, kGreen, "BUY", 60);
+  card.PriceText = &Label(s, cardObj, "PriceText", kMid, {60, 10}, {240, 70}, "0", 54,
+                          dh::TextAlignment::MiddleLeft, GamePalette::kGold);
+  dh::Button& buy =
+      LabelButton(s, cardObj, "ButtonObject", {0, -130}, {420, 120}, kGreen, "BUY", 60);
   buy.AddListener([tm] { tm->BuyButton(); });
   card.ButtonObject = &buy.GetObject();
   card.PreviousTextObject = &Label(s, cardObj, "PreviousTextObject", kMid, {0, -130}, {600, 100},
-                                   c.previousNote.c_str(), 38, dh::TextAlignment::Center, kGrey).GetObject();
-  card.CheckMarkObject = &Label(s, cardObj, "CheckMarkObject", kMid, {0, -130}, {600, 100}, "\xE2\x9C\x93 BOUGHT", 54,
-                                dh::TextAlignment::Center, kGreen).GetObject();
-  dh::Button& close = LabelButton(s, cardObj, "Close", {280, 180}, {80, 80}, {0.6f, 0.25f, 0.25f, 1}, "X", 46);
+                                   c.previousNote.c_str(), 38, dh::TextAlignment::Center, kGrey)
+                                 .GetObject();
+  card.CheckMarkObject = &Label(s, cardObj, "CheckMarkObject", kMid, {0, -130}, {600, 100},
+                                "\xE2\x9C\x93 BOUGHT", 54, dh::TextAlignment::Center, kGreen)
+                              .GetObject();
+  dh::Button& close =
+      LabelButton(s, cardObj, "Close", {280, 180}, {80, 80}, {0.6f, 0.25f, 0.25f, 1}, "X", 46);
   close.AddListener([tm] { tm->DisableBuyCard(); });
   cardObj.SetActive(false);
   tree.BuyCard = &card;
@@ -467,9 +511,11 @@ void BuildTree(Scene& s, MenuBuild& b) {
 // --- slice 5: the settings panel ---
 
 dh::Button& Option(Scene& s, SceneObject& row, const char* text, float x) {
-  dh::Button& b = ButtonBox(s, row, "Option", {x, 0}, {220, 110}, {0.3f, 0.32f, 0.38f, 1}, Rounded(glm::vec4(1.0f)));
+  dh::Button& b = ButtonBox(s, row, "Option", {x, 0}, {220, 110}, {0.3f, 0.32f, 0.38f, 1},
+                            Rounded(glm::vec4(1.0f)));
   // The selection marker is the first child.
-  SceneObject& marker = Box(s, b.GetObject(), "Marker", {0, 0}, {220, 110}, {0.3f, 0.6f, 1.0f, 1}, Rounded(glm::vec4(1.0f)));
+  SceneObject& marker = Box(s, b.GetObject(), "Marker", {0, 0}, {220, 110}, {0.3f, 0.6f, 1.0f, 1},
+                            Rounded(glm::vec4(1.0f)));
   marker.SetActive(false);
   Label(s, b.GetObject(), "Label", kMid, {0, 0}, {210, 100}, text, 40);
   return b;
@@ -481,7 +527,8 @@ dh::Button& Toggle(Scene& s, SceneObject& panel, const char* text, float y) {
                             Rounded(glm::vec4(1.0f)));
   SceneObject& knob = UiObject(s, "Knob", b.GetObject());
   Rect(knob, kMid, {39.7f, -5.6f}, {70, 70});
-  knob.Add<dh::Image>(dh::ImageDef{.picture = Round("knob", glm::vec4(1.0f), ""), .raycastTarget = false});
+  knob.Add<dh::Image>(
+      dh::ImageDef{.picture = Round("knob", glm::vec4(1.0f), ""), .raycastTarget = false});
   // The state in words, beside the knob; the settings write it with the track's colour.
   Label(s, b.GetObject(), "State", kMid, {-39.7f, 0}, {90, 60}, "ON", 30);
   return b;
@@ -494,11 +541,18 @@ void BuildSettings(Scene& s, MenuBuild& b) {
   Box(s, panel, "Back", {0, 60}, {1040, 1400}, kPanel, PanelPicture());
   Label(s, panel, "Title", kMid, {0, 680}, {900, 90}, "SETTINGS", 64);
 
-  Label(s, panel, "QualityTitle", kMid, {0, 540}, {900, 70}, "GRAPHICS QUALITY", 44, dh::TextAlignment::Center, kGrey);
+  Label(s, panel, "QualityTitle", kMid, {0, 540}, {900, 70}, "GRAPHICS QUALITY", 44,
+        dh::TextAlignment::Center, kGrey);
   SceneObject& quality = UiObject(s, "Quality", panel);
   Rect(quality, kMid, {0, 430}, {1000, 120});
   set.QualityToggles.assign(GameSettingIds::kQualityVeryHigh + 1, nullptr);
-  const struct { int id; const char* text; } levels[] = {{GameSettingIds::kQualityLow, "LOW"}, {GameSettingIds::kQualityMedium, "MEDIUM"}, {GameSettingIds::kQualityHigh, "HIGH"}, {GameSettingIds::kQualityVeryHigh, "ULTRA"}};
+  const struct {
+    int id;
+    const char* text;
+  } levels[] = {{GameSettingIds::kQualityLow, "LOW"},
+                {GameSettingIds::kQualityMedium, "MEDIUM"},
+                {GameSettingIds::kQualityHigh, "HIGH"},
+                {GameSettingIds::kQualityVeryHigh, "ULTRA"}};
   SettingsManager* sp = &set;
   for (int i = 0; i < 4; ++i) {
     dh::Button& o = Option(s, quality, levels[i].text, -360.0f + 240.0f * float(i));
@@ -507,11 +561,13 @@ void BuildSettings(Scene& s, MenuBuild& b) {
     set.QualityToggles[std::size_t(id)] = &o;
   }
 
-  Label(s, panel, "FpsTitle", kMid, {0, 280}, {900, 70}, "FRAME RATE", 44, dh::TextAlignment::Center, kGrey);
+  Label(s, panel, "FpsTitle", kMid, {0, 280}, {900, 70}, "FRAME RATE", 44,
+        dh::TextAlignment::Center, kGrey);
   SceneObject& fps = UiObject(s, "Fps", panel);
   Rect(fps, kMid, {0, 170}, {1000, 120});
   for (int i = 0; i < GameSettingIds::kFpsIdCount; ++i) {
-    dh::Button& o = Option(s, fps, std::to_string(GameSettingIds::kFrameRates[i]).c_str(), -360.0f + 240.0f * float(i));
+    dh::Button& o = Option(s, fps, std::to_string(GameSettingIds::kFrameRates[i]).c_str(),
+                           -360.0f + 240.0f * float(i));
     o.AddListener([sp, i] { sp->SetFPS(i); });
     set.FPS_Toggles.push_back(&o);
   }
@@ -524,9 +580,11 @@ void BuildSettings(Scene& s, MenuBuild& b) {
   dh::Button* vibration = set.Vibration;
   set.Music->AddListener([sp, music] { sp->MusicBtn(SettingsManager::KnobOf(music)); });
   set.Sound->AddListener([sp, sound] { sp->SoundBtn(SettingsManager::KnobOf(sound)); });
-  set.Vibration->AddListener([sp, vibration] { sp->VibrationBtn(SettingsManager::KnobOf(vibration)); });
+  set.Vibration->AddListener(
+      [sp, vibration] { sp->VibrationBtn(SettingsManager::KnobOf(vibration)); });
   MainMenuManager* menu = b.menu;
-  for (dh::Button* t : {set.Music, set.Sound, set.Vibration}) t->AddListener([menu] { menu->PlayClickSFX(); });
+  for (dh::Button* t : {set.Music, set.Sound, set.Vibration})
+    t->AddListener([menu] { menu->PlayClickSFX(); });
 }
 
 // --- slice 6: the tab bar, which opens the panels ---
@@ -536,7 +594,8 @@ void BuildTabs(Scene& s, MenuBuild& b) {
   SceneObject& bar = UiObject(s, "TabBar", *b.canvas);
   Rect(bar, {0.5f, 0.0f}, {0, 100}, {1080, 200});
   bar.Add<dh::Image>(dh::ImageDef{.color = {0.08f, 0.09f, 0.12f, 1.0f}});
-  SceneObject& marker = Box(s, bar, "Marker", {0, 0}, {250, 180}, {0.3f, 0.6f, 1.0f, 0.35f}, Rounded(glm::vec4(1.0f)));
+  SceneObject& marker = Box(s, bar, "Marker", {0, 0}, {250, 180}, {0.3f, 0.6f, 1.0f, 0.35f},
+                            Rounded(glm::vec4(1.0f)));
   menu.Marker = marker.Get<dh::RectTransform>();
 
   struct Tab {
@@ -552,7 +611,8 @@ void BuildTabs(Scene& s, MenuBuild& b) {
   MainMenuManager* mp = &menu;
   for (int i = 0; i < 4; ++i) {
     const Tab& t = tabs[i];
-    dh::Button& button = ButtonBox(s, bar, t.name, {-405.0f + 270.0f * float(i), 0}, {260, 190}, {0, 0, 0, 0});
+    dh::Button& button =
+        ButtonBox(s, bar, t.name, {-405.0f + 270.0f * float(i), 0}, {260, 190}, {0, 0, 0, 0});
     SceneObject& icon = Box(s, button.GetObject(), "Icon", {0, 25}, {110, 110}, glm::vec4(1.0f),
                             menuicons::Tab(t.icon));
     icon.GetTransform().SetLocalScale(glm::vec3(0.9f));
@@ -567,7 +627,8 @@ void BuildTabs(Scene& s, MenuBuild& b) {
     if (i == 1) menu.HomeButton = &button;
     std::string lower = t.name;
     for (char& ch : lower) ch = char(std::tolower(ch));
-    if (lower == b.startTab || (b.startTab == "tree" && lower == "upgrades")) menu.StartTabButton = &button;
+    if (lower == b.startTab || (b.startTab == "tree" && lower == "upgrades"))
+      menu.StartTabButton = &button;
   }
   menu.StartTabOnlyIfOpen = b.startTabOnlyIfOpen;
   // Until the start routine replays the home tap, the menu shows the home panel.
@@ -576,9 +637,12 @@ void BuildTabs(Scene& s, MenuBuild& b) {
   // A refused tap's message, just above the tab bar; it takes no touches.
   SceneObject& notice = UiObject(s, "RefusalNotice", *b.canvas);
   Rect(notice, {0.5f, 0.0f}, {0, 250}, {760, 80});
-  notice.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)), .color = {0.72f, 0.14f, 0.12f, 0.96f}, .raycastTarget = false});
+  notice.Add<dh::Image>(dh::ImageDef{.picture = Rounded(glm::vec4(1.0f)),
+                                     .color = {0.72f, 0.14f, 0.12f, 0.96f},
+                                     .raycastTarget = false});
   RefusalNotice& refusal = notice.Add<RefusalNotice>();
-  refusal.Group = &notice.Add<dh::UIGroup>(dh::UIGroupDef{.alpha = 0.0f, .interactable = false, .blocksRaycasts = false});
+  refusal.Group = &notice.Add<dh::UIGroup>(
+      dh::UIGroupDef{.alpha = 0.0f, .interactable = false, .blocksRaycasts = false});
   refusal.MessageText = &Label(s, notice, "Message", kMid, {0, 0}, {740, 70}, "", 42);
   menu.Notice = &refusal;
 }
@@ -589,7 +653,8 @@ void BuildMenuScene(dh::SceneBuild& build, const MenuSceneOptions& options) {
   auto b = std::make_shared<MenuBuild>();
   b->content = options.content;
   if (!b->content) {
-    std::string dir = options.contentDir.empty() ? RunContentLoader::DefaultDirectory() : options.contentDir;
+    std::string dir =
+        options.contentDir.empty() ? RunContentLoader::DefaultDirectory() : options.contentDir;
     b->content = std::make_shared<const MenuContent>(MenuContentLoader::Load(dir));
   }
   b->bootedDirectly = options.bootedDirectly;

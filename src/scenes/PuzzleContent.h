@@ -36,11 +36,11 @@ struct PuzzleContent {
   };
 
   glm::vec2 boardOrigin{0.0f};  // board.x, and the run's YPosPuzzleGame
-  float halfWidth;  // inner faces of the side walls
-  float top;        // top of the walls
-  float bottom;     // floor under the bucket
+  float halfWidth;              // inner faces of the side walls
+  float top;                    // top of the walls
+  float bottom;                 // floor under the bucket
   float bucketHeight;
-  float cameraSize;  // half the puzzle camera's view height
+  float cameraSize;            // half the puzzle camera's view height
   DisableBallTunables bucket;  // board.puzzleTimeoutSec
   RoboArmTunables arm;
   std::vector<Layout> layouts;

@@ -13,8 +13,8 @@ class Scene;
 }
 
 // What the run scene's components point into for the scene's whole life: the content it was
-// built from, the zombies' compiled state machine and the upgrade catalogue. A scene system, so it outlives every
-// component of the scene.
+// built from, the zombies' compiled state machine and the upgrade catalogue. A scene system, so it
+// outlives every component of the scene.
 class RunAssets : public dh::SceneSystem {
  public:
   explicit RunAssets(dh::Scene&) {}

@@ -7,17 +7,17 @@
 #include <sstream>
 
 #include "cards/CardText.h"
-#include "scenes/ContentError.h"
-#include "progress/SaveDataManager.h"
-#include "scenes/ContentNode.h"
-#include "scenes/DecorContentLoader.h"
-#include "scenes/TunableReader.h"
-#include "scenes/PuzzleContentLoader.h"
-#include "scenes/HudContentLoader.h"
-#include "scenes/ZombieRigContentLoader.h"
 #include "platform/ui/Canvas.h"
+#include "progress/SaveDataManager.h"
 #include "run/WaveRules.h"
 #include "scenes/BuildCards.h"
+#include "scenes/ContentError.h"
+#include "scenes/ContentNode.h"
+#include "scenes/DecorContentLoader.h"
+#include "scenes/HudContentLoader.h"
+#include "scenes/PuzzleContentLoader.h"
+#include "scenes/TunableReader.h"
+#include "scenes/ZombieRigContentLoader.h"
 #include "vehicle/CarMovement.h"
 #include "vehicle/CarRules.h"
 #include "weapons/WeaponController.h"
@@ -122,7 +122,8 @@ void ReadCars(const Json& json, RunContent& c) {
     tunable::Read(n, car);
     car.body = ReadParts(n, "body", 1);
     ContentNode wheels = n.Array("wheels", 1, 16);
-    for (std::size_t w = 0; w < wheels.Size(); ++w) tunable::Read(wheels[w], car.wheels.emplace_back());
+    for (std::size_t w = 0; w < wheels.Size(); ++w)
+      tunable::Read(wheels[w], car.wheels.emplace_back());
     c.cars.push_back(std::move(car));
   }
 }
@@ -209,9 +210,9 @@ void ReadZombies(const Json& json, RunContent& c) {
   ContentNode bodies = root.Array("bodies", 1, kMaxParts);
   for (std::size_t i = 0; i < bodies.Size(); ++i) {
     ContentNode b = bodies[i];
-    c.bodies.push_back({b.String("name"), b.Vec3In("skin", 0.0f, 1.0f), b.Vec3In("shirt", 0.0f, 1.0f),
-                        b.Vec3In("pants", 0.0f, 1.0f), b.FloatIn("height", 0.1f, 10.0f),
-                        b.FloatIn("girth", 0.1f, 10.0f)});
+    c.bodies.push_back({b.String("name"), b.Vec3In("skin", 0.0f, 1.0f),
+                        b.Vec3In("shirt", 0.0f, 1.0f), b.Vec3In("pants", 0.0f, 1.0f),
+                        b.FloatIn("height", 0.1f, 10.0f), b.FloatIn("girth", 0.1f, 10.0f)});
   }
   ContentNode bombs = root.Object("bombs");
   tunable::Read(bombs, c.bombs);
@@ -317,11 +318,12 @@ void ReadCardTexts(const ContentNode& n, const RunContent& c, std::size_t i, Upg
   const int cap = CapOf(u.upgradeType, c);
   for (auto [key, text] : {std::pair{"description", &u.description},
                            std::pair{"upgradeDescription", &u.upgradeDescription}}) {
-    only(key, *text, cap >= 0 ? std::span<const std::string_view>(kAmountAndCap)
-                              : std::span<const std::string_view>(kAmount));
+    only(key, *text,
+         cap >= 0 ? std::span<const std::string_view>(kAmountAndCap)
+                  : std::span<const std::string_view>(kAmount));
     needs(key, *text, "amount");
-    *text = CardText::Fill(*text, {{"amount", std::to_string(u.amount)},
-                                   {"cap", std::to_string(std::max(cap, 0))}});
+    *text = CardText::Fill(
+        *text, {{"amount", std::to_string(u.amount)}, {"cap", std::to_string(std::max(cap, 0))}});
   }
 }
 
@@ -345,13 +347,13 @@ void ReadUpgrades(const Json& json, RunContent& c) {
     u.amIWeapon = n.Bool("amIWeapon");
     const bool weaponSlot = i < weapons;
     if (u.amIWeapon != weaponSlot)
-      n.Fail("amIWeapon", weaponSlot ? "the first " + std::to_string(weapons) +
-                                           " entries are the card weapons, in cardWeapons order"
-                                     : "only the first " + std::to_string(weapons) +
-                                           " entries can be weapons");
+      n.Fail("amIWeapon",
+             weaponSlot ? "the first " + std::to_string(weapons) +
+                              " entries are the card weapons, in cardWeapons order"
+                        : "only the first " + std::to_string(weapons) + " entries can be weapons");
     if (Upgrade::IsWeaponType(u.upgradeType) != u.amIWeapon)
-      n.Fail("upgradeType", "\"" + type + "\" is " +
-                                (u.amIWeapon ? "not a weapon kind" : "a weapon kind"));
+      n.Fail("upgradeType",
+             "\"" + type + "\" is " + (u.amIWeapon ? "not a weapon kind" : "a weapon kind"));
     u.price = n.IntIn("price", 0, 1000000000);
     // Weapons act through their weapon; every other kind adds its amount on each purchase.
     if (!u.amIWeapon) u.amount = n.IntIn("amount", 1, 1000);
@@ -376,12 +378,12 @@ std::string RunContentLoader::DefaultDirectory() {
 }
 
 nlohmann::ordered_json RunContentLoader::ReadJsonFile(const std::string& directory,
-                                                     const std::string& name) {
+                                                      const std::string& name) {
   return ReadFile(directory, name);
 }
 
 std::vector<RunContent::Part> RunContentLoader::Parts(const ContentNode& parent, const char* key,
-                                                     std::size_t min) {
+                                                      std::size_t min) {
   return ReadParts(parent, key, min);
 }
 
@@ -399,7 +401,7 @@ RunContent RunContentLoader::Load(const std::string& directory) {
   c.decor = std::make_shared<const DecorContent>(
       DecorContentLoader::Read(ReadFile(directory, "decor.json"), c));
   c.puzzle = PuzzleContentLoader::Read(ReadFile(directory, "puzzle.json"),
-                                      c.gameController.YPosPuzzleGame);
+                                       c.gameController.YPosPuzzleGame);
   CheckNeeds(c);
   CheckFinishable(c);
   return c;
@@ -475,8 +477,9 @@ void CheckOffer(const RunContent& c) {
   if (box.size.x < least.x || box.size.y < least.y)
     throw ContentError("hud.json", "offer.size",
                        Short(box.size.x) + " x " + Short(box.size.y) + " has no room for " +
-                           std::to_string(c.offer.cardSlots) + " cards a finger can tap; at least " +
-                           Short(least.x) + " x " + Short(least.y));
+                           std::to_string(c.offer.cardSlots) +
+                           " cards a finger can tap; at least " + Short(least.x) + " x " +
+                           Short(least.y));
   const glm::vec2 lo = box.anchor * canvas + box.position - box.size * 0.5f;
   const glm::vec2 hi = lo + box.size;
   if (lo.x < 0.0f || lo.y < 0.0f || hi.x > canvas.x || hi.y > canvas.y)
@@ -526,7 +529,8 @@ void CheckLevelOneHp(const RunContent& c) {
     const int hp = ZombieRules::LevelHp(k->myMaxHp, k->myStartLevel + 12, k->HpIncreaseByLevel);
     if (hp <= ZombieTunables::kMaxLevelOneHp) continue;
     throw ContentError("zombies.json", std::string("pools.") + name + ".myMaxHp",
-                       std::string("a level-1 ") + name + " would have up to " + std::to_string(hp) +
+                       std::string("a level-1 ") + name + " would have up to " +
+                           std::to_string(hp) +
                            " hit points (with myStartLevel and HpIncreaseByLevel), more than the " +
                            std::to_string(ZombieTunables::kMaxLevelOneHp) +
                            " a run the car cannot lose can clear");

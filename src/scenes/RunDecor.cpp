@@ -55,9 +55,9 @@ void BuildLamp(Scene& s, SceneObject& segment, const DecorContent::Lamp& l) {
   if (!l.hasLight) return;
   SceneObject& bulb = MakeEmpty(s, "Bulb", &lamp, l.lightPosition);
   flicker.lightAsset = &bulb.Add<dh::Light>(dh::LightDef{.type = dh::LightType::Point,
-                                                          .color = Rgba(l.color),
-                                                          .intensity = l.flicker.minIntensity,
-                                                          .range = l.range});
+                                                         .color = Rgba(l.color),
+                                                         .intensity = l.flicker.minIntensity,
+                                                         .range = l.range});
 }
 
 void BuildCircle(Scene& s, SceneObject& segment, const DecorContent::Circle& c,
@@ -103,8 +103,7 @@ void BuildRunDecor(Scene& s, RunBuild& b) {
       for (const DecorContent::Turning& t : m.turning) BuildTurning(s, segment(t.segment), t);
       for (const DecorContent::Lamp& l : m.lamps) BuildLamp(s, segment(l.segment), l);
       // The run controller outlives every segment: the rings' timers run on it.
-      for (const DecorContent::Circle& c : m.circles)
-        BuildCircle(s, segment(c.segment), c, b.gc);
+      for (const DecorContent::Circle& c : m.circles) BuildCircle(s, segment(c.segment), c, b.gc);
     }
     const DecorContent::Pulse& p = decor->lowFuelPulse;
     if (p.on && b.noFuel) {

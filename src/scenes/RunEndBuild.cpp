@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "game/GamePalette.h"
-#include "platform/audio/AudioSource.h"
 #include "game/GameSounds.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -137,8 +137,8 @@ void BuildResultPanel(Scene& s, GameController& gc) {
   // Win banners: the level reached and the mission.
   SceneObject& levelUp = UiObject(s, "LevelUp", panel);
   Rect(levelUp, kMiddle, {0, 500}, {800, 220});
-  Label(s, levelUp, "Title", kMiddle, {0, 55}, {800, 100}, "LEVEL UP!", 90, dh::TextAlignment::Center,
-        GamePalette::kGold);
+  Label(s, levelUp, "Title", kMiddle, {0, 55}, {800, 100}, "LEVEL UP!", 90,
+        dh::TextAlignment::Center, GamePalette::kGold);
   Label(s, levelUp, "LevelCaption", kMiddle, {-60, -50}, {260, 80}, "LEVEL", 56);
   holder.LevelText = &Label(s, levelUp, "LevelText", kMiddle, {110, -50}, {160, 90}, "1", 76,
                             dh::TextAlignment::Center, GamePalette::kGold);
@@ -161,7 +161,8 @@ void BuildResultPanel(Scene& s, GameController& gc) {
 
   // The rows; a win's third row keeps its scene text, a loss writes "0 XP" into it.
   const RunPictures pics = RunPictures::Register();
-  holder.Item01 = &RewardRow(s, panel, "Item01", 150, "COINS", pics.coins, holder.Item01_Value, "0");
+  holder.Item01 =
+      &RewardRow(s, panel, "Item01", 150, "COINS", pics.coins, holder.Item01_Value, "0");
   holder.Item02 = &RewardRow(s, panel, "Item02", 0, "GAS", pics.fuelCan, holder.Item02_Value, "0");
   holder.Item03 = &RewardRow(s, panel, "Item03", -150, "EXPERIENCE", pics.levelUp,
                              holder.Item03_Value, "+1 LEVEL");
@@ -190,8 +191,8 @@ void BuildResultPanel(Scene& s, GameController& gc) {
                       .Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("win")});
   holder.DefeatClip = bank.Clip("defeat");
   // A pop that overshoots a little before it settles.
-  holder.ease = dh::AnimationCurve({{0.0f, 0.0f, 0.0f, 2.6f}, {0.6f, 1.08f, 0.0f, 0.0f},
-                                    {1.0f, 1.0f, 0.0f, 0.0f}});
+  holder.ease = dh::AnimationCurve(
+      {{0.0f, 0.0f, 0.0f, 2.6f}, {0.6f, 1.08f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
   root.SetActive(false);
 }
 
@@ -201,7 +202,8 @@ void BuildRunEnd(Scene& s, RunBuild& b) {
   GameController& gc = *b.gc;
   SceneObject& tsmObj = s.CreateObject("TimeScaleManager");
   TimeScaleManager& tsm = tsmObj.Add<TimeScaleManager>();
-  tsm.MyAs = &tsmObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("click")});
+  tsm.MyAs =
+      &tsmObj.Add<dh::AudioSource>(dh::AudioSourceDef{.clip = GameSounds::Bank().Clip("click")});
 
   if (b.hud) BuildHudButtons(s, tsm);
   tsm.PauseObject = &BuildPausePanel(s, tsm);

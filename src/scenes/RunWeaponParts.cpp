@@ -1,8 +1,8 @@
 #include "scenes/RunWeaponParts.h"
 
-#include "platform/audio/AudioSource.h"
 #include "game/GameSounds.h"
 #include "game/GameTags.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -26,10 +26,10 @@ WeaponController::ProjectileTemplate ProjectileTemplateFor(const RunContent::Pro
     auto& rb = o.Add<dh::RigidBody>(dh::RigidBodyDef{
         .mass = 0.2f, .useGravity = false, .freezeRotation = true, .sleepSpeed = 0.0f});
     const bool round = look.kind == "grenade";
-    o.Add<dh::MeshRenderer>(dh::MeshRendererDef{
-        .mesh = round ? dh::PrimitiveMesh::Sphere : dh::PrimitiveMesh::Box,
-        .material = Mat(look.color, true),
-        .size = look.size});
+    o.Add<dh::MeshRenderer>(
+        dh::MeshRendererDef{.mesh = round ? dh::PrimitiveMesh::Sphere : dh::PrimitiveMesh::Box,
+                            .material = Mat(look.color, true),
+                            .size = look.size});
     ProjectileHolder& p = o.Add<ProjectileHolder>();
     p.rb = &rb;
     p.isGrenade = look.kind == "grenade";
@@ -98,15 +98,16 @@ WeaponController::EffectTemplate GroundHitTemplate() {
 }
 
 dh::ParticleEffect& AddMuzzleFlash(dh::SceneObject& muzzle) {
-  return muzzle.Add<dh::ParticleEffect>(dh::ParticleEffectDef{.maxParticles = 6,
-                                                              .burstCount = 6,
-                                                              .durationSec = 0.05f,
-                                                              .playOnEnable = false,
-                                                              .lifetimeSec = 0.07f,
-                                                              .speed = 3.0f,
-                                                              .size = 0.35f,
-                                                              .color = {1.0f, 0.85f, 0.35f, 1.0f},
-                                                              .endColor = {1.0f, 0.4f, 0.1f, 0.0f}});
+  return muzzle.Add<dh::ParticleEffect>(
+      dh::ParticleEffectDef{.maxParticles = 6,
+                            .burstCount = 6,
+                            .durationSec = 0.05f,
+                            .playOnEnable = false,
+                            .lifetimeSec = 0.07f,
+                            .speed = 3.0f,
+                            .size = 0.35f,
+                            .color = {1.0f, 0.85f, 0.35f, 1.0f},
+                            .endColor = {1.0f, 0.4f, 0.1f, 0.0f}});
 }
 
 dh::MeshRendererDef ObstacleLook(const RunContent::Obstacle& o) {
@@ -115,9 +116,8 @@ dh::MeshRendererDef ObstacleLook(const RunContent::Obstacle& o) {
                                .material = Mat({0.8f, 0.15f, 0.08f}),
                                .size = {0.9f, 0.6f, 0.9f},
                                .offset = {0.0f, 0.6f, 0.0f}};
-  return dh::MeshRendererDef{.material = Mat({0.6f, 0.42f, 0.22f}),
-                             .size = glm::vec3(1.0f),
-                             .offset = {0.0f, 0.5f, 0.0f}};
+  return dh::MeshRendererDef{
+      .material = Mat({0.6f, 0.42f, 0.22f}), .size = glm::vec3(1.0f), .offset = {0.0f, 0.5f, 0.0f}};
 }
 
 void BuildRoadObstacle(dh::Scene& s, dh::SceneObject& segment, const RunContent::Obstacle& o,

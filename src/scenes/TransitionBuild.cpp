@@ -29,9 +29,8 @@ TransitionManager& BuildTransition(dh::Scene& s) {
   dh::SceneObject& loading = UiObject(s, "LoadingObject", loadingCanvas);
   Rect(loading, {0.5f, 0.5f}, {0, -300}, {800, 220});
   Label(s, loading, "LoadingText", {0.5f, 0.5f}, {0, 60}, {800, 90}, "LOADING...", 64);
-  tm.LoadingSlider =
-      &Bar(s, loading, "LoadingSlider", {0.5f, 0.5f}, {0, -40}, {760, 50}, {0.95f, 0.7f, 0.15f, 1.0f},
-           0.0f);
+  tm.LoadingSlider = &Bar(s, loading, "LoadingSlider", {0.5f, 0.5f}, {0, -40}, {760, 50},
+                          {0.95f, 0.7f, 0.15f, 1.0f}, 0.0f);
   loading.SetActive(false);
   tm.LoadingObject = &loading;
 

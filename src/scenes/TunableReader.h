@@ -18,9 +18,9 @@ namespace tunable {
 namespace detail {
 
 template <class T>
-inline constexpr bool kReadable = std::is_same_v<T, int> || std::is_same_v<T, float> ||
-                                  std::is_same_v<T, bool> || std::is_same_v<T, glm::vec2> ||
-                                  std::is_same_v<T, glm::vec3>;
+inline constexpr bool kReadable =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+    std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3>;
 
 template <class Owner, class T>
 T Value(const ContentNode& n, std::string_view key, const Field<Owner, T>& f) {

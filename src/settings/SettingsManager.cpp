@@ -117,8 +117,7 @@ bool SettingsManager::ResolutionFor(int qualityId, int nativeW, int nativeH, int
 }
 
 int SettingsManager::FrameRateFor(int fpsId) {
-  return fpsId >= 0 && fpsId < GameSettingIds::kFpsIdCount ? GameSettingIds::kFrameRates[fpsId]
-                                                           : 0;
+  return fpsId >= 0 && fpsId < GameSettingIds::kFpsIdCount ? GameSettingIds::kFrameRates[fpsId] : 0;
 }
 
 dh::Image* SettingsManager::KnobOf(dh::Button* toggle) {
@@ -186,7 +185,8 @@ void SettingsManager::SetKnob(dh::Image* img, bool on) const {
     rect->SetAnchoredPosition(on ? kKnobOn : kKnobOff);
   dh::SceneObject* track = img->GetObject().Parent();
   if (!track) return;
-  if (auto* back = track->Get<dh::Image>()) back->SetColor(on ? EnabledTrackColor : DisabledTrackColor);
+  if (auto* back = track->Get<dh::Image>())
+    back->SetColor(on ? EnabledTrackColor : DisabledTrackColor);
   for (dh::SceneObject* child : track->Children()) {
     auto* word = child->Get<dh::Text>();
     if (!word) continue;

@@ -59,7 +59,8 @@ bool SimWorkerPool::MakeFolder(const SimJob& job) {
   std::error_code ec;
   if (!job.copyFrom.empty()) fs::remove_all(job.folder, ec);
   fs::create_directories(job.folder, ec);
-  if (!ec && !job.copyFrom.empty()) fs::copy(job.copyFrom, job.folder, fs::copy_options::recursive, ec);
+  if (!ec && !job.copyFrom.empty())
+    fs::copy(job.copyFrom, job.folder, fs::copy_options::recursive, ec);
   return !ec;
 }
 
@@ -124,10 +125,14 @@ std::vector<SimJobResult> SimWorkerPool::Run(const std::string& program,
 
 const char* SimWorkerPool::KindName(SimJobResult::Kind kind) {
   switch (kind) {
-    case SimJobResult::Kind::Finished: return "finished";
-    case SimJobResult::Kind::Crashed: return "crashed";
-    case SimJobResult::Kind::TimedOut: return "timedOut";
-    case SimJobResult::Kind::NotStarted: return "notStarted";
+    case SimJobResult::Kind::Finished:
+      return "finished";
+    case SimJobResult::Kind::Crashed:
+      return "crashed";
+    case SimJobResult::Kind::TimedOut:
+      return "timedOut";
+    case SimJobResult::Kind::NotStarted:
+      return "notStarted";
   }
   return "";
 }

@@ -30,8 +30,8 @@ double CpuSeconds(const rusage& u) {
 // One worker process and the job it is playing.
 struct Worker {
   pid_t pid = -1;
-  int jobFd = -1;     // our end of its job pipe
-  int answerFd = -1;  // our end of its answer pipe
+  int jobFd = -1;       // our end of its job pipe
+  int answerFd = -1;    // our end of its answer pipe
   std::string pending;  // answer text read so far
   long job = -1;        // the job it plays, -1 while it waits
   Clock::time_point started;
@@ -66,8 +66,7 @@ bool Start(Worker& w, const std::string& program, const std::vector<std::string>
   for (const std::string& a : workerArgs) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = -1;
-  const bool ok =
-      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  const bool ok = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
   close(jobs[0]);
   close(answers[1]);
@@ -150,8 +149,8 @@ class IgnoreSigpipe {
 
 std::vector<SimJobResult> SimWorkerPool::RunInWorkers(const std::string& program,
                                                       const std::vector<std::string>& workerArgs,
-                                                      const std::vector<SimJob>& jobs,
-                                                      int workers, double timeoutSec,
+                                                      const std::vector<SimJob>& jobs, int workers,
+                                                      double timeoutSec,
                                                       const std::function<void(int, int)>& progress,
                                                       int jobsPerWorker) {
   IgnoreSigpipe sigpipe;

@@ -139,10 +139,11 @@ std::vector<std::string> Simulation::WorkerArgs(const SimOptions& o, std::uint64
                                                 const std::string& folder) {
   // From the menu, as a player: the bot buys what its policy says, presses Play, plays the
   // run and comes back.
-  return {"--headless", "--autoplay", "--scene", "menu", "--runs", "1", "--seed",
-          std::to_string(seed), "--data-dir", folder, "--report", folder + "/report.json",
-          "--sdk", "none", "--seconds", std::to_string(o.gameSecondsCap), "--bot-policy",
-          o.policy, "--ragdolls", o.ragdolls ? "on" : "off"};
+  return {"--headless",   "--autoplay", "--scene",    "menu",
+          "--runs",       "1",          "--seed",     std::to_string(seed),
+          "--data-dir",   folder,       "--report",   folder + "/report.json",
+          "--sdk",        "none",       "--seconds",  std::to_string(o.gameSecondsCap),
+          "--bot-policy", o.policy,     "--ragdolls", o.ragdolls ? "on" : "off"};
 }
 
 int Simulation::Run(const SimOptions& o, const std::string& program) {
@@ -156,8 +157,9 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
   const bool progression = o.levelFrom == 0;
   const bool sharded = !o.shard.Whole();
   if (progression && sharded) {
-    std::fprintf(stderr, "deadhaul sim: --shard needs --levels (a progression's games follow "
-                         "one another on one save)\n");
+    std::fprintf(stderr,
+                 "deadhaul sim: --shard needs --levels (a progression's games follow "
+                 "one another on one save)\n");
     return 2;
   }
   std::vector<Game> games;
@@ -178,8 +180,10 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     const std::string content = RunContentLoader::DefaultDirectory();
     manifest = SimShardManifest::For(o, SimBuild::Fingerprint(program, content));
     if (manifest.build.empty() || !WriteManifest(out, manifest)) {
-      std::fprintf(stderr, "deadhaul sim: cannot write %s/%s (or read the program and content "
-                           "it names)\n", out.c_str(), SimShardManifest::kFileName);
+      std::fprintf(stderr,
+                   "deadhaul sim: cannot write %s/%s (or read the program and content "
+                   "it names)\n",
+                   out.c_str(), SimShardManifest::kFileName);
       return 1;
     }
   }
@@ -194,8 +198,8 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
     for (const Game& g : games) {
       SimJob job{WorkerArgs(o, g.seed, g.folder), g.folder};
       auto r = SimWorkerPool::RunInWorkers(SimWorkerProtocol::WorkerProgram(program),
-                                           {SimWorkerProtocol::kCommand}, {job}, 1,
-                                           o.timeoutSec, nullptr);
+                                           {SimWorkerProtocol::kCommand}, {job}, 1, o.timeoutSec,
+                                           nullptr);
       json report = ReadReport(g.folder + "/report.json");
       speed.Add(r[0], report);
       fs::remove(g.folder + "/report.json", ec);
@@ -207,9 +211,8 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       bar.Show(g.index + 1);
     }
     // The one save stays, with the last log, if any game failed.
-    const bool allFinished = std::none_of(records.begin(), records.end(), [](const auto& r) {
-      return r.contains("failure");
-    });
+    const bool allFinished = std::none_of(records.begin(), records.end(),
+                                          [](const auto& r) { return r.contains("failure"); });
     if (o.cleanGames && allFinished && !games.empty()) fs::remove_all(games[0].folder, ec);
   } else {
     // A level's save is the same for all its games: written (and its key derived) once, then
@@ -230,18 +233,16 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
       // Copied into the game's folder as the game starts.
       jobs.push_back({WorkerArgs(o, g.seed, g.folder), g.folder, save.string()});
     }
-    auto results = SimWorkerPool::RunInWorkers(SimWorkerProtocol::WorkerProgram(program),
-                                               {SimWorkerProtocol::kCommand}, jobs, workers,
-                                               o.timeoutSec,
-                                               [&](int done, int) { bar.Show(done); });
+    auto results = SimWorkerPool::RunInWorkers(
+        SimWorkerProtocol::WorkerProgram(program), {SimWorkerProtocol::kCommand}, jobs, workers,
+        o.timeoutSec, [&](int done, int) { bar.Show(done); });
     for (const auto& [level, save] : levelSaves) fs::remove_all(save, ec);
     for (std::size_t j = 0; j < games.size(); ++j) {
       const Game& g = games[j];
       json report = ReadReport(g.folder + "/report.json");
       speed.Add(results[j], report);
       const char* failure = Failure(results[j], report);
-      records.push_back(
-          SimSummary::RunRecord(g.index, g.seed, g.level, TheRun(report), failure));
+      records.push_back(SimSummary::RunRecord(g.index, g.seed, g.level, TheRun(report), failure));
       // A failed game's folder stays: its log tells what went wrong.
       if (o.cleanGames && !*failure) fs::remove_all(g.folder, ec);
     }
@@ -262,10 +263,9 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
   pace["ragdolls"] = o.ragdolls;
   if (o.cleanGames) fs::remove(out / "games", ec);  // only once empty
   // A shard's summary would be a part's; the merge writes the whole one.
-  const bool wrote =
-      WriteText(out / "runs.jsonl", lines) &&
-      (sharded || WriteText(out / "summary.json", summary.dump(2) + "\n")) &&
-      WriteText(out / "speed.json", pace.dump(2) + "\n");
+  const bool wrote = WriteText(out / "runs.jsonl", lines) &&
+                     (sharded || WriteText(out / "summary.json", summary.dump(2) + "\n")) &&
+                     WriteText(out / "speed.json", pace.dump(2) + "\n");
   if (wrote && sharded) {
     manifest.complete = true;
     manifest.games = static_cast<int>(records.size());
@@ -293,7 +293,8 @@ int Simulation::Run(const SimOptions& o, const std::string& program) {
   const int plotted = o.plots && !sharded ? SimPlot::Draw(out.string()) : 0;
   // Failed games show only inside the files otherwise: a script must see them in the status.
   if (failed > 0) {
-    std::fprintf(stderr, "deadhaul sim: %ld of %zu games failed (their \"failure\" in %s/runs.jsonl)\n",
+    std::fprintf(stderr,
+                 "deadhaul sim: %ld of %zu games failed (their \"failure\" in %s/runs.jsonl)\n",
                  static_cast<long>(failed), records.size(), out.c_str());
     return 1;
   }

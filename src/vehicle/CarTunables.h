@@ -29,12 +29,14 @@ struct CarTunables {
       // startSpeed divides the wheels' turn. Past about 300 m/s one physics step carries the car
       // over a road segment's trigger and the road is no longer laid ahead of it.
       tunable::Required("speed", &CarTunables::speed, 0.01f, kMaxCarSpeed),
-      tunable::Optional("TimeToLoseFuel", &CarTunables::TimeToLoseFuel, 0.01f, tunable::kMaxSeconds, 10.0f),
+      tunable::Optional("TimeToLoseFuel", &CarTunables::TimeToLoseFuel, 0.01f, tunable::kMaxSeconds,
+                        10.0f),
       tunable::Optional("TimeToCarSlowWhenOutOfFuel", &CarTunables::TimeToCarSlowWhenOutOfFuel,
                         0.01f, tunable::kMaxSeconds, 2.0f),
       tunable::Optional("smoothSpeed", &CarTunables::smoothSpeed, 0.0f, 100.0f, 0.125f),
       tunable::Optional("zombieSpawnCount", &CarTunables::zombieSpawnCount, 0, 1000, 5),
-      tunable::Optional("timeToSpawnWave", &CarTunables::timeToSpawnWave, 0.01f, tunable::kMaxSeconds, 4.0f),
+      tunable::Optional("timeToSpawnWave", &CarTunables::timeToSpawnWave, 0.01f,
+                        tunable::kMaxSeconds, 4.0f),
   };
   CarTunables() { tunable::SetDefaults(*this); }
 };

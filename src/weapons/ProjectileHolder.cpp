@@ -128,8 +128,8 @@ void ProjectileHolder::SweepPath(float dt) {
     dh::Collider* c = hit.collider;
     // The world may have switched it off since the ray (an earlier hit of this step).
     if (!c->IsActiveAndEnabled()) continue;
-    dh::SceneObject& other = c->AttachedRigidBody() ? c->AttachedRigidBody()->GetObject()
-                                                    : c->GetObject();
+    dh::SceneObject& other =
+        c->AttachedRigidBody() ? c->AttachedRigidBody()->GetObject() : c->GetObject();
     // Of the trigger volumes only the zombies' hit volumes stop a projectile.
     if (c->IsTrigger() && !other.CompareTag(GameTags::kZombieMain)) continue;
     if (!Hit(other, hit.point)) return;
@@ -205,8 +205,8 @@ void ProjectileHolder::HitZombie(ZombieController& z) {
     }
     if (gc)
       GetScene().System<dh::DamagePopupSystem>().Spawn(
-          isCritical ? gc->CriticalDamageTextPopUp : gc->DamageTextPopUp,
-          GetTransform().Position(), w->myDamage);
+          isCritical ? gc->CriticalDamageTextPopUp : gc->DamageTextPopUp, GetTransform().Position(),
+          w->myDamage);
     z.DealDMG(dmg);
     if (gc && gc->Car) {
       const int before = gc->Car->CarHP;
@@ -249,9 +249,8 @@ void ProjectileHolder::Explode(const dh::SceneObject* objectHit) {
         } else {
           GiveHealthBar(*z);
           if (gc)
-            GetScene().System<dh::DamagePopupSystem>().Spawn(gc->DamageTextPopUp,
-                                                              o.GetTransform().Position(),
-                                                              w->myDamage);
+            GetScene().System<dh::DamagePopupSystem>().Spawn(
+                gc->DamageTextPopUp, o.GetTransform().Position(), w->myDamage);
           z->DealDMG(w->myDamage);
           if (z->IsUnbookedKill()) BookKill(*z, gc, *w);
         }

@@ -82,7 +82,7 @@ class ProjectileHolder : public dh::Component, public ProjectileTunables {
   float arcPitch_ = 0.0f;
   float arcYaw_ = 0.0f;
   float arcRoll_ = 0.0f;
-  std::vector<dh::RaycastHit> path_;        // one step's ray, reused
-  std::vector<dh::Collider*> blast_;        // the area blast's query, reused
-  std::vector<dh::SceneObject*> handled_;   // zombies the blast has hit, reused
+  std::vector<dh::RaycastHit> path_;       // one step's ray, reused
+  std::vector<dh::Collider*> blast_;       // the area blast's query, reused
+  std::vector<dh::SceneObject*> handled_;  // zombies the blast has hit, reused
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cards/PickedItemHolder.h"
 #include "game/GameLayers.h"
 #include "game/GameTags.h"
 #include "platform/audio/AudioSource.h"
@@ -14,7 +15,6 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
-#include "cards/PickedItemHolder.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "run/WaveFightTotals.h"

@@ -60,10 +60,10 @@ class WeaponController : public dh::Component, public WeaponTunables {
   dh::ParticleEffect* muzzleFlash = nullptr;  // flashes at every launch, may be absent
 
   // --- what the headless report counts (not game state) ---
-  int shotsFired = 0;             // projectiles launched
-  int projectilePoolMisses = 0;   // projectiles a pattern wanted while the pool was empty
-  int crits = 0;                  // critical direct hits
-  int lifeStealHealed = 0;        // hit points the car gained from this weapon's hits
+  int shotsFired = 0;            // projectiles launched
+  int projectilePoolMisses = 0;  // projectiles a pattern wanted while the pool was empty
+  int crits = 0;                 // critical direct hits
+  int lifeStealHealed = 0;       // hit points the car gained from this weapon's hits
 
   void ClearZombiesInRange() { zombiesInRange.clear(); }
   ProjectileHolder* GetPooledProjectile() const;
@@ -81,7 +81,9 @@ class WeaponController : public dh::Component, public WeaponTunables {
   // What UpgradeWeapon would leave, so that the level-up card can show it before the purchase.
   UpgradeStep UpgradePreview() const;
   // The wait that ends a pattern: the delay shortened by the attack-speed share.
-  float Cooldown() const { return CooldownAfter(delayBetweenProjectileShooting, attackSpeedPercentage); }
+  float Cooldown() const {
+    return CooldownAfter(delayBetweenProjectileShooting, attackSpeedPercentage);
+  }
   static float CooldownAfter(float delay, int attackSpeedPercentage);
   void AssignUI_Item(PickedItemHolder* item) { myItem = item; }
   void PlayCooldownUIAnimation();

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/core/Instance.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIGroup.h"
-#include "platform/core/SceneObject.h"
 #include "zombies/HPBAR.h"
 #include "zombies/ZombieController.h"
 

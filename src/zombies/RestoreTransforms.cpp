@@ -1,7 +1,7 @@
 #include "zombies/RestoreTransforms.h"
 
-#include "platform/physics/RigidBody.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/RigidBody.h"
 
 void RestoreTransforms::OnCreate() {
   _transforms.clear();

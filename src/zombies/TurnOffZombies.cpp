@@ -1,10 +1,10 @@
 #include "zombies/TurnOffZombies.h"
 
-#include "platform/physics/Collider.h"
 #include "game/GameLayers.h"
 #include "game/GameTags.h"
-#include "platform/physics/Contact.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
 #include "run/GameController.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieController.h"

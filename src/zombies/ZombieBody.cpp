@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/animation/Animator.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 void ZombieBody::SetMesh(const ZombieBodyMesh& mesh) {
   mesh_ = mesh;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/Material.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/Routine.h"
+#include "platform/render/Material.h"
 #include "zombies/ZombieTunables.h"
 #include "zombies/ZombieTypes.h"
 

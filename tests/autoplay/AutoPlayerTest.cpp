@@ -67,7 +67,10 @@ TEST(AutoPlayer, PrefersANewWeaponThenTheDearerCardItCanAfford) {
   gc.pickedItemsCount = 2;
   gc.cardDataList[static_cast<std::size_t>(Type::Revolver)]->currentLevel = 1;
   b.OpenOffer();
-  struct Slot { Type type; int price; };
+  struct Slot {
+    Type type;
+    int price;
+  };
   const Slot deal[] = {{Type::Revolver, 10}, {Type::Shotgun, 500}, {Type::SMG, 30}};
   for (std::size_t i = 0; i < gc.Cards.size() && i < 3; ++i) {
     CardItemHolder& h = *gc.Cards[i];
@@ -84,7 +87,11 @@ TEST(AutoPlayer, PrefersANewWeaponThenTheDearerCardItCanAfford) {
 
 TEST(AutoPlayer, EachPolicyPicksItsOwnCardFromTheSameDeal) {
   // A new weapon at 30 balls beside a dearer hit-point card at 80 and a cheap heal.
-  struct Case { const char* policy; Type bought; int ballsLeft; };
+  struct Case {
+    const char* policy;
+    Type bought;
+    int ballsLeft;
+  };
   for (Case c : {Case{"weapons-first", Type::SMG, 70}, Case{"greedy", Type::MaxHP, 20}}) {
     AutoPlayer::Policy policy;
     ASSERT_TRUE(AutoPlayer::ParsePolicy(c.policy, policy));
@@ -92,7 +99,10 @@ TEST(AutoPlayer, EachPolicyPicksItsOwnCardFromTheSameDeal) {
     GameController& gc = b.gc();
     gc.pickedItemsCount = 2;
     b.OpenOffer();
-    struct Slot { Type type; int price; };
+    struct Slot {
+      Type type;
+      int price;
+    };
     const Slot deal[] = {{Type::SMG, 30}, {Type::MaxHP, 80}, {Type::HealHp, 10}};
     for (std::size_t i = 0; i < gc.Cards.size() && i < 3; ++i) {
       CardItemHolder& h = *gc.Cards[i];
@@ -120,8 +130,10 @@ TEST(AutoPlayer, RerollsWhileItKeepsEnoughBallsThenSkips) {
   GameController& gc = b.gc();
   gc.pickedItemsCount = 2;  // past the free picks: every card costs 900
   int skips = 0;
-  gc.CG_Upgrades_Panels->GetObject().FindChild("SkipButton")->Get<dh::Button>()->AddListener(
-      [&skips] { ++skips; });
+  gc.CG_Upgrades_Panels->GetObject()
+      .FindChild("SkipButton")
+      ->Get<dh::Button>()
+      ->AddListener([&skips] { ++skips; });
   b.OpenOffer();
   gc.ballsCount = 300;
   gc.UpdateBallsText();
@@ -136,7 +148,8 @@ TEST(AutoPlayer, SameSeedSamePresses) {
     BotAtTheOffer b({}, botSeed);
     b.OpenOffer();
     const long long frame = b.PlayUntil([&] { return !b.gc().cardsBought.empty(); }, 5.0f);
-    return std::make_pair(frame, b.gc().cardsBought.empty() ? -1 : int(b.gc().cardsBought.front()->upgradeType));
+    return std::make_pair(
+        frame, b.gc().cardsBought.empty() ? -1 : int(b.gc().cardsBought.front()->upgradeType));
   };
   EXPECT_EQ(purchaseFrame(11), purchaseFrame(11));
 }

@@ -41,10 +41,10 @@ TEST(ShotMoment, ReadsANameAndTheSecondsAfterIt) {
     ShotMoment::Kind kind;
     double after;
   };
-  for (const Good& g : {Good{"menu", ShotMoment::Kind::Menu, 0.0},
-                        Good{"boss+0.5", ShotMoment::Kind::Boss, 0.5},
-                        Good{"give-up+12", ShotMoment::Kind::GiveUp, 12.0},
-                        Good{"transition+3600", ShotMoment::Kind::Transition, 3600.0}}) {
+  for (const Good& g :
+       {Good{"menu", ShotMoment::Kind::Menu, 0.0}, Good{"boss+0.5", ShotMoment::Kind::Boss, 0.5},
+        Good{"give-up+12", ShotMoment::Kind::GiveUp, 12.0},
+        Good{"transition+3600", ShotMoment::Kind::Transition, 3600.0}}) {
     const ShotMoment m = Moment(g.text);
     EXPECT_EQ(m.kind, g.kind) << g.text;
     EXPECT_EQ(m.afterSec, g.after) << g.text;
@@ -84,7 +84,8 @@ TEST(ShotMoment, TheTransitionIsAScenesLeavingNotItsOpening) {
   EXPECT_GT(covered, 0.0f);
   EXPECT_LE(covered, 0.5f);
   // A frame earlier it was less than half covered: the moment is the first frame past half.
-  EXPECT_GT(covered, 0.5f - 1.0f / 60.0f / (TransitionManager::Instance->Duration() * 0.5f) - 1e-4f);
+  EXPECT_GT(covered,
+            0.5f - 1.0f / 60.0f / (TransitionManager::Instance->Duration() * 0.5f) - 1e-4f);
 }
 
 // A pause and the give-up that follows it both stand the game still; the pause's moment is

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <functional>
 #include <ostream>
-#include <string>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -171,7 +171,10 @@ TEST(CardOffer, WeaponAtLevelTwoShowsItsLevelUpTextAndTwoStars) {
 TEST(CardOffer, StarsClampToTheirCount) {
   Offer o;
   CardItemHolder& h = *o.gc().Cards.front();
-  struct Case { int level; int lit; };
+  struct Case {
+    int level;
+    int lit;
+  };
   for (auto [level, lit] : {Case{-3, 0}, Case{0, 0}, Case{3, 3}, Case{5, 5}, Case{9, 5}}) {
     h.AddStarLevel(level);
     int shown = 0;
@@ -234,10 +237,15 @@ TEST(CardOffer, TooFewBallsRefusesThePurchaseAndKeepsTheOfferOpen) {
 }
 
 TEST(CardOffer, RerollPaysDealsAndClosesBelowAHundredFifty) {
-  struct Case { int balls; int price; bool paid; bool closes; };
-  for (auto [balls, price, paid, closes] : {Case{50, 50, true, true}, Case{400, 50, true, false},
-                                            Case{199, 50, true, true}, Case{40, 50, false, true},
-                                            Case{160, 200, false, false}}) {
+  struct Case {
+    int balls;
+    int price;
+    bool paid;
+    bool closes;
+  };
+  for (auto [balls, price, paid, closes] :
+       {Case{50, 50, true, true}, Case{400, 50, true, false}, Case{199, 50, true, true},
+        Case{40, 50, false, true}, Case{160, 200, false, false}}) {
     Offer o;
     o.PastFreePicks();
     o.Deal();
@@ -248,8 +256,7 @@ TEST(CardOffer, RerollPaysDealsAndClosesBelowAHundredFifty) {
     o.gc().RandomizeCardsWithPrice(price);
     EXPECT_EQ(o.gc().ballsCount, paid ? balls - price : balls) << balls << "/" << price;
     EXPECT_EQ(o.gc().rerolls, paid ? 1 : 0) << balls << "/" << price;
-    EXPECT_EQ(dh::Audio::Recorder().Count(paid ? "coin" : "refuse"),
-              (paid ? coins : refusals) + 1);
+    EXPECT_EQ(dh::Audio::Recorder().Count(paid ? "coin" : "refuse"), (paid ? coins : refusals) + 1);
     EXPECT_EQ(o.gc().offersClosed, closed + (closes ? 1 : 0)) << balls << "/" << price;
     if (paid) {
       EXPECT_EQ(o.gc().BallsText->GetText(), std::to_string(balls - price));
@@ -269,10 +276,10 @@ struct Stats {
 
 std::ostream& operator<<(std::ostream& os, const Stats& s) {
   return os << "hp " << s.hp << "/" << s.maxHp << ", armor " << s.armor << ", attack speed "
-            << s.attackSpeed << ", crit " << s.crit << ", life steal " << s.lifeSteal
-            << ", eye " << s.eyeDrop << (s.canDropEye ? " on" : " off") << ", tank "
-            << s.tankTenths << ", damage " << s.mainDamage << "/" << s.revolverDamage << "/"
-            << s.smgDamage << ", cooldown " << s.mainCooldown << "/" << s.revolverCooldown;
+            << s.attackSpeed << ", crit " << s.crit << ", life steal " << s.lifeSteal << ", eye "
+            << s.eyeDrop << (s.canDropEye ? " on" : " off") << ", tank " << s.tankTenths
+            << ", damage " << s.mainDamage << "/" << s.revolverDamage << "/" << s.smgDamage
+            << ", cooldown " << s.mainCooldown << "/" << s.revolverCooldown;
 }
 
 Stats Read(Offer& o) {
@@ -351,11 +358,11 @@ TEST(CardOffer, EveryCardsTextStatesWhatItsPurchaseDoes) {
     Type kind;
     const char* shown;
   };
-  for (auto [kind, shown] : {Text{Type::Shotgun, "Shotgun: 5 pellets of 10, reload 0.7 s"},
-                             Text{Type::Revolver, "Revolver: 22 damage, reload 0.5 s"},
-                             Text{Type::SMG, "SMG: rapid fire, 8 damage, reload 0.1 s"},
-                             Text{Type::GrenadeLauncher,
-                                  "Grenade launcher: 3 grenades of 30, reload 1.2 s"}})
+  for (auto [kind, shown] :
+       {Text{Type::Shotgun, "Shotgun: 5 pellets of 10, reload 0.7 s"},
+        Text{Type::Revolver, "Revolver: 22 damage, reload 0.5 s"},
+        Text{Type::SMG, "SMG: rapid fire, 8 damage, reload 0.1 s"},
+        Text{Type::GrenadeLauncher, "Grenade launcher: 3 grenades of 30, reload 1.2 s"}})
     EXPECT_EQ(o.Shown(kind), shown) << Upgrade::TypeName(kind);
   o.PastFreePicks();
   for (auto [kind, shown] :
@@ -472,7 +479,14 @@ TEST(CardOffer, AWeaponMountsOnItsFirstPurchaseAndUpgradesOnTheNext) {
 TEST(CardOffer, UpgradeWeaponFloorsItsDelayAndCapsGrenades) {
   Offer o;
   WeaponController& w = *o.gc().CarWeapons[static_cast<std::size_t>(Type::GrenadeLauncher)];
-  struct Case { float delay; int damage; int grenades; float delayAfter; int damageAfter; int grenadesAfter; };
+  struct Case {
+    float delay;
+    int damage;
+    int grenades;
+    float delayAfter;
+    int damageAfter;
+    int grenadesAfter;
+  };
   for (auto c : {Case{0.5f, 5, 3, 0.4f, 6, 4}, Case{0.15f, 30, 5, 0.05f, 33, 5},
                  Case{0.18f, 10, 2, 0.05f, 11, 3}, Case{0.3f, 100, 0, 0.2f, 110, 1}}) {
     w.delayBetweenProjectileShooting = c.delay;

@@ -27,9 +27,9 @@ struct Played {
 Played PlayLevelOne(int seed) {
   TempFolder dir("autoplay");
   const std::string report = dir / "r.json";
-  const program::Result run =
-      program::Game("--headless --autoplay --seed " + std::to_string(seed) + " --report '" + report + "'",
-                    {.dataDir = dir.path.string()});
+  const program::Result run = program::Game(
+      "--headless --autoplay --seed " + std::to_string(seed) + " --report '" + report + "'",
+      {.dataDir = dir.path.string()});
   Played p{run.code, run.out, {}};
   std::ifstream in(report);
   p.report = nlohmann::json::parse(in, nullptr, false);

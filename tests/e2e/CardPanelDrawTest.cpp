@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "DrawFixture.h"
-#include "support/TempFolder.h"
 #include "cards/CardData.h"
 #include "cards/CardItemHolder.h"
 #include "cards/PickedItemHolder.h"
@@ -17,12 +16,13 @@
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PictureLibrary.h"
-#include "platform/ui/Text.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "scenes/RunScene.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace dh;

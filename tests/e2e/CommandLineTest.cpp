@@ -54,7 +54,8 @@ TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
       {"--headless --ragdolls sometimes", "not in {on,off}"},
       {"--headless --ragdolls off --record rec.jsonl", "does not go with --record or --replay"},
       {"--screenshot s.png --screenshot-at figth", "--screenshot-at: 'figth' not in {menu,drive,"},
-      {"--screenshot s.png --screenshot-at fight+", "seconds after the moment are a number from 0 to 3600"},
+      {"--screenshot s.png --screenshot-at fight+",
+       "seconds after the moment are a number from 0 to 3600"},
       {"--screenshot s.png --screenshot-at fight+-1", "from 0 to 3600"},
       {"--screenshot s.png --screenshot-at fight+1e3", "from 0 to 3600"},
       {"--screenshot s.png --screenshot-at fight+3601", "from 0 to 3600"},
@@ -90,9 +91,9 @@ TEST(CommandLine, RefusesWhatItCannotHonourWithAShortMessage) {
 TEST(CommandLine, HelpStatesTheLimits) {
   Result help = Game("--help");
   EXPECT_EQ(help.code, 0);
-  for (const char* limit : {"0.001 to 0.1", "1 to 10000000", "0.001 to 86400",
-                            "0 to 18446744073709551615", "90x160 to 8192x8192", "--screenshot-at",
-                            "boss", "give-up", "transition", "0 to 3600 seconds", "--draw-frames",
-                            "--pause-at"})
+  for (const char* limit :
+       {"0.001 to 0.1", "1 to 10000000", "0.001 to 86400", "0 to 18446744073709551615",
+        "90x160 to 8192x8192", "--screenshot-at", "boss", "give-up", "transition",
+        "0 to 3600 seconds", "--draw-frames", "--pause-at"})
     EXPECT_NE(help.out.find(limit), std::string::npos) << limit << "\n" << help.out;
 }

@@ -13,10 +13,10 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
-#include "platform/render/Renderer.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Screen.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 
 // One drawn frame, rows top-down; points are screen pixels with the origin bottom-left, as

@@ -17,11 +17,14 @@ namespace fs = std::filesystem;
 TEST(FileSizeLimit, GamePlaysOnAndLeavesNoTemporaryFile) {
   TempFolder dir("fsize");
   // stderr goes through a pipe: a file would itself be over the limit.
-  const std::string game = program::GameCommand("--headless --scene run --frames 30", {.dataDir = dir.path.string()});
-  const program::Result r = program::Shell(
-      "bash -c " + program::Quoted("set -o pipefail; ulimit -f 0; " + game + " 2>&1 >/dev/null | cat"));
+  const std::string game =
+      program::GameCommand("--headless --scene run --frames 30", {.dataDir = dir.path.string()});
+  const program::Result r =
+      program::Shell("bash -c " + program::Quoted("set -o pipefail; ulimit -f 0; " + game +
+                                                  " 2>&1 >/dev/null | cat"));
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("File too large; the previous save is unchanged"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("File too large; the previous save is unchanged"), std::string::npos)
+      << r.out;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(dir.path / "SaveStore", ec))
     ADD_FAILURE() << "left behind: " << e.path();

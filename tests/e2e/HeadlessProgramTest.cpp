@@ -9,9 +9,7 @@ using namespace program;
 
 namespace {
 
-std::string Libraries(const char* program) {
-  return Shell("ldd " + Quoted(program)).out;
-}
+std::string Libraries(const char* program) { return Shell("ldd " + Quoted(program)).out; }
 
 }  // namespace
 

@@ -12,14 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/Program.h"
-#include "support/TempFolder.h"
-#include "support/TextFile.h"
 #include "platform/core/DataDir.h"
 #include "platform/save/DataFolderLock.h"
 #include "platform/save/SaveStore.h"
 #include "progress/SaveManager.h"
 #include "scenes/RunContentLoader.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -31,10 +31,11 @@ namespace {
 // a hang fails the test instead of stalling the suite.
 Result Game(const std::string& args, const fs::path& data, const fs::path& content = {},
             bool withStderr = true) {
-  return program::Game(args, {.dataDir = data.string(),
-                              .env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "'",
-                              .withStderr = withStderr,
-                              .timeoutSec = 120});
+  return program::Game(
+      args, {.dataDir = data.string(),
+             .env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "'",
+             .withStderr = withStderr,
+             .timeoutSec = 120});
 }
 
 json ReadJson(const fs::path& file) {
@@ -71,7 +72,11 @@ TEST(HostileInputCli, BadRunContentFoundByThePlayButtonStopsWithExitThreeNamingT
        "zombies.json: pools.Zombie.myMaxHp: 0 is outside"},
       {"zombie_rig.json", [](json& j) { j["agent"]["speed"] = -1; },
        "zombie_rig.json: agent.speed: -1 is outside"},
-      {"hud.json", [](json& j) { j["offer"]["size"] = {0, 0}; }, "hud.json: offer.size: 0 is outside"},
+      {"hud.json",
+       [](json& j) {
+         j["offer"]["size"] = {0, 0};
+       },
+       "hud.json: offer.size: 0 is outside"},
       {"effects.json", [](json& j) { j["carFire"]["maxParticles"] = 0; },
        "effects.json: carFire.maxParticles: 0 is outside [1, 10000]"},
   };
@@ -80,7 +85,8 @@ TEST(HostileInputCli, BadRunContentFoundByThePlayButtonStopsWithExitThreeNamingT
     TempFolder data("playcontent"), content("playcontent-c");
     fs::remove_all(content.path);
     CopyContent(content.path, c.file, c.edit);
-    Result r = Game("--headless --autoplay --scene menu --runs 1 --seed 1", data.path, content.path);
+    Result r =
+        Game("--headless --autoplay --scene menu --runs 1 --seed 1", data.path, content.path);
     EXPECT_EQ(r.code, 3) << r.out;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
@@ -146,7 +152,8 @@ TEST(HostileInputCli, ARewardTheSaveCannotHoldIsReportedUnsavedAndTheSaveStays) 
       R"({"UpgradeIndex":-1,"PlayerLevel":1,"SelectedCarID":0,"SelectedWeaponID":0,)"
       R"("OwnedCarsIDs":[],"OwnedWeaponsIDs":[],"GasTanks":5,"TutorialCompleted":false,)"
       R"("Quality_ID":1,"FPS_ID":1,"isMusicOn":true,"isSoundOn":true,"isVibrationOn":true)";
-  for (std::size_t i = 13; i < dh::SaveStore::kMaxKeys; ++i) root += ",\"pad" + std::to_string(i) + "\":1";
+  for (std::size_t i = 13; i < dh::SaveStore::kMaxKeys; ++i)
+    root += ",\"pad" + std::to_string(i) + "\":1";
   root += "}";
   std::string file;
   ASSERT_TRUE(dh::SaveStore::EncodeText(root, SaveManager::StoreSettings(), file));
@@ -176,7 +183,8 @@ TEST(HostileInputCli, TheBotStartedAtALockedTabStillPlaysItsRun) {
   TempFolder data("lockedtab");
   const fs::path report = data.path / "r.json";
   Result r = Game("--headless --autoplay --runs 1 --menu-tab garage --seed 1 --report '" +
-                                        report.string() + "'", data.path);
+                      report.string() + "'",
+                  data.path);
   ASSERT_EQ(r.code, 0) << r.out;
   const json rep = ReadJson(report);
   ASSERT_EQ(rep["runs"].size(), 1u) << rep.dump(2);
@@ -196,7 +204,10 @@ TEST(HostileInputCli, ARunWithContentAtTheEdgeOfItsRangesStillEnds) {
       {"zombies.json", [](json& j) { j["pools"]["Zombie"]["myMaxHp"] = 6757; }},
       // At the car's own mount height: weapons at road level (y 0) leave some runs without
       // an end whatever the mount's reach, which this test then met or missed by chance.
-      {"cars.json", [](json& j) { j["cars"][0]["mount"] = {-6.95, 2.1, 0}; }},
+      {"cars.json",
+       [](json& j) {
+         j["cars"][0]["mount"] = {-6.95, 2.1, 0};
+       }},
       {"hud.json",
        [](json& j) {
          j["offer"] = {{"anchor", {0, 0}}, {"position", {95.5, 336}}, {"size", {191, 672}}};
@@ -209,7 +220,8 @@ TEST(HostileInputCli, ARunWithContentAtTheEdgeOfItsRangesStillEnds) {
     CopyContent(content.path, c.file, c.edit);
     const fs::path report = data.path / "r.json";
     Result r = Game("--headless --autoplay --scene run --seed 1 --seconds 3600 --report '" +
-                 report.string() + "'", data.path, content.path);
+                        report.string() + "'",
+                    data.path, content.path);
     ASSERT_EQ(r.code, 0) << r.out;
     const json rep = ReadJson(report);
     EXPECT_EQ(rep["result"], "win") << rep.dump(2);

@@ -12,7 +12,6 @@
 
 #include "DrawFixture.h"
 #include "DrawnMenu.h"
-#include "support/TempFolder.h"
 #include "autoplay/BotHands.h"
 #include "menu/BuyCardHolder.h"
 #include "menu/CarWeaponSelectorManager.h"
@@ -26,6 +25,7 @@
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "scenes/MenuScene.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +50,9 @@ TEST(MenuLocksDrawing, LockedTabsShowAPadlockAndARefusedTapSaysWhy) {
   // The message box above the tab bar, red, with its white text.
   const dh::SceneObject* notice = m.Find("RefusalNotice");
   EXPECT_TRUE(Reddish(p.At(DrawnMenu::At(notice, {0.5f, 0.92f}))));
-  EXPECT_GT(p.Count(DrawnMenu::At(notice, {0.1f, 0.2f}), DrawnMenu::At(notice, {0.9f, 0.8f}), Whitish), 40);
+  EXPECT_GT(
+      p.Count(DrawnMenu::At(notice, {0.1f, 0.2f}), DrawnMenu::At(notice, {0.9f, 0.8f}), Whitish),
+      40);
 }
 
 TEST(MenuLocksDrawing, ASideNodesCardIsDrawnWholeAndALockedEntryKeepsItsName) {
@@ -72,7 +74,8 @@ TEST(MenuLocksDrawing, ASideNodesCardIsDrawnWholeAndALockedEntryKeepsItsName) {
     const glm::ivec3 c = p.At(DrawnMenu::At(close, {x, 0.15f}));
     EXPECT_TRUE(c.r > 120 && c.r > c.g + 40 && c.r > c.b + 40) << "close button at " << x;
   }
-  EXPECT_GT(p.Count(DrawnMenu::At(close, {0.2f, 0.2f}), DrawnMenu::At(close, {0.8f, 0.8f}), Whitish), 3);
+  EXPECT_GT(
+      p.Count(DrawnMenu::At(close, {0.2f, 0.2f}), DrawnMenu::At(close, {0.8f, 0.8f}), Whitish), 3);
   // The description and its value stay within their box: no letters between it and the
   // card's right edge, below the close button.
   const dh::SceneObject* description = m.Find("DescriptionText", card);

@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
-#include "support/TempFolder.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/render/Screenshot.h"
 #include "progress/SaveDataManager.h"
 #include "scenes/MenuScene.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,12 +27,11 @@ bool DrawMenu(bool rewarded, Picture& shot) {
   SaveDataManager::ShowRewardAnimationAtStart = rewarded;
   bool ready = false;
   {
-    WindowedScene w({.build =
-                         [](dh::SceneBuild& b) {
-                           BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = true});
-                         },
-                     .dataDir = dir.path,
-                     .quietLog = true});
+    WindowedScene w(
+        {.build =
+             [](dh::SceneBuild& b) { BuildMenuScene(b, MenuSceneOptions{.bootedDirectly = true}); },
+         .dataDir = dir.path,
+         .quietLog = true});
     ready = w.Ready();
     if (ready) {
       w.Frames(36);
@@ -74,12 +73,14 @@ TEST(MenuRewardDrawing, IconsFlyOverTheHomeTabOnlyAfterARewardedRun) {
       changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
       ++total;
     }
-  EXPECT_GT(changed, total / 8) << "reward icons over the source " << plain.width << "x" << plain.height;
+  EXPECT_GT(changed, total / 8) << "reward icons over the source " << plain.width << "x"
+                                << plain.height;
   // Away from the bursts the two pictures agree: the counters' row is as it was.
   const int far = plain.Count({0, 0}, {size.x, size.y * 0.1f}, [](glm::ivec3) { return true; });
   int same = 0;
   for (int y = 0; y < int(size.y * 0.1f); ++y)
-    for (int x = 0; x < int(size.x); ++x) same += plain.At({float(x), float(y)}) == rewarded.At({float(x), float(y)});
+    for (int x = 0; x < int(size.x); ++x)
+      same += plain.At({float(x), float(y)}) == rewarded.At({float(x), float(y)});
   EXPECT_GT(same, far * 9 / 10);
   SaveDataManager::ResetToDefaults();
 }

@@ -37,8 +37,9 @@ struct PictureStage {
                                         .aspect = 1.0f,
                                         .drawOnce = drawOnce});
     box = &s.CreateObject("Box");
-    box->Add<MeshRenderer>(MeshRendererDef{.material = Material{.color = {0.9f, 0.1f, 0.1f, 1.0f}, .unlit = true},
-                                           .size = glm::vec3(2.0f)});
+    box->Add<MeshRenderer>(
+        MeshRendererDef{.material = Material{.color = {0.9f, 0.1f, 0.1f, 1.0f}, .unlit = true},
+                        .size = glm::vec3(2.0f)});
 
     SceneObject& canvas = s.CreateObject("canvas");
     canvas.SetLayer(Layers::kUI);

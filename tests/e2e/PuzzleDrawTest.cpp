@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
-#include "support/TempFolder.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -23,6 +22,7 @@
 #include "puzzle/RoboArmController.h"
 #include "run/GameController.h"
 #include "scenes/RunScene.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace dh;

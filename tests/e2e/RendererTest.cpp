@@ -9,20 +9,20 @@
 
 #include "DrawFixture.h"
 #include "game/GameLayers.h"
-#include "platform/ui/Button.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/DamagePopupSystem.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Layers.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/DamagePopupSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Text.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/ui/UIGroup.h"
 #include "platform/ui/WorldText.h"
 
@@ -124,7 +124,9 @@ TEST(Renderer, DrawsOnlyWhatIsLiveAndInTheCameraMask) {
       {"the result panel's UI-only mask",
        [](World& w) { w.camera->SetCullingMask(Layers::Bit(Layers::kUI)); }, false},
       {"the car's layer left out",
-       [](World& w) { w.camera->SetCullingMask(Layers::kEverything & ~Layers::Bit(GameLayers::kCar)); },
+       [](World& w) {
+         w.camera->SetCullingMask(Layers::kEverything & ~Layers::Bit(GameLayers::kCar));
+       },
        false},
       {"the car switched off", [](World& w) { w.car->SetActive(false); }, false},
       {"the car's renderer disabled", [](World& w) { w.carMesh->SetEnabled(false); }, false},

@@ -42,12 +42,14 @@ TEST(Determinism, SameSeedAndStepGiveByteIdenticalReports) {
 TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
   TempFolder d("replay");
   Result rec = Game(std::string(kBotRun) + " --seed 4 --record '" + d / "rec.jsonl" +
-                              "' --report '" + d / "rec.json" + "'", {.dataDir = d / "a"});
+                        "' --report '" + d / "rec.json" + "'",
+                    {.dataDir = d / "a"});
   ASSERT_EQ(rec.code, 0) << rec.out;
   const std::string recording = ReadTextFile(d / "rec.jsonl");
   EXPECT_NE(recording.find("\"e\":\"down\""), std::string::npos) << "the bot's taps are recorded";
   Result play =
-      Game("--headless --replay '" + d / "rec.jsonl" + "' --report '" + d / "play.json" + "'", {.dataDir = d / "b"});
+      Game("--headless --replay '" + d / "rec.jsonl" + "' --report '" + d / "play.json" + "'",
+           {.dataDir = d / "b"});
   ASSERT_EQ(play.code, 0) << play.out;
   const std::string want = HashOf(ReadTextFile(d / "rec.json"));
   EXPECT_FALSE(want.empty());
@@ -67,7 +69,10 @@ TEST(Replay, ARecordedBotRunReplaysToTheSameState) {
 // was once refused as outside the range the recording had been made in.
 TEST(Replay, RecordingsAtBothEndsOfTheFrameStepReplay) {
   TempFolder d("replaydt");
-  struct Case { const char* dt; const char* seconds; };
+  struct Case {
+    const char* dt;
+    const char* seconds;
+  };
   for (const Case& c : {Case{"0.1", "3"}, Case{"0.001", "0.3"}}) {
     const std::string rec = d / (std::string("rec-") + c.dt + ".jsonl");
     Result made = Game(std::string("--headless --autoplay --seed 2 --dt ") + c.dt + " --seconds " +
@@ -82,8 +87,9 @@ TEST(Replay, RecordingsAtBothEndsOfTheFrameStepReplay) {
   for (const char* dt : {"0.1001", "0.0009"}) {
     const std::string path = d / "outside.jsonl";
     WriteTextFile(path, std::string("{\"format\":\"deadhaul-replay\",\"version\":\"deadhaul 0.1\","
-                                "\"seed\":1,\"dt\":") +
-                        dt + ",\"scene\":\"run\"}\n{\"end\":1,\"hash\":\"0000000000000000\"}\n");
+                                    "\"seed\":1,\"dt\":") +
+                            dt +
+                            ",\"scene\":\"run\"}\n{\"end\":1,\"hash\":\"0000000000000000\"}\n");
     Result r = Game("--headless --replay '" + path + "'", {.dataDir = d / "c"});
     EXPECT_EQ(r.code, 2) << dt << ": " << r.out;
     EXPECT_NE(r.out.find("dt outside 0.001 to 0.1"), std::string::npos) << dt << ": " << r.out;
@@ -95,7 +101,11 @@ TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
   const std::string header =
       "{\"format\":\"deadhaul-replay\",\"version\":\"deadhaul 0.1\",\"seed\":1,\"dt\":0.02,"
       "\"scene\":\"run\"}\n";
-  struct Case { const char* name; std::string text; const char* says; };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* says;
+  };
   const Case cases[] = {
       {"empty", "", "empty file"},
       {"garbage", "\x01\x02garbage\n", "not a JSON object"},
@@ -105,7 +115,9 @@ TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
        "\"scene\":\"run\"}\n{\"end\":1,\"hash\":\"0000000000000000\"}\n",
        "recorded by deadhaul 9"},
       {"wrong type", header + "{\"f\":\"x\",\"e\":\"down\"}\n", "bad frame number"},
-      {"backwards", header + "{\"f\":9,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n{\"f\":3,\"hash\":\"0000000000000000\"}\n",
+      {"backwards",
+       header + "{\"f\":9,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n{\"f\":3,\"hash\":"
+                "\"0000000000000000\"}\n",
        "frames go backwards"},
       {"bad position", header + "{\"f\":1,\"e\":\"down\",\"x\":1e999,\"y\":0.5}\n", "line 2"},
       {"wheel without turn", header + "{\"f\":1,\"e\":\"wheel\"}\n", "bad wheel turn"},
@@ -125,8 +137,9 @@ TEST(Replay, DamagedRecordingsAreRefusedWithAMessage) {
 TEST(Simulation, TheResultsDoNotDependOnTheNumberOfWorkers) {
   TempFolder d("sim");
   auto sim = [&](const char* jobs, const std::string& out) {
-    return Game(std::string("sim --runs 3 --levels 1-2 --seed 9 --game-seconds 40 --no-plots --jobs ") +
-                jobs + " --out '" + out + "'");
+    return Game(
+        std::string("sim --runs 3 --levels 1-2 --seed 9 --game-seconds 40 --no-plots --jobs ") +
+        jobs + " --out '" + out + "'");
   };
   Result one = sim("1", d / "one");
   Result many = sim("6", d / "many");

@@ -2,6 +2,8 @@
 // report and the save tool agreeing on the balances.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -9,14 +11,12 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/RunContentLoader.h"
 #include "support/Program.h"
 #include "support/TempFolder.h"
-#include "scenes/RunContentLoader.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -27,9 +27,10 @@ using program::Result;
 // The game on `data`, with content from `content` when given; its output must parse, so
 // standard error is dropped.
 Result Game(const fs::path& data, const std::string& args, const fs::path& content = {}) {
-  return program::Game(args, {.dataDir = data.string(),
-                              .env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "'",
-                              .withStderr = false});
+  return program::Game(
+      args, {.dataDir = data.string(),
+             .env = content.empty() ? "" : "DEADHAUL_CONTENT_DIR='" + content.string() + "'",
+             .withStderr = false});
 }
 
 json ReadJson(const fs::path& file) {
@@ -48,7 +49,9 @@ TEST(RunEndCli, ARunLostOnTheBarrierEndsInTheMenuWithTheRewardSaved) {
   std::ofstream(content.path / "run.json") << run.dump();
 
   const fs::path report = data.path / "r.json";
-  Result r = Game(data.path, "--headless --scene run --autoplay --seed 4 --report '" + report.string() + "'", content.path);
+  Result r = Game(data.path,
+                  "--headless --scene run --autoplay --seed 4 --report '" + report.string() + "'",
+                  content.path);
   ASSERT_EQ(r.code, 0) << r.out;
   json rep = ReadJson(report);
   EXPECT_EQ(rep["result"], "loss");
@@ -86,8 +89,9 @@ TEST(RunEndCli, GivingUpAtThirtySecondsSavesOnlyTheFirstRunsEnd) {
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
     const fs::path report = data.path / "r.json";
-    Result r = Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
-                                         report.string() + "'");
+    Result r =
+        Game(data.path, "--headless --scene run --autoplay --give-up-at 30 --seed 2 --report '" +
+                            report.string() + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     json rep = ReadJson(report);
     EXPECT_EQ(rep["result"], "giveUp");

@@ -74,27 +74,29 @@ int Differing(const std::vector<bool>& a, const std::vector<bool>& b) {
 
 TEST(RunIconsDrawing, EveryIconIsItsOwnShapeInsideItsSquare) {
   std::vector<RectTransform*> rects;
-  WindowedScene w({.build = [&rects](SceneBuild& b) {
-                     b.AddSlice([&rects](Scene& s) {
-                       SceneObject& canvas = s.CreateObject("Canvas");
-                       canvas.SetLayer(Layers::kUI);
-                       canvas.Add<Canvas>();
-                       for (int i = 0; i < kCount; ++i) {
-                         const Icon& icon = kIcons[i];
-                         const PictureId id = PictureLibrary::Register(
-                             std::string("test.icon.") + icon.name,
-                             PictureDef{.shape = icon.shape, .color = {1.0f, 0.9f, 0.8f, 1.0f},
-                                        .gun = icon.gun});
-                         SceneObject& o = s.CreateObject(icon.name, &canvas);
-                         o.SetLayer(Layers::kUI);
-                         const glm::vec2 at{-2.0f * kCell + (i % kColumns) * kCell,
-                                            700.0f - (i / kColumns) * kCell};
-                         rects.push_back(&o.Add<RectTransform>(RectTransformDef{
-                             .anchoredPosition = at, .sizeDelta = glm::vec2(kCell * 0.9f)}));
-                         o.Add<Image>(ImageDef{.picture = id});
-                       }
-                     });
-                   },
+  WindowedScene w({.build =
+                       [&rects](SceneBuild& b) {
+                         b.AddSlice([&rects](Scene& s) {
+                           SceneObject& canvas = s.CreateObject("Canvas");
+                           canvas.SetLayer(Layers::kUI);
+                           canvas.Add<Canvas>();
+                           for (int i = 0; i < kCount; ++i) {
+                             const Icon& icon = kIcons[i];
+                             const PictureId id = PictureLibrary::Register(
+                                 std::string("test.icon.") + icon.name,
+                                 PictureDef{.shape = icon.shape,
+                                            .color = {1.0f, 0.9f, 0.8f, 1.0f},
+                                            .gun = icon.gun});
+                             SceneObject& o = s.CreateObject(icon.name, &canvas);
+                             o.SetLayer(Layers::kUI);
+                             const glm::vec2 at{-2.0f * kCell + (i % kColumns) * kCell,
+                                                700.0f - (i / kColumns) * kCell};
+                             rects.push_back(&o.Add<RectTransform>(RectTransformDef{
+                                 .anchoredPosition = at, .sizeDelta = glm::vec2(kCell * 0.9f)}));
+                             o.Add<Image>(ImageDef{.picture = id});
+                           }
+                         });
+                       },
                    .quietLog = true});
   ASSERT_TRUE(w.Ready());
   w.Frames(2);

@@ -13,18 +13,18 @@
 #include <string>
 
 #include "DrawFixture.h"
-#include "support/Program.h"
-#include "support/TempFolder.h"
-#include "platform/render/Camera.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "progress/SaveDataManager.h"
 #include "run/GameController.h"
 #include "scenes/RunScene.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
 #include "vehicle/CarMovement.h"
 
 namespace fs = std::filesystem;

@@ -2,14 +2,14 @@
 // command line opens it with the README's recipe, and a damaged save is kept aside.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/Program.h"
 #include "support/TempFolder.h"
@@ -21,7 +21,6 @@ using program::Shell;
 namespace {
 
 const char* kPassword = "Q7tCorvid-Hatch42";  // 17 characters, only for this test
-
 
 // The game on the folder, with the test's own save password.
 Result Game(const TempFolder& d, const std::string& args) {
@@ -42,13 +41,14 @@ TEST(SaveCli, HeadlessStartWritesASaveThatOpensslOpens) {
   ASSERT_TRUE(fs::exists(file));
 
   // The README's recipe, step by step.
-  const std::string kdf = std::string("openssl kdf -keylen 48 -kdfopt digest:SHA1 -kdfopt pass:'") + kPassword +
-                          "' -kdfopt hexsalt:cc36d0816f972058bf15539d38 -kdfopt iter:1000 PBKDF2 | tr -d ':\\n'";
+  const std::string kdf =
+      std::string("openssl kdf -keylen 48 -kdfopt digest:SHA1 -kdfopt pass:'") + kPassword +
+      "' -kdfopt hexsalt:cc36d0816f972058bf15539d38 -kdfopt iter:1000 PBKDF2 | tr -d ':\\n'";
   Result ki = Shell(kdf);
   if (ki.code != 0) GTEST_SKIP() << "openssl kdf not available: " << ki.out;
   ASSERT_EQ(ki.out.size(), 96u) << ki.out;
-  Result plain = Shell("openssl enc -d -aes-256-cbc -K " + ki.out.substr(0, 64) + " -iv " + ki.out.substr(64, 32) +
-                     " -base64 -A -in '" + file.string() + "'");
+  Result plain = Shell("openssl enc -d -aes-256-cbc -K " + ki.out.substr(0, 64) + " -iv " +
+                       ki.out.substr(64, 32) + " -base64 -A -in '" + file.string() + "'");
   ASSERT_EQ(plain.code, 0) << plain.out;
   const std::string expected =
       R"({"UpgradeIndex":-1,"PlayerLevel":1,"SelectedCarID":0,"SelectedWeaponID":0,"OwnedCarsIDs":[],)"

@@ -60,8 +60,8 @@ long long MomentFrame(const std::string& log) {
 TEST(ScreenshotMoment, APictureAfterUndrawnFramesIsThePictureOfARunDrawnThroughout) {
   struct Case {
     const char* name;
-    std::string args;     // the run, the same in both
-    std::string shortcut; // how the first picture skips its drawing
+    std::string args;      // the run, the same in both
+    std::string shortcut;  // how the first picture skips its drawing
   };
   // The offer's texts are drawn at full size, where an atlas filled in another order samples
   // a few of their pixels a shade apart.
@@ -74,10 +74,9 @@ TEST(ScreenshotMoment, APictureAfterUndrawnFramesIsThePictureOfARunDrawnThrougho
     SCOPED_TRACE(c.name);
     TempFolder a("shot-a"), b("shot-b");
     const std::string common = c.args + " ";
-    const program::Result quick =
-        Shot(common + c.shortcut + " --screenshot '" + (a / "p.png") + "' --report '" +
-                 (a / "r.json") + "'",
-             a.path);
+    const program::Result quick = Shot(common + c.shortcut + " --screenshot '" + (a / "p.png") +
+                                           "' --report '" + (a / "r.json") + "'",
+                                       a.path);
     ASSERT_EQ(quick.code, 0) << quick.out;
     const json quickReport = ReadJson(a.path / "r.json");
     const long long frames = quickReport["frames"].get<long long>();
@@ -183,7 +182,8 @@ TEST(ScreenshotMoment, EveryMomentComesWhereItsScreenIs) {
     SCOPED_TRACE(c.moment);
     TempFolder data("moment");
     if (c.fromLevel3)
-      fs::copy(level3, data.path, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+      fs::copy(level3, data.path,
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const program::Result r =
         Shot(c.args + " --seed 1 --screenshot-at " + c.moment + " --screenshot '" +
                  (data / "p.png") + "' --report '" + (data / "r.json") + "'",

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "DrawFixture.h"
-#include "support/TempFolder.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -22,6 +21,7 @@
 #include "puzzle/RoboArmController.h"
 #include "run/GameController.h"
 #include "scenes/RunScene.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace dh;

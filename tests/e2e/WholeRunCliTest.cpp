@@ -2,13 +2,13 @@
 // boss last, won, and the report still telling the fights once the menu is back.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -21,9 +21,9 @@ using nlohmann::json;
 TEST(WholeRunCli, TheBotWinsLevelOneThroughFiveWaveFights) {
   TempFolder data("wholerun");
   const std::string report = data / "r.json";
-  const program::Result run =
-      program::Game("--headless --scene run --autoplay --seed 1 --seconds 600 --report '" + report + "'",
-                    {.dataDir = data.path.string(), .withStderr = false});
+  const program::Result run = program::Game(
+      "--headless --scene run --autoplay --seed 1 --seconds 600 --report '" + report + "'",
+      {.dataDir = data.path.string(), .withStderr = false});
   ASSERT_EQ(run.code, 0) << run.out;
   json r;
   {

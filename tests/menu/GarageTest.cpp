@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "autoplay/BotHands.h"
 #include "menu/CarHolderUI.h"
 #include "menu/CarSelectorManager.h"
 #include "menu/CarWeaponSelectorManager.h"
 #include "menu/MenuSceneFixture.h"
-#include "autoplay/BotHands.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/Slider.h"
@@ -40,7 +40,8 @@ MenuSceneFixture::Setup WithCoins(int coins) {
 TEST(Garage, FreshSaveShowsEntryZeroOwnedAndSelected) {
   Garage g;
   g.OpenGarage();
-  for (GarageBrowser* b : {static_cast<GarageBrowser*>(&g.Cars()), static_cast<GarageBrowser*>(&g.Weapons())}) {
+  for (GarageBrowser* b :
+       {static_cast<GarageBrowser*>(&g.Cars()), static_cast<GarageBrowser*>(&g.Weapons())}) {
     EXPECT_EQ(b->currentID, 0);
     EXPECT_EQ(b->ShownLook(), Look::OwnedSelected);
     EXPECT_TRUE(b->CheckMarkObject->ActiveSelf());
@@ -88,7 +89,11 @@ TEST(Garage, TheArmorBarShowsTheArmorTheCarTakesIntoTheRun) {
 }
 
 TEST(Garage, PriceTextsAreWholeNumbersOnceSpacesAreGone) {
-  struct Case { const char* text; bool ok; int price; };
+  struct Case {
+    const char* text;
+    bool ok;
+    int price;
+  };
   for (Case c : {Case{"5 000", true, 5000}, Case{"0", true, 0}, Case{" 1 2 3 ", true, 123},
                  Case{"12k", false, 0}, Case{"", false, 0}, Case{"   ", false, 0},
                  Case{"1.5", false, 0}, Case{"99999999999", false, 0}}) {
@@ -114,7 +119,10 @@ TEST(Garage, NonNumberPriceKeepsThePreviousPriceAndText) {
 }
 
 TEST(Garage, BuyingTakesExactlyThePriceOrIsRefused) {
-  struct Case { int coins; bool bought; };
+  struct Case {
+    int coins;
+    bool bought;
+  };
   for (Case c : {Case{5000, true}, Case{4999, false}, Case{0, false}}) {
     SCOPED_TRACE(c.coins);
     Garage g(WithCoins(c.coins));
@@ -187,7 +195,8 @@ TEST(Garage, ALockedEntrysBadgeLiesBelowItsNameNotOverIt) {
   }});
   g.Open();
   g.Tap("GARAGE");
-  for (GarageBrowser* b : {static_cast<GarageBrowser*>(&g.Cars()), static_cast<GarageBrowser*>(&g.Weapons())}) {
+  for (GarageBrowser* b :
+       {static_cast<GarageBrowser*>(&g.Cars()), static_cast<GarageBrowser*>(&g.Weapons())}) {
     g.Tap(BotHands::Find(g.Scene(), "ArrowRight", &b->GetObject()));
     ASSERT_EQ(b->ShownLook(), Look::NotOwned);
     dh::SceneObject* entry = nullptr;
@@ -200,7 +209,8 @@ TEST(Garage, ALockedEntrysBadgeLiesBelowItsNameNotOverIt) {
     ASSERT_TRUE(name && word && padlock);
     EXPECT_TRUE(word->ActiveInHierarchy() && padlock->ActiveInHierarchy());
     EXPECT_EQ(word->Get<dh::Text>()->GetText(), "LOCKED");
-    EXPECT_EQ(dh::PictureLibrary::Get(padlock->Get<dh::Image>()->Picture())->shape, dh::PictureShape::Padlock);
+    EXPECT_EQ(dh::PictureLibrary::Get(padlock->Get<dh::Image>()->Picture())->shape,
+              dh::PictureShape::Padlock);
     const dh::UIRect nameRect = name->Get<dh::RectTransform>()->CanvasRect();
     const dh::UIRect entryRect = entry->Get<dh::RectTransform>()->CanvasRect();
     for (const dh::SceneObject* part : {word, padlock}) {
@@ -224,15 +234,29 @@ TEST(Garage, TheStatsBesideTheBarsAreTheEntrysOwnNumbers) {
   };
   const Browser browsers[] = {
       {"CAR",
-       {{"1 / 3", {"10", "100", "6%"}}, {"2 / 3", {"9", "160", "12%"}}, {"3 / 3", {"8", "240", "17%"}},
+       {{"1 / 3", {"10", "100", "6%"}},
+        {"2 / 3", {"9", "160", "12%"}},
+        {"3 / 3", {"8", "240", "17%"}},
         {"1 / 3", {"10", "100", "6%"}}}},
       // Shots a second (one decimal unless whole), damage a hit times the shot's pellets or
       // grenades, range.
       {"WEAPON",
        {{"1 / 5", {"6.7/s", "25", "24 m"}},
-        {"2 / 5", {"1.7/s", "18 \xC3\x97" "5", "18 m"}},
-        {"3 / 5", {"1.1/s", "40 \xC3\x97" "3", "26 m"}},
-        {"4 / 5", {"0.8/s", "55 \xC3\x97" "3", "30 m"}},
+        {"2 / 5",
+         {"1.7/s",
+          "18 \xC3\x97"
+          "5",
+          "18 m"}},
+        {"3 / 5",
+         {"1.1/s",
+          "40 \xC3\x97"
+          "3",
+          "26 m"}},
+        {"4 / 5",
+         {"0.8/s",
+          "55 \xC3\x97"
+          "3",
+          "30 m"}},
         {"5 / 5", {"4/s", "35", "28 m"}}}},
   };
   Garage g;
@@ -240,14 +264,16 @@ TEST(Garage, TheStatsBesideTheBarsAreTheEntrysOwnNumbers) {
   for (const Browser& b : browsers) {
     dh::SceneObject* root = g.Scene().Find(b.root);
     ASSERT_NE(root, nullptr);
-    GarageBrowser& browser = std::string(b.root) == "CAR" ? static_cast<GarageBrowser&>(g.Cars())
-                                                          : static_cast<GarageBrowser&>(g.Weapons());
+    GarageBrowser& browser = std::string(b.root) == "CAR"
+                                 ? static_cast<GarageBrowser&>(g.Cars())
+                                 : static_cast<GarageBrowser&>(g.Weapons());
     for (std::size_t i = 0; i < b.pages.size(); ++i) {
       if (i > 0) g.Tap(root->FindChild("ArrowRight"));
       const Page& p = b.pages[i];
       EXPECT_EQ(browser.Text->GetText(), p.page) << b.root << " page " << i;
       for (int v = 0; v < 3; ++v)
-        EXPECT_EQ(browser.ValueTexts[v]->GetText(), p.values[v]) << b.root << " page " << i << " bar " << v;
+        EXPECT_EQ(browser.ValueTexts[v]->GetText(), p.values[v])
+            << b.root << " page " << i << " bar " << v;
     }
   }
   // Back a page from the first lands on the last.

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "game/GameSounds.h"
 #include "menu/ButtonHoverSFX.h"
 #include "menu/UIAnimator.h"
 #include "menu/WeaponDragMount.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "game/GameSounds.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -201,7 +201,8 @@ TEST(Guide, HandCarriesThePickedItemAndAPressMountsItInTheNextSlot) {
   bool jolted = false;
   for (int i = 0; i < 6; ++i) {
     f.Frames(1);
-    jolted = jolted || std::abs(glm::dot(g.car->GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0))) < 0.99999f;
+    jolted = jolted || std::abs(glm::dot(g.car->GetTransform().LocalRotation(),
+                                         glm::quat(1, 0, 0, 0))) < 0.99999f;
   }
   EXPECT_EQ(g.items[0]->GetTransform().LocalScale(), glm::vec3(0.0f));
   EXPECT_EQ(g.Filled(), 1);
@@ -209,7 +210,8 @@ TEST(Guide, HandCarriesThePickedItemAndAPressMountsItInTheNextSlot) {
   EXPECT_EQ(dh::Audio::Recorder().Count("purchase"), 1);
   f.Frames(20);
   EXPECT_TRUE(jolted);
-  EXPECT_LT(1.0f - std::abs(glm::dot(g.car->GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0))), 1e-6f)
+  EXPECT_LT(1.0f - std::abs(glm::dot(g.car->GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0))),
+            1e-6f)
       << "the jolt ends where it began";
 
   // A press without a picked item does nothing.

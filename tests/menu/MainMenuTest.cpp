@@ -46,12 +46,18 @@ TEST(MainMenu, OpensWithBalancesLevelAndTheHomeTab) {
 }
 
 TEST(MainMenu, MapPicturesRepeatInOrder) {
-  struct Case { int level, picture; };
+  struct Case {
+    int level, picture;
+  };
   for (Case c : {Case{1, 0}, Case{2, 1}, Case{3, 2}, Case{4, 0}, Case{0, 2}, Case{-5, 0}})
     EXPECT_EQ(MainMenuManager::MapSpriteIndex(c.level, 3), c.picture) << c.level;
 
   // The picture and the name under the number are the same map's.
-  struct Shown { int level; std::size_t picture; const char* name; };
+  struct Shown {
+    int level;
+    std::size_t picture;
+    const char* name;
+  };
   for (Shown c : {Shown{4, 0, "Farmland"}, Shown{2, 1, "Dunes"}, Shown{6, 2, "Wasteland"}}) {
     MenuSceneFixture f({.save = [c] {
       SaveDataManager::PlayerLevel = c.level;
@@ -69,7 +75,12 @@ TEST(MainMenu, MapPicturesRepeatInOrder) {
 }
 
 TEST(MainMenu, PlayNeedsTwoGasAndCommitsOnlyPastTheFirstLevel) {
-  struct Case { int level, gas; bool accepted; int gasAfter; int storedGas; };
+  struct Case {
+    int level, gas;
+    bool accepted;
+    int gasAfter;
+    int storedGas;
+  };
   for (Case c : {Case{1, 2, true, 0, 2}, Case{3, 2, true, 0, 0}, Case{3, 5, true, 3, 3},
                  Case{1, 1, false, 1, 1}, Case{4, 0, false, 0, 0}}) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " gas " << c.gas);

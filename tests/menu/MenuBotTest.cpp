@@ -78,7 +78,8 @@ TEST(MenuBot, PlaysOnlyWithTheGasPlayCosts) {
     MenuBot bot({.runs = 1});
     PlayUntilRunOrDone(f, bot);
     EXPECT_EQ(f.Scene().BuildIndex() == kRunSceneIndex, c.plays) << c.cost << " " << c.gas;
-    EXPECT_EQ(SaveDataManager::GasTanks, c.plays ? c.gas - c.cost : c.gas) << c.cost << " " << c.gas;
+    EXPECT_EQ(SaveDataManager::GasTanks, c.plays ? c.gas - c.cost : c.gas)
+        << c.cost << " " << c.gas;
   }
 }
 
@@ -110,7 +111,8 @@ TEST(MenuBot, AWonFirstRunEndsTheFirstRunLockAndTheLevelTwoLockFollows) {
 
   EXPECT_EQ(SaveDataManager::PlayerLevel, 2);
   EXPECT_TRUE(SaveDataManager::TutorialCompleted);
-  dh::SaveStore::Reader stored = dh::SaveStore::OpenReader(SaveManager::kRoot, SaveManager::StoreSettings());
+  dh::SaveStore::Reader stored =
+      dh::SaveStore::OpenReader(SaveManager::kRoot, SaveManager::StoreSettings());
   ASSERT_TRUE(stored.Ok());
   auto completed = stored.ReadBool("TutorialCompleted");
   ASSERT_TRUE(completed);

@@ -5,13 +5,13 @@
 
 #include <unistd.h>
 
+#include "game/GameSounds.h"
 #include "menu/CoinHolder.h"
 #include "menu/CoinsAnimationManager.h"
 #include "menu/MainMenuManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "game/GameSounds.h"
 #include "platform/core/DataDir.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
@@ -25,8 +25,9 @@
 #include "support/EmptySceneFixture.h"
 #include "support/TempFolder.h"
 
-// A menu shell with its sounds, balance texts and menu.json's rules, a reward layer with an icon pool and the two
-// counters, the progress record at its defaults and the save store in a temporary folder.
+// A menu shell with its sounds, balance texts and menu.json's rules, a reward layer with an icon
+// pool and the two counters, the progress record at its defaults and the save store in a temporary
+// folder.
 struct MenuPiecesFixture : EmptySceneFixture {
   TempFolder folder{"menu"};
   std::filesystem::path dataDir = folder.path;
@@ -70,7 +71,8 @@ struct MenuPiecesFixture : EmptySceneFixture {
     managerObj.SetActive(false);
     managerObj.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = {0, 170}});
     rewards = &managerObj.Add<CoinsAnimationManager>();
-    rewards->As = &Make("CoinAs").Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("coin")});
+    rewards->As =
+        &Make("CoinAs").Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("coin")});
     rewards->As2 =
         &Make("GasAs").Add<dh::AudioSource>(dh::AudioSourceDef{.clip = bank.Clip("gascan")});
     rewards->CoinsObject = coinCounter;
@@ -102,9 +104,10 @@ struct MenuPiecesFixture : EmptySceneFixture {
 
   dh::RectTransform& Counter(const char* name, glm::vec2 fromTop) {
     dh::SceneObject& o = Make(name, layer);
-    return o.Add<dh::RectTransform>(dh::RectTransformDef{
-        .anchoredPosition = fromTop, .sizeDelta = {90, 90}, .anchorMin = {0.5f, 1.0f},
-        .anchorMax = {0.5f, 1.0f}});
+    return o.Add<dh::RectTransform>(dh::RectTransformDef{.anchoredPosition = fromTop,
+                                                         .sizeDelta = {90, 90},
+                                                         .anchorMin = {0.5f, 1.0f},
+                                                         .anchorMax = {0.5f, 1.0f}});
   }
 
   static int Plays(const char* clip) { return dh::Audio::Recorder().Count(clip); }

@@ -56,12 +56,15 @@ TEST(MenuPresentation, TabBarLocksBeforeTheFirstRunsEndAndAtLevelTwo) {
     // A locked tab shows a padlock drawn as a shape (the fonts have no padlock glyph); an
     // open one keeps its own icon.
     const std::vector<const char*> names = {"GARAGE", "HOME", "UPGRADES", "SETTINGS"};
-    const std::vector<dh::PictureShape> own = {dh::PictureShape::TabGarage, dh::PictureShape::TabHome,
-                                               dh::PictureShape::TabUpgrades, dh::PictureShape::TabSettings};
+    const std::vector<dh::PictureShape> own = {
+        dh::PictureShape::TabGarage, dh::PictureShape::TabHome, dh::PictureShape::TabUpgrades,
+        dh::PictureShape::TabSettings};
     for (std::size_t i = 0; i < names.size(); ++i) {
-      const dh::PictureDef* icon = dh::PictureLibrary::Get(f.Scene().Find(names[i])->FindChild("Icon")->Get<dh::Image>()->Picture());
+      const dh::PictureDef* icon = dh::PictureLibrary::Get(
+          f.Scene().Find(names[i])->FindChild("Icon")->Get<dh::Image>()->Picture());
       ASSERT_NE(icon, nullptr);
-      EXPECT_EQ(icon->shape, c.reacting[i] ? own[i] : dh::PictureShape::Padlock) << c.what << " " << names[i];
+      EXPECT_EQ(icon->shape, c.reacting[i] ? own[i] : dh::PictureShape::Padlock)
+          << c.what << " " << names[i];
     }
     EXPECT_EQ(f.Scene().Find("FirstRunGuide")->ActiveSelf(), c.guide) << c.what;
     // The mount card's hand only runs with the guide.
@@ -115,14 +118,16 @@ TEST(MenuPresentation, GuideContentRefusesSlotListsOfDifferentLengths) {
     const char* field;
   };
   const Case cases[] = {
-      {"a weapon short", [](Json& j) { j["mountGuide"]["weapons"].erase(0); }, "mountGuide.weapons"},
+      {"a weapon short", [](Json& j) { j["mountGuide"]["weapons"].erase(0); },
+       "mountGuide.weapons"},
       {"an icon more",
        [](Json& j) { j["mountGuide"]["icons"].push_back(j["mountGuide"]["icons"][0]); },
        "mountGuide.icons"},
       {"a bad place", [](Json& j) { j["mountGuide"]["questionMarks"][1] = {1}; },
        "mountGuide.questionMarks[1]"},
       {"no frames", [](Json& j) { j["tapHand"]["frames"] = 0; }, "tapHand.frames"},
-      {"no locked-tab message", [](Json& j) { j["lockedTabs"].erase("atLevelTwo"); }, "lockedTabs.atLevelTwo"},
+      {"no locked-tab message", [](Json& j) { j["lockedTabs"].erase("atLevelTwo"); },
+       "lockedTabs.atLevelTwo"},
   };
   for (const Case& c : cases) {
     Json j = shipped;

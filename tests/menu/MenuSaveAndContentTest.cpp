@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -84,7 +84,8 @@ struct ContentCopy {
 TEST(MenuContent, ShippedContentLoads) {
   MenuContent c = MenuContentLoader::Load(RunContentLoader::DefaultDirectory());
   EXPECT_GE(c.treeNodes, 2);
-  EXPECT_EQ(c.cars.size(), RunContentLoader::Load(RunContentLoader::DefaultDirectory()).cars.size());
+  EXPECT_EQ(c.cars.size(),
+            RunContentLoader::Load(RunContentLoader::DefaultDirectory()).cars.size());
 }
 
 // The run's armor is the one number: the garage's bar follows it, full at armorBarFull.
@@ -125,7 +126,9 @@ TEST(MenuContent, TheGaragesNumbersComeFromTheRunsContent) {
   EXPECT_EQ(c.weapons[0].values[0], "2.5/s");
   EXPECT_EQ(c.weapons[0].values[1], "7") << "one bullet a shot: no count";
   EXPECT_EQ(c.weapons[0].values[2], "16 m");
-  EXPECT_EQ(c.weapons[1].values[1], "18 \xC3\x97" "8");
+  EXPECT_EQ(c.weapons[1].values[1],
+            "18 \xC3\x97"
+            "8");
   EXPECT_EQ(c.cars[1].values[0], "12.5");
   EXPECT_EQ(c.cars[1].values[1], "175");
   EXPECT_EQ(c.cars[1].values[2], "12%");
@@ -139,14 +142,23 @@ TEST(MenuContent, BrokenContentNamesFileAndField) {
   };
   const Case cases[] = {
       {"menu.json", [](Json& j) { j["tree"]["nodes"] = 1; }, "tree.nodes"},
-      {"menu.json", [](Json& j) { j["garage"]["cars"][1]["name"] = "Tank"; }, "garage.cars[1].name"},
+      {"menu.json", [](Json& j) { j["garage"]["cars"][1]["name"] = "Tank"; },
+       "garage.cars[1].name"},
       {"menu.json", [](Json& j) { j["garage"]["weapons"].erase(4); }, "garage.weapons"},
-      {"menu.json", [](Json& j) { j["garage"]["cars"][0]["bars"] = {0.5, 1.5}; }, "garage.cars[0].bars"},
-      {"menu.json", [](Json& j) { j["garage"]["weapons"][1]["bars"] = {0.5, 0.5, -1}; },
+      {"menu.json",
+       [](Json& j) {
+         j["garage"]["cars"][0]["bars"] = {0.5, 1.5};
+       },
+       "garage.cars[0].bars"},
+      {"menu.json",
+       [](Json& j) {
+         j["garage"]["weapons"][1]["bars"] = {0.5, 0.5, -1};
+       },
        "garage.weapons[1].bars"},
       {"menu.json", [](Json& j) { j["garage"]["armorBarFull"] = 0; }, "garage.armorBarFull"},
       {"menu.json", [](Json& j) { j["garage"]["rangeBarFull"] = 0; }, "garage.rangeBarFull"},
-      {"menu.json", [](Json& j) { j["garage"]["cars"][2]["price"] = "-100"; }, "garage.cars[2].price"},
+      {"menu.json", [](Json& j) { j["garage"]["cars"][2]["price"] = "-100"; },
+       "garage.cars[2].price"},
       {"menu.json", [](Json& j) { j["maps"].erase(0); }, "maps"},
       {"menu.json", [](Json& j) { j["tree"].erase("descriptions"); }, "tree.descriptions"},
       {"menu.json", [](Json& j) { j["notices"]["notEnoughCoins"] = 5; }, "notices.notEnoughCoins"},
@@ -176,8 +188,8 @@ TEST(MenuContent, PlaysGasCostIsOneNumberInMenuJson) {
     bool accepted;
     int gasAfter;
   };
-  for (const Case& c : {Case{3, 2, false, 2}, Case{3, 3, true, 0}, Case{3, 7, true, 4},
-                        Case{0, 0, true, 0}}) {
+  for (const Case& c :
+       {Case{3, 2, false, 2}, Case{3, 3, true, 0}, Case{3, 7, true, 4}, Case{0, 0, true, 0}}) {
     SCOPED_TRACE(testing::Message() << "cost " << c.cost << " gas " << c.gas);
     ContentCopy copy;
     copy.Edit("menu.json", [&c](Json& j) { j["play"]["gasCost"] = c.cost; });

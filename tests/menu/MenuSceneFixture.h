@@ -23,9 +23,9 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/save/SaveStore.h"
+#include "platform/sdk/Morvane.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/sdk/Morvane.h"
 #include "progress/SaveDataManager.h"
 #include "progress/SaveManager.h"
 #include "scenes/GameScenes.h"
@@ -67,7 +67,8 @@ struct MenuSceneFixture {
     dh::Morvane::Reset();
     dh::Morvane::Init(dataDir, setup.sdk);
     engine = std::make_unique<dh::Engine>();
-    RegisterGameScenes(engine->Scenes(), kMenuSceneIndex, GameSceneOptions{.menuTab = setup.menuTab});
+    RegisterGameScenes(engine->Scenes(), kMenuSceneIndex,
+                       GameSceneOptions{.menuTab = setup.menuTab});
     engine->Scenes().LoadScene(kMenuSceneIndex);
   }
   ~MenuSceneFixture() {
@@ -129,7 +130,8 @@ struct MenuSceneFixture {
 };
 
 inline int MenuSceneFixture::StoredInt(const char* key) {
-  dh::SaveStore::Reader reader = dh::SaveStore::OpenReader(SaveManager::kRoot, SaveManager::StoreSettings());
+  dh::SaveStore::Reader reader =
+      dh::SaveStore::OpenReader(SaveManager::kRoot, SaveManager::StoreSettings());
   if (!reader.Ok()) return -999999;
   auto read = reader.ReadInt(key);
   return read ? *read : -999999;

@@ -60,29 +60,36 @@ float Dx(const dh::SceneObject* o, glm::vec2 rest) {
 // then everything is as it was and nothing was saved. An accepted tap shows none of it.
 TEST(MenuRefusal, EveryRefusedTapShowsWhyAndChangesNothing) {
   const Case cases[] = {
-      {"Play with one gas tank", [] { SaveDataManager::GasTanks = 1; }, [](MenuSceneFixture& f) { return Named(f, "PlayButton"); },
-       "GasText", "Not enough gas"},
+      {"Play with one gas tank", [] { SaveDataManager::GasTanks = 1; },
+       [](MenuSceneFixture& f) { return Named(f, "PlayButton"); }, "GasText", "Not enough gas"},
       {"the gas shop one coin short", [] { SaveDataManager::GoldCoins = 1499; },
-       [](MenuSceneFixture& f) { return Named(f, "GasShopButton"); }, "GoldCoinsText", "Not enough coins"},
-      {"the first tree node one coin short", [] {
+       [](MenuSceneFixture& f) { return Named(f, "GasShopButton"); }, "GoldCoinsText",
+       "Not enough coins"},
+      {"the first tree node one coin short",
+       [] {
          SaveDataManager::GoldCoins = 399;
          SaveDataManager::TutorialCompleted = true;
        },
        TreeBuyButton, "GoldCoinsText", "Not enough coins"},
-      {"a weapon one coin short", [] {
+      {"a weapon one coin short",
+       [] {
          SaveDataManager::GoldCoins = 3499;
          SaveDataManager::TutorialCompleted = true;
          SaveDataManager::PlayerLevel = 3;
        },
        WeaponBuyButton, "GoldCoinsText", "Not enough coins"},
-      {"a tab before the first run's end", [] {}, [](MenuSceneFixture& f) { return Named(f, "GARAGE"); }, nullptr,
+      {"a tab before the first run's end", [] {},
+       [](MenuSceneFixture& f) { return Named(f, "GARAGE"); }, nullptr,
        "Finish your first run to open this tab"},
-      {"a tab locked at level 2", [] {
+      {"a tab locked at level 2",
+       [] {
          SaveDataManager::TutorialCompleted = true;
          SaveDataManager::PlayerLevel = 2;
        },
-       [](MenuSceneFixture& f) { return Named(f, "SETTINGS"); }, nullptr, "Win this level to open this tab"},
-      {"the first tree node with exactly its price", [] {
+       [](MenuSceneFixture& f) { return Named(f, "SETTINGS"); }, nullptr,
+       "Win this level to open this tab"},
+      {"the first tree node with exactly its price",
+       [] {
          SaveDataManager::GoldCoins = 400;
          SaveDataManager::TutorialCompleted = true;
        },
@@ -151,7 +158,8 @@ TEST(MenuRefusal, RepeatedRefusalsKeepTheControlInPlaceAndTheMessageUp) {
   f.Frames(3);
   f.Tap(play);  // mid-shake, mid-flash
   f.Seconds(RefusalNotice::kHoldSec - 0.1f);
-  EXPECT_EQ(f.Menu().Notice->Shown(), "Not enough gas") << "the last tap's message stays its whole time";
+  EXPECT_EQ(f.Menu().Notice->Shown(), "Not enough gas")
+      << "the last tap's message stays its whole time";
   f.Seconds(0.5f);
   EXPECT_EQ(f.Menu().Notice->Shown(), "");
   EXPECT_EQ(play->Get<dh::RectTransform>()->AnchoredPosition(), rest);

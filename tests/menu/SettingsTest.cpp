@@ -2,16 +2,18 @@
 
 #include "menu/MenuSceneFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/render/RenderQuality.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TempFolder.h"
 
 namespace {
 
-SettingsManager& Settings() { return *MainMenuManager::Instance->GetScene().FindComponent<SettingsManager>(); }
+SettingsManager& Settings() {
+  return *MainMenuManager::Instance->GetScene().FindComponent<SettingsManager>();
+}
 
 bool MarkerOn(dh::Button* b) { return b && b->GetObject().Child(0)->ActiveSelf(); }
 
@@ -21,7 +23,8 @@ void ExpectKnob(dh::Button* toggle, bool on) {
   dh::Image* knob = SettingsManager::KnobOf(toggle);
   ASSERT_NE(knob, nullptr);
   EXPECT_EQ(knob->Color() == glm::vec4(1.0f), on);
-  EXPECT_FLOAT_EQ(knob->GetObject().Get<dh::RectTransform>()->AnchoredPosition().x, on ? 39.7f : -39.7f);
+  EXPECT_FLOAT_EQ(knob->GetObject().Get<dh::RectTransform>()->AnchoredPosition().x,
+                  on ? 39.7f : -39.7f);
   const SettingsManager& s = Settings();
   const glm::vec4 track = toggle->GetObject().Get<dh::Image>()->Color();
   EXPECT_EQ(track, on ? s.EnabledTrackColor : s.DisabledTrackColor) << toggle->GetObject().Name();
@@ -34,7 +37,11 @@ void ExpectKnob(dh::Button* toggle, bool on) {
 }  // namespace
 
 TEST(Settings, QualityLevelsDivideTheNativeSize) {
-  struct Case { int id; bool level; int w, h; };
+  struct Case {
+    int id;
+    bool level;
+    int w, h;
+  };
   for (Case c : {Case{0, true, 675, 1500}, Case{1, true, 771, 1714}, Case{2, true, 900, 2000},
                  Case{5, true, 1080, 2400}, Case{3, false, 0, 0}, Case{-1, false, 0, 0}}) {
     int w = 0, h = 0;
@@ -110,7 +117,8 @@ TEST(Settings, EachChoiceIsSavedAndAppliedAgainAtTheNextStart) {
     EXPECT_FALSE(s.MusicAudioSource->Enabled());
     EXPECT_FLOAT_EQ(dh::AudioListener::Volume(), 0.0f);
     for (dh::Button* t : {s.Music, s.Sound, s.Vibration}) ExpectKnob(t, false);
-    std::filesystem::copy_file(MenuSceneFixture::SaveFile(), keep, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(MenuSceneFixture::SaveFile(), keep,
+                               std::filesystem::copy_options::overwrite_existing);
   }
   MenuSceneFixture f({.save = [keep] {
     std::filesystem::create_directories(MenuSceneFixture::SaveFile().parent_path());
@@ -147,7 +155,11 @@ TEST(Settings, EachTapTurnsAToggleAndItsLookTogether) {
 }
 
 TEST(Settings, OnlyASuccessfulSdkStartUpSetsTheFlag) {
-  struct Case { dh::SdkMode mode; bool initialized; bool logged; };
+  struct Case {
+    dh::SdkMode mode;
+    bool initialized;
+    bool logged;
+  };
   for (Case c : {Case{dh::SdkMode::Ok, true, false}, Case{dh::SdkMode::None, false, false},
                  Case{dh::SdkMode::Error, false, true}}) {
     dh::LogCapture log;

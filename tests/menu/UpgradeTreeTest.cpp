@@ -28,15 +28,21 @@ MenuSceneFixture::Setup Saved(int coins, int upgradeIndex = -1) {
 UpgradeTreeManager& Tree() { return *UpgradeTreeManager::Instance; }
 UpgradeItemHolder& Node(int i) { return *Tree().AllItems[std::size_t(i)]; }
 glm::ivec3 Totals() {
-  return {SaveDataManager::UpgradeAttack, SaveDataManager::UpgradeHealth, SaveDataManager::UpgradeArmor};
+  return {SaveDataManager::UpgradeAttack, SaveDataManager::UpgradeHealth,
+          SaveDataManager::UpgradeArmor};
 }
 
 }  // namespace
 
 TEST(UpgradeTree, LayoutRulesAndTotals) {
-  struct Case { int i; Kind kind; int value, price; };
-  for (Case c : {Case{0, Kind::Attack, 7, 400}, Case{1, Kind::Health, 150, 800}, Case{2, Kind::Armor, 2, 1200},
-                 Case{3, Kind::Attack, 14, 1600}, Case{4, Kind::Health, 300, 2000}, Case{6, Kind::Attack, 21, 2800}}) {
+  struct Case {
+    int i;
+    Kind kind;
+    int value, price;
+  };
+  for (Case c : {Case{0, Kind::Attack, 7, 400}, Case{1, Kind::Health, 150, 800},
+                 Case{2, Kind::Armor, 2, 1200}, Case{3, Kind::Attack, 14, 1600},
+                 Case{4, Kind::Health, 300, 2000}, Case{6, Kind::Attack, 21, 2800}}) {
     EXPECT_EQ(UpgradeTreeManager::KindOf(c.i), c.kind) << c.i;
     EXPECT_EQ(UpgradeTreeManager::ValueOf(c.i), c.value) << c.i;
     EXPECT_EQ(UpgradeTreeManager::PriceOf(c.i), c.price) << c.i;
@@ -71,8 +77,12 @@ TEST(UpgradeTree, BuyingInOrderRaisesTheTotalsAndSavesTheIndex) {
   MenuSceneFixture f(Saved(400 + 800 + 1200 + 1600));
   f.Open();
   f.Tap("UPGRADES");
-  struct Step { int coinsAfter; glm::ivec3 totals; };
-  const Step steps[] = {{3600, {7, 0, 0}}, {2800, {7, 150, 0}}, {1600, {7, 150, 2}}, {0, {21, 150, 2}}};
+  struct Step {
+    int coinsAfter;
+    glm::ivec3 totals;
+  };
+  const Step steps[] = {
+      {3600, {7, 0, 0}}, {2800, {7, 150, 0}}, {1600, {7, 150, 2}}, {0, {21, 150, 2}}};
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
     f.Tap(&Node(i).GetObject());
@@ -192,7 +202,9 @@ TEST(UpgradeTree, ACardOpenedByTheViewsEdgeMovesInUntilItIsWhole) {
     EXPECT_NEAR(at.y, c.cardFromView.y, 0.01f);
     const dh::UIRect view = Tree().scrollRect->GetObject().Get<dh::RectTransform>()->CanvasRect();
     for (const char* part : {"Close", "PriceText", "DescriptionText", "TitleIcon"}) {
-      const dh::UIRect r = BotHands::Find(f.Scene(), part, &card.GetObject())->Get<dh::RectTransform>()->CanvasRect();
+      const dh::UIRect r = BotHands::Find(f.Scene(), part, &card.GetObject())
+                               ->Get<dh::RectTransform>()
+                               ->CanvasRect();
       EXPECT_TRUE(r.min.x >= view.min.x - 0.01f && r.min.y >= view.min.y - 0.01f &&
                   r.Max().x <= view.Max().x + 0.01f && r.Max().y <= view.Max().y + 0.01f)
           << part << " is cut off";

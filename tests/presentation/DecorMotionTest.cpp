@@ -31,7 +31,9 @@ TEST(DecorMotion, RotationsTurnAboutTheirAxesInTheirSense) {
   const Case cases[] = {
       {"rotator default", [](dh::SceneObject& o) { o.Add<Rotator>(); }, {0, 100, 0}},
       {"rotator about z",
-       [](dh::SceneObject& o) { o.Add<Rotator>().rotationDirection = {0, 0, 45}; },
+       [](dh::SceneObject& o) {
+         o.Add<Rotator>().rotationDirection = {0, 0, 45};
+       },
        {0, 0, 45}},
       {"x runs backwards",
        [](dh::SceneObject& o) {
@@ -68,7 +70,8 @@ TEST(DecorMotion, FlickerStaysInRangeWithQuickChangesAndShortRests) {
   EmptySceneFixture f;
   const float dt = 1.0f / 240.0f;
   dh::SceneObject& lamp = f.Make("Lamp");
-  dh::Light& light = lamp.Add<dh::Light>(dh::LightDef{.type = dh::LightType::Point, .intensity = 0.5f});
+  dh::Light& light =
+      lamp.Add<dh::Light>(dh::LightDef{.type = dh::LightType::Point, .intensity = 0.5f});
   auto& flicker = lamp.Add<FlickerLightWasteland>();
 
   // Each pick of a new target starts a change; between two picks lie a change and a rest.

@@ -48,7 +48,7 @@ constexpr Case kCases[] = {
     {999950, "1000.0K"},
     {999999, "1000.0K"},  // the integer is tested, not the rounded text
     {1000000, "1.0M"},
-    {2550000, "2.5M"},  // 2.55f is 2.54999995
+    {2550000, "2.5M"},       // 2.55f is 2.54999995
     {999999999, "1000.0M"},  // exactly 1e9 once it is a float
     {1000000000, "1.0B"},
     {INT_MAX, "2.1B"},

@@ -7,9 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <climits>
 #include <filesystem>
-#include <fcntl.h>
 #include <string>
 #include <vector>
 
@@ -161,10 +161,10 @@ TEST_F(HostileSave, OutOfRangeValueResetsOnlyItsOwnKey) {
 
     SDM::ResetToDefaults();
     const nlohmann::ordered_json defaults = {
-        {"PlayerLevel", SDM::PlayerLevel},   {"GoldCoins", SDM::GoldCoins},
-        {"GasTanks", SDM::GasTanks},         {"UpgradeIndex", SDM::UpgradeIndex},
+        {"PlayerLevel", SDM::PlayerLevel},     {"GoldCoins", SDM::GoldCoins},
+        {"GasTanks", SDM::GasTanks},           {"UpgradeIndex", SDM::UpgradeIndex},
         {"SelectedCarID", SDM::SelectedCarID}, {"SelectedWeaponID", SDM::SelectedWeaponID},
-        {"Quality_ID", SDM::Quality_ID},     {"FPS_ID", SDM::FPS_ID},
+        {"Quality_ID", SDM::Quality_ID},       {"FPS_ID", SDM::FPS_ID},
         {"OwnedCarsIDs", SDM::OwnedCarsIDs}};
     LogCapture log;
     StartGame();
@@ -176,10 +176,10 @@ TEST_F(HostileSave, OutOfRangeValueResetsOnlyItsOwnKey) {
 
     // This key took its default; the rest of the good save loaded.
     nlohmann::ordered_json loaded = {
-        {"PlayerLevel", SDM::PlayerLevel},   {"GoldCoins", SDM::GoldCoins},
-        {"GasTanks", SDM::GasTanks},         {"UpgradeIndex", SDM::UpgradeIndex},
+        {"PlayerLevel", SDM::PlayerLevel},     {"GoldCoins", SDM::GoldCoins},
+        {"GasTanks", SDM::GasTanks},           {"UpgradeIndex", SDM::UpgradeIndex},
         {"SelectedCarID", SDM::SelectedCarID}, {"SelectedWeaponID", SDM::SelectedWeaponID},
-        {"Quality_ID", SDM::Quality_ID},     {"FPS_ID", SDM::FPS_ID},
+        {"Quality_ID", SDM::Quality_ID},       {"FPS_ID", SDM::FPS_ID},
         {"OwnedCarsIDs", SDM::OwnedCarsIDs}};
     nlohmann::ordered_json expected = nlohmann::ordered_json::parse(kGoodSave);
     for (auto& [key, value] : loaded.items()) {
@@ -205,11 +205,9 @@ TEST_F(HostileSave, BalanceArithmeticSaturates) {
   struct Case {
     int balance, amount, result;
   };
-  for (auto [balance, amount, result] : {Case{INT_MAX - 10, 1250, INT_MAX},
-                                         Case{INT_MAX, INT_MAX, INT_MAX},
-                                         Case{5, -7, 0},
-                                         Case{0, INT_MIN, 0},
-                                         Case{100, 1, 101}}) {
+  for (auto [balance, amount, result] :
+       {Case{INT_MAX - 10, 1250, INT_MAX}, Case{INT_MAX, INT_MAX, INT_MAX}, Case{5, -7, 0},
+        Case{0, INT_MIN, 0}, Case{100, 1, 101}}) {
     SDM::GoldCoins = balance;
     SDM::AddGoldCoins(amount);
     EXPECT_EQ(SDM::GoldCoins, result) << balance << " + " << amount;
@@ -297,9 +295,8 @@ TEST_F(HostileSave, StartRemovesLeftoverTemporaryFilesButNotALiveCommit) {
   StartGame();
   ::close(fd);
   EXPECT_TRUE(log.Contains("removed 2 temporary file(s)"));
-  EXPECT_EQ(FolderEntries(),
-            (std::vector<std::string>{".GameData.json.LIVE00", ".Other.json.abcdef",
-                                      "GameData.json"}));
+  EXPECT_EQ(FolderEntries(), (std::vector<std::string>{".GameData.json.LIVE00",
+                                                       ".Other.json.abcdef", "GameData.json"}));
 }
 
 // A file-size limit (ulimit -f) killed the program with SIGXFSZ mid-commit, leaving a

@@ -87,7 +87,8 @@ TEST_F(SaveCrashSafety, SigkillMidCommitNeverLeavesABrokenSave) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(SaveManager::SaveSpendables());
   const double commitUs =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
-          .count() / 5.0;
+          .count() /
+      5.0;
   std::mt19937 rng(20261224);
   std::uniform_int_distribution<int> delayUs(0, std::max(400, static_cast<int>(2.0 * commitUs)));
   int lastCoins = 0;
@@ -142,7 +143,8 @@ TEST_F(SaveCrashSafety, TwoGamesOnOneFolderNeverMixTheirSaves) {
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(SaveManager::SaveSpendables());
   const double commitUs =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
-          .count() / 5.0;
+          .count() /
+      5.0;
   dh::DataFolderLock::Release();  // this process only watches from here on
   std::mt19937 rng(20270101);
   std::uniform_int_distribution<int> delayUs(0, std::max(400, static_cast<int>(2.0 * commitUs)));

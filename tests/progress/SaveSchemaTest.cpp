@@ -44,7 +44,9 @@ std::string RangeText(const SaveField& f) {
   std::string text;
   if (!f.range.allowed.empty()) {
     for (std::size_t i = 0; i < f.range.allowed.size(); ++i)
-      text += (i == 0 ? "" : i + 1 == f.range.allowed.size() ? " or " : ", ") +
+      text += (i == 0                            ? ""
+               : i + 1 == f.range.allowed.size() ? " or "
+                                                 : ", ") +
               Grouped(f.range.allowed[i]);
   } else {
     text = Grouped(f.range.lo) + " to " + Grouped(f.range.hi);
@@ -54,9 +56,12 @@ std::string RangeText(const SaveField& f) {
 
 std::string DefaultText(const SaveField& f) {
   switch (f.member.Type()) {
-    case SaveType::Int: return Grouped(f.fallback);
-    case SaveType::Bool: return f.fallback ? "true" : "false";
-    case SaveType::IntList: break;
+    case SaveType::Int:
+      return Grouped(f.fallback);
+    case SaveType::Bool:
+      return f.fallback ? "true" : "false";
+    case SaveType::IntList:
+      break;
   }
   return "empty";
 }
@@ -68,9 +73,9 @@ TEST(SaveSchemaTest, ReadmeKeyTableIsTheSchemasTable) {
   for (const SaveField& f : SaveSchema::kFields) {
     if (f.group == SaveGroup::None) continue;
     expected.push_back("| `" + std::string(f.name) + "` | " +
-                       std::string(SaveSchema::TypeName(f.member.Type())) + " | " +
-                       DefaultText(f) + " | " + RangeText(f) + " | `" +
-                       std::string(SaveSchema::GroupName(f.group)) + "` |");
+                       std::string(SaveSchema::TypeName(f.member.Type())) + " | " + DefaultText(f) +
+                       " | " + RangeText(f) + " | `" + std::string(SaveSchema::GroupName(f.group)) +
+                       "` |");
   }
   const std::vector<std::string> rows = TableRows("| key | type | default | range | save group |");
   ASSERT_FALSE(rows.empty()) << "README.md has no save key table";
@@ -99,5 +104,6 @@ TEST(SaveSchemaTest, ReadmeGroupTableListsEachGroupsKeysInWriteOrder) {
 TEST(SaveSchemaTest, EachRowHasAMemberOfItsOwn) {
   for (const SaveField& f : SaveSchema::kFields)
     for (const SaveField& g : SaveSchema::kFields)
-      if (&f != &g) EXPECT_NE(f.member.Address(), g.member.Address()) << f.name << " and " << g.name;
+      if (&f != &g)
+        EXPECT_NE(f.member.Address(), g.member.Address()) << f.name << " and " << g.name;
 }

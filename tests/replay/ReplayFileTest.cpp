@@ -40,13 +40,22 @@ TEST_F(ReplayFileTest, FrameNumbersStopAtTheLongestRunTheCommandLineAllows) {
   };
   const Case cases[] = {
       {"end at the cap", "{\"end\":10000000,\"hash\":\"0000000000000000\"}\n", ""},
-      {"end in the middle", "{\"f\":5000000,\"hash\":\"0000000000000000\"}\n{\"end\":5000001,\"hash\":\"0000000000000000\"}\n", ""},
-      {"end one past", "{\"end\":10000001,\"hash\":\"0000000000000000\"}\n", "line 2: bad end frame (a whole number from 0 to 10000000)"},
-      {"end at 2^53", "{\"end\":9007199254740992,\"hash\":\"0000000000000000\"}\n", "line 2: bad end frame"},
-      {"end past 64 bits", "{\"end\":18446744073709551615,\"hash\":\"0000000000000000\"}\n", "line 2: bad end frame"},
-      {"end written as a float", "{\"end\":2e7,\"hash\":\"0000000000000000\"}\n", "line 2: bad end frame"},
-      {"event one past", "{\"f\":10000001,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n", "line 2: bad frame number"},
-      {"checkpoint one past", "{\"f\":10000001,\"hash\":\"0000000000000000\"}\n", "line 2: bad frame number"},
+      {"end in the middle",
+       "{\"f\":5000000,\"hash\":\"0000000000000000\"}\n{\"end\":5000001,\"hash\":"
+       "\"0000000000000000\"}\n",
+       ""},
+      {"end one past", "{\"end\":10000001,\"hash\":\"0000000000000000\"}\n",
+       "line 2: bad end frame (a whole number from 0 to 10000000)"},
+      {"end at 2^53", "{\"end\":9007199254740992,\"hash\":\"0000000000000000\"}\n",
+       "line 2: bad end frame"},
+      {"end past 64 bits", "{\"end\":18446744073709551615,\"hash\":\"0000000000000000\"}\n",
+       "line 2: bad end frame"},
+      {"end written as a float", "{\"end\":2e7,\"hash\":\"0000000000000000\"}\n",
+       "line 2: bad end frame"},
+      {"event one past", "{\"f\":10000001,\"e\":\"down\",\"x\":0.5,\"y\":0.5}\n",
+       "line 2: bad frame number"},
+      {"checkpoint one past", "{\"f\":10000001,\"hash\":\"0000000000000000\"}\n",
+       "line 2: bad frame number"},
   };
   for (const Case& c : cases) {
     ReplayFile file;

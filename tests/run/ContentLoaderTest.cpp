@@ -8,8 +8,8 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include "scenes/ContentError.h"
 #include "run/WaveRules.h"
+#include "scenes/ContentError.h"
 #include "scenes/RunContentLoader.h"
 #include "support/TempFolder.h"
 
@@ -98,7 +98,9 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
       {"zero max fuel", "cars.json", [](Json& j) { j["cars"][2]["CarMaxFuel"] = 0; },
        "cars[2].CarMaxFuel"},
       {"hub wider than the car could hold", "cars.json",
-       [](Json& j) { j["cars"][1]["hub"]["share"] = Json::array({1.1, 1.2, 40}); },
+       [](Json& j) {
+         j["cars"][1]["hub"]["share"] = Json::array({1.1, 1.2, 40});
+       },
        "cars[1].hub.share"},
       {"empty car list", "cars.json", [](Json& j) { j["cars"] = Json::array(); }, "cars"},
       {"seven card weapons", "weapons.json", [](Json& j) { j["cardWeapons"].erase(7); },
@@ -120,10 +122,10 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "bones[6].limb"},
       {"unknown clothing", "zombie_rig.json",
        [](Json& j) { j["bones"][0]["look"]["role"] = "hat"; }, "bones[0].look.role"},
-      {"fire without particles", "effects.json",
-       [](Json& j) { j["carFire"]["maxParticles"] = 0; }, "carFire.maxParticles"},
-      {"unreadable HUD text", "hud.json",
-       [](Json& j) { j["stats"]["healthText"]["fontSize"] = 0; }, "stats.healthText.fontSize"},
+      {"fire without particles", "effects.json", [](Json& j) { j["carFire"]["maxParticles"] = 0; },
+       "carFire.maxParticles"},
+      {"unreadable HUD text", "hud.json", [](Json& j) { j["stats"]["healthText"]["fontSize"] = 0; },
+       "stats.healthText.fontSize"},
       {"see-through past opaque", "effects.json",
        [](Json& j) { j["bombExplosion"]["alpha"] = 1.5; }, "bombExplosion.alpha"},
       {"zero cooldown", "weapons.json",
@@ -142,7 +144,9 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        [](Json& j) { j["cardWeapons"][2]["projectile"]["kind"] = "arrow"; },
        "cardWeapons[2].projectile.kind"},
       {"flat projectile", "weapons.json",
-       [](Json& j) { j["cardWeapons"][0]["projectile"]["size"] = Json::array({0.1, 0, 0.5}); },
+       [](Json& j) {
+         j["cardWeapons"][0]["projectile"]["size"] = Json::array({0.1, 0, 0.5});
+       },
        "cardWeapons[0].projectile.size"},
       {"unknown obstacle", "maps.json",
        [](Json& j) { j["maps"][2]["segments"][1]["obstacles"][0]["kind"] = "tyre"; },
@@ -166,8 +170,8 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
        "pools.Boss.count"},
       {"too few bombs", "zombies.json", [](Json& j) { j["bombs"]["count"] = 4; }, "bombs.count"},
       {"no bodies", "zombies.json", [](Json& j) { j["bodies"] = Json::array(); }, "bodies"},
-      {"loops louder than full volume", "run.json",
-       [](Json& j) { j["sound"]["loopVolume"] = 2; }, "sound.loopVolume"},
+      {"loops louder than full volume", "run.json", [](Json& j) { j["sound"]["loopVolume"] = 2; },
+       "sound.loopVolume"},
       {"too few spawn points", "run.json", [](Json& j) { j["spawnPoints"]["alongRoad"] = 7; },
        "spawnPoints"},
       {"unknown upgrade kind", "upgrades.json",
@@ -184,12 +188,11 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
       {"negative price", "upgrades.json", [](Json& j) { j["upgrades"][0]["price"] = -5; },
        "upgrades[0].price"},
       {"unknown icon shape", "upgrades.json",
-       [](Json& j) { j["upgrades"][16]["icon"]["shape"] = "hexagon"; },
-       "upgrades[16].icon.shape"},
+       [](Json& j) { j["upgrades"][16]["icon"]["shape"] = "hexagon"; }, "upgrades[16].icon.shape"},
       {"fewer entries than card weapons", "upgrades.json",
        [](Json& j) { j["upgrades"] = Json::array({j["upgrades"][0]}); }, "upgrades"},
-      {"an offer without card slots", "upgrades.json",
-       [](Json& j) { j["offer"]["cardSlots"] = 0; }, "offer.cardSlots"},
+      {"an offer without card slots", "upgrades.json", [](Json& j) { j["offer"]["cardSlots"] = 0; },
+       "offer.cardSlots"},
       {"a reroll that pays the player", "upgrades.json",
        [](Json& j) { j["offer"]["rerollPrice"] = -10; }, "offer.rerollPrice"},
       {"a card text that hides its amount", "upgrades.json",
@@ -213,10 +216,10 @@ TEST(ContentLoader, BrokenContentNamesTheFileAndTheField) {
       {"a limit on a card without one", "upgrades.json",
        [](Json& j) { j["upgrades"][10]["description"] = "Max HP +{amount}% (up to {cap}%)"; },
        "upgrades[10].description"},
-      {"a card that adds nothing", "upgrades.json", [](Json& j) { j["upgrades"][11]["amount"] = 0; },
-       "upgrades[11].amount"},
-      {"armor past every hit", "upgrades.json",
-       [](Json& j) { j["limits"]["armorPercent"] = 120; }, "limits.armorPercent"},
+      {"a card that adds nothing", "upgrades.json",
+       [](Json& j) { j["upgrades"][11]["amount"] = 0; }, "upgrades[11].amount"},
+      {"armor past every hit", "upgrades.json", [](Json& j) { j["limits"]["armorPercent"] = 120; },
+       "limits.armorPercent"},
       {"cooldowns cut to nothing", "upgrades.json",
        [](Json& j) { j["limits"]["attackSpeedPercent"] = 100; }, "limits.attackSpeedPercent"},
       {"negative car armor", "cars.json", [](Json& j) { j["cars"][1]["armor"] = -3; },

@@ -20,7 +20,9 @@ Json SmallDecor() {
   return {{"maps",
            {{{"map", "Farmland"},
              {"turning",
-              {{{"segment", 1}, {"position", {1, 0, 9}}, {"rotationDirection", {0, 0, 90}},
+              {{{"segment", 1},
+                {"position", {1, 0, 9}},
+                {"rotationDirection", {0, 0, 90}},
                 {"parts", {part}}}}},
              {"lamps",
               {{{"segment", 2},
@@ -63,10 +65,11 @@ TEST(DecorContent, BrokenDecorNamesTheField) {
       {"segment beyond the ring", [](Json& j) { j["maps"][0]["turning"][0]["segment"] = 6; },
        "maps[0].turning[0].segment"},
       {"two ways of turning",
-       [](Json& j) { j["maps"][0]["turning"][0]["srot"] = {{"y", 40}}; },
+       [](Json& j) {
+         j["maps"][0]["turning"][0]["srot"] = {{"y", 40}};
+       },
        "maps[0].turning[0].rotationDirection"},
-      {"no way of turning",
-       [](Json& j) { j["maps"][0]["turning"][0].erase("rotationDirection"); },
+      {"no way of turning", [](Json& j) { j["maps"][0]["turning"][0].erase("rotationDirection"); },
        "maps[0].turning[0].rotationDirection"},
       {"per-axis turn without an axis",
        [](Json& j) {

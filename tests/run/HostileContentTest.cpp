@@ -42,8 +42,7 @@ class ContentFolder {
     }
     edit(j);
     std::string text = j.dump();
-    if (std::size_t at = text.find("\"@RAW@\""); at != std::string::npos)
-      text.replace(at, 7, raw);
+    if (std::size_t at = text.find("\"@RAW@\""); at != std::string::npos) text.replace(at, 7, raw);
     std::ofstream(dir_ / file, std::ios::trunc) << text;
   }
 
@@ -70,20 +69,23 @@ TEST(HostileContent, RefusedValuesNameTheFileTheFieldAndTheRange) {
        "nested deeper than 32 levels"},
       {"number past any float", "cars.json", [](Json& j) { j["cars"][0]["speed"] = "@RAW@"; },
        "1e400", "cars[0].speed", "beyond the range of any number"},
-      {"unsigned past 64 bits as -1", "cars.json",
-       [](Json& j) { j["cars"][1]["CarHP"] = "@RAW@"; }, "18446744073709551615", "cars[1].CarHP",
-       "18446744073709551615 is outside [1, 1e+09]"},
+      {"unsigned past 64 bits as -1", "cars.json", [](Json& j) { j["cars"][1]["CarHP"] = "@RAW@"; },
+       "18446744073709551615", "cars[1].CarHP", "18446744073709551615 is outside [1, 1e+09]"},
       {"huge car speed", "cars.json", [](Json& j) { j["cars"][0]["speed"] = 1.8e19; }, "",
        "cars[0].speed", "1.8e+19 is outside [0.01, 100]"},
       // Faster, one physics step crossed a road segment's trigger and the road ran out.
       {"car too fast for the road", "cars.json", [](Json& j) { j["cars"][0]["speed"] = 400; }, "",
        "cars[0].speed", "400 is outside [0.01, 100]"},
       {"negative collider", "cars.json",
-       [](Json& j) { j["cars"][2]["collider"]["size"] = {-1e30, 1, 1}; }, "",
-       "cars[2].collider.size", "-1e+30 is outside [0.001, 1000]"},
+       [](Json& j) {
+         j["cars"][2]["collider"]["size"] = {-1e30, 1, 1};
+       },
+       "", "cars[2].collider.size", "-1e+30 is outside [0.001, 1000]"},
       {"zero-sized prop", "maps.json",
-       [](Json& j) { j["maps"][0]["segments"][1]["props"][0]["size"] = {0, 1, 1}; }, "",
-       "maps[0].segments[1].props[0].size", "outside [0.001, 1000]"},
+       [](Json& j) {
+         j["maps"][0]["segments"][1]["props"][0]["size"] = {0, 1, 1};
+       },
+       "", "maps[0].segments[1].props[0].size", "outside [0.001, 1000]"},
       {"road map of 20,000 segments", "maps.json",
        [](Json& j) {
          const Json seg = {{"length", 30}, {"color", {0.5, 0.5, 0.5}}};
@@ -92,12 +94,15 @@ TEST(HostileContent, RefusedValuesNameTheFileTheFieldAndTheRange) {
          j["maps"][0]["segments"] = segs;
        },
        "", "maps[0].segments", "at most 64"},
-      {"colour past 1", "zombies.json", [](Json& j) { j["bodies"][0]["skin"] = {2, 0, 0}; }, "",
-       "bodies[0].skin", "outside [0, 1]"},
+      {"colour past 1", "zombies.json",
+       [](Json& j) {
+         j["bodies"][0]["skin"] = {2, 0, 0};
+       },
+       "", "bodies[0].skin", "outside [0, 1]"},
       {"fractional count", "run.json", [](Json& j) { j["healthBars"]["count"] = 2.5; }, "",
        "healthBars.count", "expected a whole number in [1, 1000]"},
-      {"camera beyond a half turn of view", "run.json",
-       [](Json& j) { j["camera"]["fov"] = 400; }, "", "camera.fov", "outside [1, 179]"},
+      {"camera beyond a half turn of view", "run.json", [](Json& j) { j["camera"]["fov"] = 400; },
+       "", "camera.fov", "outside [1, 179]"},
       {"weapon that fires every nanosecond", "weapons.json",
        [](Json& j) { j["mainWeapons"][0]["delayBetweenProjectileShooting"] = 1e-9; }, "",
        "mainWeapons[0].delayBetweenProjectileShooting", "outside [0.01, 3600]"},
@@ -136,7 +141,8 @@ TEST(HostileContent, WhatIsNotAContentFileStopsWithoutBlocking) {
        "not a regular file"},
       {"oversized file",
        [](const fs::path& p) {
-         std::ofstream(p) << "{\"pad\": \"" << std::string(ContentNode::kMaxFileBytes, 'x') << "\"}";
+         std::ofstream(p) << "{\"pad\": \"" << std::string(ContentNode::kMaxFileBytes, 'x')
+                          << "\"}";
        },
        "larger than"},
   };
@@ -164,9 +170,9 @@ TEST(ContentNode, FloatBoundsHoldTheValuesTheyStateAsFloats) {
     float value;
   };
   const Case cases[] = {
-      {"0.001", true, 0.001f},  {"1000", true, 1000.0f},      {"0.5", true, 0.5f},
-      {"1e3", true, 1000.0f},   {"0.000999", false, 0.0f},    {"1000.001", false, 0.0f},
-      {"1e-50", false, 0.0f},   {"1e300", false, 0.0f},       {"-0.001", false, 0.0f},
+      {"0.001", true, 0.001f}, {"1000", true, 1000.0f},   {"0.5", true, 0.5f},
+      {"1e3", true, 1000.0f},  {"0.000999", false, 0.0f}, {"1000.001", false, 0.0f},
+      {"1e-50", false, 0.0f},  {"1e300", false, 0.0f},    {"-0.001", false, 0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -198,8 +204,11 @@ TEST(HostileContent, ValuesThatWouldLeaveARunWithoutAnEndAreRefused) {
   };
   const Case cases[] = {
       {"offer panel anchored at the corner", "hud.json",
-       [](Json& j) { j["offer"]["anchor"] = {0, 0}; },
-       "hud.json: offer: the card panel reaches off the 1080 x 1920 canvas (-500, -600 to 500, 600)"},
+       [](Json& j) {
+         j["offer"]["anchor"] = {0, 0};
+       },
+       "hud.json: offer: the card panel reaches off the 1080 x 1920 canvas (-500, -600 to 500, "
+       "600)"},
       {"offer panel in the corner, whole", "hud.json",
        [](Json& j) {
          j["offer"]["anchor"] = {0, 0};
@@ -207,23 +216,48 @@ TEST(HostileContent, ValuesThatWouldLeaveARunWithoutAnEndAreRefused) {
        },
        ""},
       {"offer panel a pixel past the top", "hud.json",
-       [](Json& j) { j["offer"]["position"] = {0, 361}; }, "reaches off the 1080 x 1920 canvas"},
+       [](Json& j) {
+         j["offer"]["position"] = {0, 361};
+       },
+       "reaches off the 1080 x 1920 canvas"},
       {"offer panel without room for its cards", "hud.json",
-       [](Json& j) { j["offer"]["size"] = {1000, 671}; },
-       "hud.json: offer.size: 1000 x 671 has no room for 3 cards a finger can tap; at least 190.5 x 672"},
-      {"offer panel just big enough", "hud.json", [](Json& j) { j["offer"]["size"] = {191, 672}; }, ""},
-      {"crowd acceleration of 0", "zombie_rig.json", [](Json& j) { j["agent"]["acceleration"] = 0; },
+       [](Json& j) {
+         j["offer"]["size"] = {1000, 671};
+       },
+       "hud.json: offer.size: 1000 x 671 has no room for 3 cards a finger can tap; at least 190.5 "
+       "x 672"},
+      {"offer panel just big enough", "hud.json",
+       [](Json& j) {
+         j["offer"]["size"] = {191, 672};
+       },
+       ""},
+      {"crowd acceleration of 0", "zombie_rig.json",
+       [](Json& j) { j["agent"]["acceleration"] = 0; },
        "zombie_rig.json: agent.acceleration: 0 is outside [1, 1000]"},
-      {"crowd acceleration of 1", "zombie_rig.json", [](Json& j) { j["agent"]["acceleration"] = 1; }, ""},
-      {"car mount at 1000", "cars.json", [](Json& j) { j["cars"][0]["mount"] = {1000, 2.1, 0}; },
-       "cars.json: cars[0].mount: a weapon there is 1002 m from the zombies attacking the car, past "
+      {"crowd acceleration of 1", "zombie_rig.json",
+       [](Json& j) { j["agent"]["acceleration"] = 1; }, ""},
+      {"car mount at 1000", "cars.json",
+       [](Json& j) {
+         j["cars"][0]["mount"] = {1000, 2.1, 0};
+       },
+       "cars.json: cars[0].mount: a weapon there is 1002 m from the zombies attacking the car, "
+       "past "
        "the range of Shotgun (16 m)"},
       {"car mount as far as the shortest range reaches", "cars.json",
-       [](Json& j) { j["cars"][0]["mount"] = {-7.1, 0, 0}; }, ""},
-      {"car mount a little farther", "cars.json", [](Json& j) { j["cars"][0]["mount"] = {-7.3, 0, 0}; },
+       [](Json& j) {
+         j["cars"][0]["mount"] = {-7.1, 0, 0};
+       },
+       ""},
+      {"car mount a little farther", "cars.json",
+       [](Json& j) {
+         j["cars"][0]["mount"] = {-7.3, 0, 0};
+       },
        "cars.json: cars[0].mount: a weapon there is 16.1 m"},
       {"agent point far from the car", "cars.json",
-       [](Json& j) { j["cars"][2]["agentPoint"] = {0, 0, 40}; }, "cars.json: cars[2].agentPoint"},
+       [](Json& j) {
+         j["cars"][2]["agentPoint"] = {0, 0, 40};
+       },
+       "cars.json: cars[2].agentPoint"},
       {"zombie hit points at the old maximum", "zombies.json",
        [](Json& j) { j["pools"]["Zombie"]["myMaxHp"] = 1000000000; },
        "zombies.json: pools.Zombie.myMaxHp: 1000000000 is outside [1, 10000]"},

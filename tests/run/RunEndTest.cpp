@@ -17,9 +17,9 @@
 #include "platform/render/Camera.h"
 #include "platform/save/SaveStore.h"
 #include "platform/sdk/Morvane.h"
-#include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
@@ -258,8 +258,9 @@ TEST(RunEnd, EachRunEndsOnceWhicheverEndComesFirst) {
     const char* result;
     int gas;
   };
-  for (Case c : {Case{Win, Loss, "win", 12}, Case{Loss, Win, "loss", 3}, Case{Loss, Loss, "loss", 3},
-                 Case{GiveUp, Win, "giveUp", 2}, Case{Win, GiveUp, "win", 12}}) {
+  for (Case c :
+       {Case{Win, Loss, "win", 12}, Case{Loss, Win, "loss", 3}, Case{Loss, Loss, "loss", 3},
+        Case{GiveUp, Win, "giveUp", 2}, Case{Win, GiveUp, "win", 12}}) {
     RunEnd f({.playerLevel = 2});
     auto end = [&](End e) {
       if (e == Win) f.Gc().ShowYouWin();
@@ -533,13 +534,15 @@ TEST(RunEnd, TheLoadingBarFollowsTheBackgroundLoadUpToItsHold) {
 // through the result panel, and `deadhaul save show` reads the reward back.
 TEST(RunEnd, AWeakCarLosesAndTheSaveToolReadsTheRewardBack) {
   RunEnd f({.playerLevel = 2,
-            .edit = [](RunContent& c) {
-              for (auto& car : c.cars) car.CarHP = 3;
-            },
-            .record = [] {
-              SaveDataManager::GoldCoins = 40;
-              SaveDataManager::GasTanks = 5;
-            }});
+            .edit =
+                [](RunContent& c) {
+                  for (auto& car : c.cars) car.CarHP = 3;
+                },
+            .record =
+                [] {
+                  SaveDataManager::GoldCoins = 40;
+                  SaveDataManager::GasTanks = 5;
+                }});
   f.Car().DealDamageToCar(5);  // a zombie's hit
   EXPECT_TRUE(f.Car().carIsDestroyed);
   RunEndTaps bot({.giveUpAt = std::nullopt, .pressResultButton = true});
@@ -563,9 +566,8 @@ TEST(RunEnd, AWeakCarLosesAndTheSaveToolReadsTheRewardBack) {
 
 TEST(RunEnd, BrokenMenuContentStopsTheGameWithItsFileNamedInsteadOfCrashing) {
   RunEnd f;
-  f.engine->Scenes().Register(0, "Menu", [](dh::SceneBuild&) {
-    throw ContentError("menu.json", "tabs", "not a list");
-  });
+  f.engine->Scenes().Register(
+      0, "Menu", [](dh::SceneBuild&) { throw ContentError("menu.json", "tabs", "not a list"); });
   dh::LogCapture log;
   f.Gc().ShowYouGiveUp();
   f.RealSeconds(0.4f);

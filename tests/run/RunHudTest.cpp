@@ -26,8 +26,8 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Input.h"
-#include "platform/core/Screen.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -98,7 +98,9 @@ std::string ChildText(RunSceneFixture& f, const char* parent, const char* child)
 
 WaveBanner& Banner(RunSceneFixture& f) { return *Named(f, "WaveBanner").Get<WaveBanner>(); }
 
-bool SameColour(glm::vec4 a, glm::vec4 b) { return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(1e-4f))); }
+bool SameColour(glm::vec4 a, glm::vec4 b) {
+  return glm::all(glm::lessThan(glm::abs(a - b), glm::vec4(1e-4f)));
+}
 
 }  // namespace
 
@@ -122,7 +124,10 @@ TEST(RunHud, TheTopBarShowsTheDistanceWhileDrivingAndTheZombiesLeftInAFight) {
   EXPECT_EQ(Named(f, "FightText").Get<dh::Text>()->GetText(), "6 ZOMBIES LEFT");
 
   // One zombie down: the count and the bar follow; the last one reads in the singular.
-  struct Case { int left; const char* shown; };
+  struct Case {
+    int left;
+    const char* shown;
+  };
   for (auto [left, shown] : {Case{5, "5 ZOMBIES LEFT"}, Case{1, "1 ZOMBIE LEFT"}}) {
     f.Gc().zombiesToKill = left;
     f.Frames(1);
@@ -132,15 +137,21 @@ TEST(RunHud, TheTopBarShowsTheDistanceWhileDrivingAndTheZombiesLeftInAFight) {
 }
 
 TEST(RunHud, TheWaveBannerNamesTheWaveTheLastWaveAndWhatComes) {
-  struct Case { int wave, last; const char* title; };
+  struct Case {
+    int wave, last;
+    const char* title;
+  };
   std::string out;
-  for (auto [wave, last, title] : {Case{1, 5, "WAVE 1"}, Case{4, 5, "WAVE 4"},
-                                   Case{5, 5, "FINAL WAVE"}, Case{15, 15, "FINAL WAVE"},
-                                   Case{14, 15, "WAVE 14"}}) {
+  for (auto [wave, last, title] :
+       {Case{1, 5, "WAVE 1"}, Case{4, 5, "WAVE 4"}, Case{5, 5, "FINAL WAVE"},
+        Case{15, 15, "FINAL WAVE"}, Case{14, 15, "WAVE 14"}}) {
     WaveBanner::TitleText(wave, last, out);
     EXPECT_EQ(out, title) << wave << "/" << last;
   }
-  struct Parts { int bosses, minis, zombies; const char* shown; };
+  struct Parts {
+    int bosses, minis, zombies;
+    const char* shown;
+  };
   for (auto [bosses, minis, zombies, shown] :
        {Parts{0, 0, 6, "6 ZOMBIES"}, Parts{1, 0, 10, "BOSS + 10 ZOMBIES"},
         Parts{0, 1, 11, "1 MINI-BOSS + 11 ZOMBIES"}, Parts{0, 4, 20, "4 MINI-BOSSES + 20 ZOMBIES"},
@@ -148,7 +159,11 @@ TEST(RunHud, TheWaveBannerNamesTheWaveTheLastWaveAndWhatComes) {
     WaveBanner::SubtitleText(bosses, minis, zombies, out);
     EXPECT_EQ(out, shown);
   }
-  struct Note { bool last; int bosses, minis; const char* shown; };
+  struct Note {
+    bool last;
+    int bosses, minis;
+    const char* shown;
+  };
   for (auto [last, bosses, minis, shown] :
        {Note{false, 0, 0, ""}, Note{false, 0, 1, "MINI-BOSS"}, Note{false, 0, 2, "MINI-BOSSES"},
         Note{true, 0, 0, "FINAL WAVE"}, Note{true, 1, 0, "FINAL WAVE \u00b7 BOSS"},
@@ -211,7 +226,8 @@ TEST(RunHud, EachWaveIsAnnouncedTheLastOneWithItsBossAndTheBannerFades) {
   f.Seconds(0.3f);
   dh::Text& note = *Named(f, "WaveNote").Get<dh::Text>();
   EXPECT_EQ(note.GetText().substr(0, 9), "MINI-BOSS");
-  EXPECT_NE(Named(f, "BannerSubtitle").Get<dh::Text>()->GetText().find("MINI-BOSS"), std::string::npos);
+  EXPECT_NE(Named(f, "BannerSubtitle").Get<dh::Text>()->GetText().find("MINI-BOSS"),
+            std::string::npos);
   while (f.Gc().WaveOn() && f.Gc().zombiesToKill > 0) f.Gc().CheckIfAllZombiesAreKilled();
   f.Frames(1);
   ASSERT_FALSE(f.Gc().HasRunEnded());
@@ -245,10 +261,10 @@ TEST(RunHud, ThePuzzleShowsTheRunsTotalsAndAsksForTheTapUntilItComes) {
   EXPECT_FALSE(PuzzleHud::WaitingForTap());
   EXPECT_FLOAT_EQ(GroupAlpha(f, "TapHint"), 0.0f) << "gone with the tap";
   // The bucket's balls are added to the total shown while the board is still up.
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.ballsCount > 37; }, 20.0f));
+  ASSERT_TRUE(RunUntil(
+      f, [&] { return gc.ballsCount > 37; }, 20.0f));
   f.Frames(1);
-  EXPECT_EQ(ChildText(f, "PuzzleTotals", "BallsText"),
-            std::to_string(gc.ballsCount));
+  EXPECT_EQ(ChildText(f, "PuzzleTotals", "BallsText"), std::to_string(gc.ballsCount));
   ASSERT_TRUE(RunUntil(f, [&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); }));
   f.Seconds(0.5f);
   EXPECT_FLOAT_EQ(GroupAlpha(f, "PuzzleTotals"), 0.0f) << "away with the board";
@@ -300,7 +316,10 @@ TEST(RunHud, BuyControlsGreyBelowTheirPriceAndLightAtExactlyIt) {
   const int reroll = rerollLook.Price();
   ASSERT_EQ(reroll, 50);
 
-  struct Case { int balls; bool card, reroll; };
+  struct Case {
+    int balls;
+    bool card, reroll;
+  };
   for (auto [balls, cardLit, rerollLit] :
        {Case{0, false, false}, Case{price - 1, false, false}, Case{price, true, false},
         Case{reroll - 1, true, false}, Case{reroll, true, true}, Case{reroll + 100, true, true}}) {
@@ -343,7 +362,11 @@ TEST(RunHud, AHealthBarCoveredByANearerOneFadesBack) {
   bars.AssignHealthBar(&far);
   ASSERT_TRUE(near.DoIHaveHealthBar() && far.DoIHaveHealthBar());
   const glm::vec3 car = f.Car().GetTransform().Position();
-  struct Case { const char* what; glm::vec3 nearAt, farAt; bool farCovered; };
+  struct Case {
+    const char* what;
+    glm::vec3 nearAt, farAt;
+    bool farCovered;
+  };
   for (auto [what, nearAt, farAt, farCovered] :
        {Case{"one behind the other", car + glm::vec3(20, 0, 0), car + glm::vec3(21, 0, 0), true},
         Case{"side by side", car + glm::vec3(20, 0, -6), car + glm::vec3(21, 0, 6), false}}) {
@@ -363,7 +386,8 @@ TEST(RunHud, AHealthBarCoveredByANearerOneFadesBack) {
 TEST(RunHud, TheResultPanelHasOneButtonAndGivingUpSaysWhatWasLost) {
   std::string out;
   CanvasWinLoseHolder::GaveUpLines(3, 15, out);
-  EXPECT_EQ(out, "You gave up on wave 3 of 15.\nThis run earns no coins,\nno gas and no experience.");
+  EXPECT_EQ(out,
+            "You gave up on wave 3 of 15.\nThis run earns no coins,\nno gas and no experience.");
 
   dh::Input::Reset();
   RunSceneFixture f;
@@ -386,7 +410,9 @@ TEST(RunHud, TheResultPanelHasOneButtonAndGivingUpSaysWhatWasLost) {
 // The pause and fast-forward buttons sit beside the board, never over its left wall, on the
 // reference screen and on a taller phone.
 TEST(RunHud, ThePauseAndSpeedButtonsClearTheBoardsWall) {
-  struct Case { int width, height; };
+  struct Case {
+    int width, height;
+  };
   for (auto [width, height] : {Case{1080, 1920}, Case{1080, 2400}, Case{1080, 2520}}) {
     dh::Input::Reset();
     RunSceneFixture f;

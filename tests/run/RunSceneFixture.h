@@ -22,9 +22,9 @@
 #include "run/GameController.h"
 #include "scenes/RunContentLoader.h"
 #include "scenes/RunScene.h"
+#include "support/TempFolder.h"
 #include "vehicle/CarMovement.h"
 #include "zombies/ZombieManager.h"
-#include "support/TempFolder.h"
 
 // The run scene built from the shipped content (optionally edited, as files or once loaded),
 // with every engine-wide value reset, the progress record at its defaults, a fixed seed and the
@@ -69,8 +69,8 @@ struct RunSceneFixture {
     bool booted = setup.bootedDirectly;
     bool ragdolls = setup.ragdolls;
     engine->Scenes().Register(1, "run", [shared, booted, ragdolls](dh::SceneBuild& b) {
-      BuildRunScene(b, RunSceneOptions{
-                           .bootedDirectly = booted, .content = shared, .ragdolls = ragdolls});
+      BuildRunScene(
+          b, RunSceneOptions{.bootedDirectly = booted, .content = shared, .ragdolls = ragdolls});
     });
     engine->Scenes().LoadScene(1);
   }

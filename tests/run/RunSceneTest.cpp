@@ -8,12 +8,12 @@
 #include "cards/Upgrade.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/physics/Collider.h"
-#include "platform/ui/PictureLibrary.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/ui/PictureLibrary.h"
 #include "platform/ui/Text.h"
 #include "progress/SaveManager.h"
 #include "run/MapOffsetHolder.h"
@@ -194,14 +194,15 @@ TEST(RunScene, BootedDirectlyTheSavedQualityAndFrameRateApply) {
                         Case{1, 1, 771, 1371, false, 0, false, 2, 2, true, 60},
                         Case{2, 2, 900, 1600, true, 1024, false, 4, 2, true, 90},
                         Case{5, 3, 1080, 1920, true, 2048, true, 4, 2, true, 120}}) {
-    RunSceneFixture f(RunSceneFixture::Setup{.record = [c] {
-                                               SaveDataManager::Quality_ID = c.quality;
-                                               SaveDataManager::FPS_ID = c.fps;
-                                               SaveManager::SavePrefs();
-                                               // What applies is what the scene loads.
-                                               SaveDataManager::Quality_ID = 5;
-                                               SaveDataManager::FPS_ID = 3;
-                                             },
+    RunSceneFixture f(RunSceneFixture::Setup{.record =
+                                                 [c] {
+                                                   SaveDataManager::Quality_ID = c.quality;
+                                                   SaveDataManager::FPS_ID = c.fps;
+                                                   SaveManager::SavePrefs();
+                                                   // What applies is what the scene loads.
+                                                   SaveDataManager::Quality_ID = 5;
+                                                   SaveDataManager::FPS_ID = 3;
+                                                 },
                                              .bootedDirectly = true});
     f.Seconds(0.1f);
     EXPECT_EQ(SaveDataManager::Quality_ID, c.quality);
@@ -219,7 +220,8 @@ TEST(RunScene, BootedDirectlyTheSavedQualityAndFrameRateApply) {
 
 TEST(RunScene, TheHudShowsTheSelectedCarsHitPointsFromTheStart) {
   for (int id : {0, 1}) {
-    RunSceneFixture f(RunSceneFixture::Setup{.record = [id] { SaveDataManager::SelectedCarID = id; }});
+    RunSceneFixture f(
+        RunSceneFixture::Setup{.record = [id] { SaveDataManager::SelectedCarID = id; }});
     const int hp = f.content->cars[id].CarHP;
     EXPECT_EQ(f.Car().HealthText->GetText(), std::to_string(hp) + "/" + std::to_string(hp)) << id;
   }

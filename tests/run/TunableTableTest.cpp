@@ -81,7 +81,8 @@ TEST(TunableTable, KeysLeftOutStandForTheirTableValues) {
       {"an optional key's object left out", R"({"count": 4, "place": {"size": 2}})",
        make(4, 1.5f, {1, 2, 3}, 2.0f, true)},
       {"the optional keys left out, their objects there",
-       R"({"count": 10, "place": {"size": 7}, "sound": {}})", make(10, 1.5f, {1, 2, 3}, 7.0f, true)},
+       R"({"count": 10, "place": {"size": 7}, "sound": {}})",
+       make(10, 1.5f, {1, 2, 3}, 7.0f, true)},
       {"a range's ends", R"({"count": 1, "delay": 2, "place": {"size": 1e-30}})",
        make(1, 2.0f, {1, 2, 3}, 1e-30f, true)},
   };

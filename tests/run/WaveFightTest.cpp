@@ -10,10 +10,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIGroup.h"
+#include "puzzle/RoboArmController.h"
 #include "run/RunEndReport.h"
 #include "run/RunOutcome.h"
 #include "run/RunReport.h"
-#include "puzzle/RoboArmController.h"
 #include "run/RunSceneFixture.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -129,8 +129,12 @@ Placed SpawnWave(RunSceneFixture& f, int wave) {
         p.minLevel = std::min(p.minLevel, z.myLevel);
         p.maxLevel = std::max(p.maxLevel, z.myLevel);
         break;
-      case ZombieTypes::Boss: ++p.bosses; break;
-      default: ++p.minis; break;
+      case ZombieTypes::Boss:
+        ++p.bosses;
+        break;
+      default:
+        ++p.minis;
+        break;
     }
   }
   return p;
@@ -220,7 +224,10 @@ TEST(WaveSpawn, TheLastWaveIsABossOnLevelOneAndABossOrMiniBossesLater) {
 
 // Every sixth wave that is not the last adds one or two mini-bosses; the waves between none.
 TEST(WaveSpawn, EverySixthWaveAddsOneOrTwoMiniBosses) {
-  struct Case { int wave; std::set<int> minis; };
+  struct Case {
+    int wave;
+    std::set<int> minis;
+  };
   for (const Case& c : {Case{5, {0}}, Case{6, {1, 2}}, Case{7, {0}}, Case{12, {1, 2}}}) {
     std::set<int> seen;
     for (unsigned seed = 1; seed <= 10; ++seed) {
@@ -254,8 +261,10 @@ TEST(WaveSpawn, HitPointsGrowFromTheSecondWaveOn) {
 // on, and may be handed one zombie twice: the wave counts each zombie once, so it can end.
 TEST(WaveSpawn, OverlappingRequestsStillMakeAClearableWave) {
   for (unsigned seed = 1; seed <= 12; ++seed) {
-    RunSceneFixture f(RunSceneFixture::Setup{
-        .playerLevel = 2, .seed = seed, .edit = [](RunContent& c) { c.gameController.WinWave = 6; }});
+    RunSceneFixture f(
+        RunSceneFixture::Setup{.playerLevel = 2, .seed = seed, .edit = [](RunContent& c) {
+                                 c.gameController.WinWave = 6;
+                               }});
     f.Frames(2);
     const Placed p = SpawnWave(f, 6);
     EXPECT_TRUE(p.distinctAndActive) << seed;
@@ -305,10 +314,11 @@ TEST(WaveSpawn, ClosingTheOfferTwiceStartsOneWave) {
 TEST(WaveFight, ALostWaveStaysLostBehindTheDefeatPanel) {
   dh::Input::Reset();
   RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2, .edit = [](RunContent& c) {
-    // Harmless guns: every zombie of the wave reaches the car.
-    for (auto& w : c.mainWeapons) w.myDamage = 0;
-    for (auto& car : c.cars) car.CarHP = 400;
-  }});
+                                             // Harmless guns: every zombie of the wave reaches the
+                                             // car.
+                                             for (auto& w : c.mainWeapons) w.myDamage = 0;
+                                             for (auto& car : c.cars) car.CarHP = 400;
+                                           }});
   GameController& gc = f.Gc();
   ASSERT_TRUE(ReachCardOffer(f));
   f.Seconds(0.5f);
@@ -355,8 +365,8 @@ TEST(WaveFight, ALostWaveStaysLostBehindTheDefeatPanel) {
 // Driven into the barrier mid-drive: the tank still runs dry, but no refuel or puzzle follows.
 TEST(WaveFight, ABarrierLossEndsTheDriveForGood) {
   dh::Input::Reset();
-  RunSceneFixture f(RunSceneFixture::Setup{
-      .playerLevel = 2, .edit = [](RunContent& c) { c.barrierAhead = 40.0f; }});
+  RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2,
+                                           .edit = [](RunContent& c) { c.barrierAhead = 40.0f; }});
   GameController& gc = f.Gc();
   ASSERT_TRUE(RunUntil(f, 10.0f, [&] { return RunOutcome::result != nullptr; }));
   EXPECT_EQ(std::string(RunOutcome::result), "loss");

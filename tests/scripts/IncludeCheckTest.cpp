@@ -24,7 +24,8 @@ void WriteCleanTree(const fs::path& root) {
       {"src/platform/core/Log.h", "#pragma once\n#include <string>\n"},
       {"src/platform/core/Log.cpp", "#include \"platform/core/Log.h\"\n"},
       {"src/platform/tween/Tween.cpp", "#include \"platform/core/Log.h\"\n"},
-      {"src/platform/physics/internal/World.h", "#pragma once\n#include <btBulletDynamicsCommon.h>\n"},
+      {"src/platform/physics/internal/World.h",
+       "#pragma once\n#include <btBulletDynamicsCommon.h>\n"},
       {"src/platform/physics/Body.cpp", "#include \"platform/physics/internal/World.h\"\n"},
       {"src/platform/ui/Text.cpp", "#include \"platform/tween/Tween.h\"\n"},
       {"src/platform/render/Renderer.cpp", "#include \"platform/ui/Text.h\"\n"},
@@ -39,8 +40,9 @@ void WriteCleanTree(const fs::path& root) {
 }
 
 program::Result Check(const fs::path& root) {
-  return program::Shell("bash " + program::Quoted(std::string(DEADHAUL_SOURCE_DIR) + "/scripts/check_includes.sh") +
-                        " " + program::Quoted(root.string()));
+  return program::Shell(
+      "bash " + program::Quoted(std::string(DEADHAUL_SOURCE_DIR) + "/scripts/check_includes.sh") +
+      " " + program::Quoted(root.string()));
 }
 
 }  // namespace
@@ -62,7 +64,8 @@ TEST(IncludeCheck, EveryIncludeAgainstTheLayersIsNamedWithTheRuleItBreaks) {
        "core may not include tween: a module includes only those below it"},
       {"src/platform/ui/Text.cpp", "#include \"platform/render/Renderer.h\"",
        "ui may not include render"},
-      {"src/platform/tween/Tween.cpp", "  #  include \"platform/ui/Text.h\"", "tween may not include ui"},
+      {"src/platform/tween/Tween.cpp", "  #  include \"platform/ui/Text.h\"",
+       "tween may not include ui"},
       {"src/platform/core/Log.cpp", "#include \"run/GameController.h\"",
        "the engine includes nothing of the game (run/)"},
       {"src/platform/render/Renderer.cpp", "#include <run/GameController.h>",
@@ -95,6 +98,7 @@ TEST(IncludeCheck, EveryIncludeAgainstTheLayersIsNamedWithTheRuleItBreaks) {
       EXPECT_NE(r.out.find(std::string(c.file) + ":" + std::to_string(line) + ": " +
                            std::string(c.include).substr(std::string(c.include).find('#'))),
                 std::string::npos)
-          << "named with its file, line and text\n" << r.out;
+          << "named with its file, line and text\n"
+          << r.out;
   }
 }

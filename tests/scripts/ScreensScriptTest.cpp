@@ -22,9 +22,10 @@ TEST(ScreensScript, TakesEveryPictureOfTheReadmesGallery) {
   TestDisplay::Get();
   TempFolder out("screens");
   const std::string source = DEADHAUL_SOURCE_DIR;
-  const program::Result r = program::Shell(
-      "DEADHAUL=" + program::Quoted(DEADHAUL_BINARY) + " timeout 280 bash " +
-      program::Quoted(source + "/scripts/screens.sh") + " --out " + program::Quoted(out.path.string()));
+  const program::Result r =
+      program::Shell("DEADHAUL=" + program::Quoted(DEADHAUL_BINARY) + " timeout 280 bash " +
+                     program::Quoted(source + "/scripts/screens.sh") + " --out " +
+                     program::Quoted(out.path.string()));
   ASSERT_EQ(r.code, 0) << r.out;
 
   std::set<std::string> shown;
@@ -36,7 +37,8 @@ TEST(ScreensScript, TakesEveryPictureOfTheReadmesGallery) {
   std::set<std::string> taken;
   for (const auto& e : fs::directory_iterator(out.path)) taken.insert(e.path().stem().string());
   EXPECT_GE(shown.size(), 14u) << "the gallery's pictures";
-  EXPECT_EQ(taken, shown) << "the script and the README's gallery name the same pictures\n" << r.out;
+  EXPECT_EQ(taken, shown) << "the script and the README's gallery name the same pictures\n"
+                          << r.out;
 
   // Each its own screen: drawn, and no two alike.
   std::map<std::vector<unsigned char>, std::string> seen;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/UITestScene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/ScreenTransition.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UITestScene.h"
 #include "scenes/TransitionBuild.h"
 #include "settings/TransitionManager.h"
 

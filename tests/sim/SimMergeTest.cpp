@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/Program.h"
-#include "support/TempFolder.h"
-#include "support/TextFile.h"
 #include "replay/StateHash.h"
 #include "sim/SimBuild.h"
 #include "sim/SimMerge.h"
 #include "sim/SimSeeds.h"
 #include "sim/SimSummary.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -196,7 +196,8 @@ TEST(SimMerge, RefusesShardsThatDoNotMakeOneWholeSimulationAndNamesTheShard) {
        "has 1 games, not 2", 1},
       {"a manifest counting a game its file lacks",
        [](ShardFolders& f) {
-         f.Write(1, [](Lines& l) { l.pop_back(); }, [](SimShardManifest& m) { m.games = 2; });
+         f.Write(
+             1, [](Lines& l) { l.pop_back(); }, [](SimShardManifest& m) { m.games = 2; });
          return f.All();
        },
        "has 1 games, not 2", 1},

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include "support/Program.h"
-#include "support/TempFolder.h"
-#include "support/TextFile.h"
 #include "sim/SimPlot.h"
 #include "sim/SimSeeds.h"
 #include "sim/SimSummary.h"
+#include "support/Program.h"
+#include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 using nlohmann::json;
 using nlohmann::ordered_json;

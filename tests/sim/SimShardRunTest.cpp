@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sim/SimSeeds.h"
+#include "sim/SimWorkerProtocol.h"
 #include "support/Program.h"
 #include "support/TempFolder.h"
 #include "support/TextFile.h"
-#include "sim/SimSeeds.h"
-#include "sim/SimWorkerProtocol.h"
 
 using program::Result;
 namespace fs = std::filesystem;
@@ -39,7 +39,6 @@ pid_t WorkerOf(pid_t parent, std::string& cmdline) {
   return -1;
 }
 
-
 }  // namespace
 
 TEST(SimulationShards, ShardsMergeIntoExactlyWhatOneMachinePlays) {
@@ -51,7 +50,7 @@ TEST(SimulationShards, ShardsMergeIntoExactlyWhatOneMachinePlays) {
   // Shards with other numbers of workers, given to the merge out of order.
   for (int k = 1; k <= 4; ++k) {
     Result r = Sim(opts + "--jobs " + std::to_string(k) + " --shard " + std::to_string(k) +
-                         "/4 --out '" + d / ("s" + std::to_string(k)) + "'");
+                   "/4 --out '" + d / ("s" + std::to_string(k)) + "'");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_FALSE(fs::exists(d / ("s" + std::to_string(k)) + "/summary.json")) << k;
   }
@@ -72,7 +71,7 @@ TEST(SimulationShards, ShardsMergeIntoExactlyWhatOneMachinePlays) {
 
   // Without shard 4, or with shard 2 of another seed, the merge refuses and names it.
   Result short_ = Sim("merge --no-plots '" + d / "m2" + "' '" + d / "s1" + "' '" + d / "s2" +
-                            "' '" + d / "s3" + "'");
+                      "' '" + d / "s3" + "'");
   EXPECT_EQ(short_.code, 1);
   EXPECT_NE(short_.out.find("shard 4/4 is missing"), std::string::npos) << short_.out;
   EXPECT_FALSE(fs::exists(d / "m2/summary.json"));

@@ -17,7 +17,10 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 TEST(SimSummary, WilsonIntervalAtTheEdgesAndTheMiddle) {
-  struct Case { int wins, n; double lo, hi; };
+  struct Case {
+    int wins, n;
+    double lo, hi;
+  };
   for (auto c : {Case{0, 10, 0.0, 0.2775}, Case{5, 10, 0.2366, 0.7634}, Case{10, 10, 0.7225, 1.0},
                  Case{0, 0, 0.0, 1.0}}) {
     auto [lo, hi] = SimSummary::Wilson95(c.wins, c.n);
@@ -27,17 +30,28 @@ TEST(SimSummary, WilsonIntervalAtTheEdgesAndTheMiddle) {
 }
 
 TEST(SimSummary, FailedGamesAreListedWithTheirSeedAndLeftOutOfTheRates) {
-  json win = {{"result", "win"}, {"wavesCleared", 5}, {"gameSeconds", 200.0},
-              {"ballsPerPuzzle", {10, 20}}, {"cardsBought", {"Shotgun", "MaxHP"}},
-              {"rewardCoins", 1500}, {"rewardGas", 10}, {"car", {{"hp", 70}}}};
-  json loss = {{"result", "loss"}, {"wavesCleared", 2}, {"gameSeconds", 100.0},
-               {"ballsPerPuzzle", {30}}, {"cardsBought", {"Shotgun"}},
-               {"rewardCoins", 600}, {"rewardGas", 1}, {"waveAtEnd", 3}, {"fightAtEnd", true},
+  json win = {{"result", "win"},
+              {"wavesCleared", 5},
+              {"gameSeconds", 200.0},
+              {"ballsPerPuzzle", {10, 20}},
+              {"cardsBought", {"Shotgun", "MaxHP"}},
+              {"rewardCoins", 1500},
+              {"rewardGas", 10},
+              {"car", {{"hp", 70}}}};
+  json loss = {{"result", "loss"},
+               {"wavesCleared", 2},
+               {"gameSeconds", 100.0},
+               {"ballsPerPuzzle", {30}},
+               {"cardsBought", {"Shotgun"}},
+               {"rewardCoins", 600},
+               {"rewardGas", 1},
+               {"waveAtEnd", 3},
+               {"fightAtEnd", true},
                {"car", {{"hp", -4}, {"speed", 2.5}}}};
-  std::vector<ordered_json> runs = {
-      SimSummary::RunRecord(0, 11, 1, win, ""), SimSummary::RunRecord(1, 12, 1, loss, ""),
-      SimSummary::RunRecord(2, 13, 1, json::object(), "timedOut"),
-      SimSummary::RunRecord(3, 14, 2, win, "")};
+  std::vector<ordered_json> runs = {SimSummary::RunRecord(0, 11, 1, win, ""),
+                                    SimSummary::RunRecord(1, 12, 1, loss, ""),
+                                    SimSummary::RunRecord(2, 13, 1, json::object(), "timedOut"),
+                                    SimSummary::RunRecord(3, 14, 2, win, "")};
   // Where a run ended, to tell a loss in a fight from one after it.
   EXPECT_EQ(runs[1]["waveAtEnd"], 3);
   EXPECT_EQ(runs[1]["fightAtEnd"], true);
@@ -90,10 +104,13 @@ TEST(SimWorkerPool, CrashesAndHangsAreReportedInJobOrderAndTheRestRuns) {
 }
 
 TEST(SimSummary, QuartilesAreLinearBetweenRanks) {
-  struct Case { std::vector<double> sorted; double q1, median, q3; };
-  for (const Case& c : {Case{{7}, 7, 7, 7}, Case{{1, 2}, 1.25, 1.5, 1.75},
-                        Case{{1, 2, 3, 4}, 1.75, 2.5, 3.25}, Case{{10, 20, 30, 40, 100}, 20, 30, 40},
-                        Case{{}, 0, 0, 0}}) {
+  struct Case {
+    std::vector<double> sorted;
+    double q1, median, q3;
+  };
+  for (const Case& c :
+       {Case{{7}, 7, 7, 7}, Case{{1, 2}, 1.25, 1.5, 1.75}, Case{{1, 2, 3, 4}, 1.75, 2.5, 3.25},
+        Case{{10, 20, 30, 40, 100}, 20, 30, 40}, Case{{}, 0, 0, 0}}) {
     EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.25), c.q1) << c.sorted.size();
     EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.5), c.median) << c.sorted.size();
     EXPECT_DOUBLE_EQ(SimSummary::Quantile(c.sorted, 0.75), c.q3) << c.sorted.size();
@@ -107,12 +124,11 @@ TEST(SimSummary, EachLevelCountsItsGamesAndSpreadsRunLengthAndBallsOverAllPuzzle
     return json{{"result", "win"}, {"gameSeconds", seconds}, {"ballsPerPuzzle", balls}};
   };
   // Run lengths given out of order, and puzzles spread over games and waves.
-  std::vector<ordered_json> runs = {
-      SimSummary::RunRecord(0, 1, 3, game(400, {5, 50}), ""),
-      SimSummary::RunRecord(1, 2, 3, game(100, {10}), ""),
-      SimSummary::RunRecord(2, 3, 3, json::object(), "crashed"),
-      SimSummary::RunRecord(3, 4, 3, game(200, {20, 40, 30}), ""),
-      SimSummary::RunRecord(4, 5, 3, game(300, json::array()), "")};
+  std::vector<ordered_json> runs = {SimSummary::RunRecord(0, 1, 3, game(400, {5, 50}), ""),
+                                    SimSummary::RunRecord(1, 2, 3, game(100, {10}), ""),
+                                    SimSummary::RunRecord(2, 3, 3, json::object(), "crashed"),
+                                    SimSummary::RunRecord(3, 4, 3, game(200, {20, 40, 30}), ""),
+                                    SimSummary::RunRecord(4, 5, 3, game(300, json::array()), "")};
   const ordered_json l = SimSummary::Summarize(runs)["levels"][0];
   EXPECT_EQ(l["games"], 5);
   EXPECT_EQ(l["runs"], 4);
@@ -142,7 +158,8 @@ TEST(SimWorkerPool, EachGamesFolderIsMadeAsTheGameStartsFromItsCopy) {
     const std::string folder = (dir / "games" / std::to_string(i)).string();
     // Each game counts the game folders there are when it starts, and checks its copy.
     jobs.push_back({{"-c", "ls \"$0\"/.. | wc -l; test -f \"$0\"/SaveStore/GameData.json", folder},
-                    folder, save.string()});
+                    folder,
+                    save.string()});
   }
   std::filesystem::create_directories(jobs[3].folder);
   std::ofstream(jobs[3].folder + "/stale") << "from an earlier simulation";
@@ -168,14 +185,15 @@ TEST(Simulation, ExitsWithAFailureAndACountWhenAnyGameFailed) {
   // what is in the games folder as the game starts, then writes a one-run report, except for
   // game 1, which fails.
   const std::filesystem::path program = dir / "game.sh";
-  std::ofstream(program) << "#!/bin/sh\n"
-                            "while read -r job <&3; do\n"
-                            "  report=$(printf '%s' \"$job\" | sed 's/.*\"--report\",\"\\([^\"]*\\)\".*/\\1/')\n"
-                            "  ls \"$(dirname \"$report\")/..\" | wc -l > \"$(dirname \"$report\")/seen\"\n"
-                            "  case $report in */games/1/*) echo '1 0' >&4; continue;; esac\n"
-                            "  echo '{\"runReports\":[{\"result\":\"win\"}]}' > \"$report\"\n"
-                            "  echo '0 0' >&4\n"
-                            "done\n";
+  std::ofstream(program)
+      << "#!/bin/sh\n"
+         "while read -r job <&3; do\n"
+         "  report=$(printf '%s' \"$job\" | sed 's/.*\"--report\",\"\\([^\"]*\\)\".*/\\1/')\n"
+         "  ls \"$(dirname \"$report\")/..\" | wc -l > \"$(dirname \"$report\")/seen\"\n"
+         "  case $report in */games/1/*) echo '1 0' >&4; continue;; esac\n"
+         "  echo '{\"runReports\":[{\"result\":\"win\"}]}' > \"$report\"\n"
+         "  echo '0 0' >&4\n"
+         "done\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
   struct Case {
     int runs;
@@ -209,5 +227,6 @@ TEST(Simulation, ExitsWithAFailureAndACountWhenAnyGameFailed) {
   o.plots = false;
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(Simulation::Run(o, (dir / "no-such-program").string()), 1);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("2 of 2 games failed"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("2 of 2 games failed"),
+            std::string::npos);
 }

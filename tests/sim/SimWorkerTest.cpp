@@ -22,7 +22,8 @@ namespace {
 // each job also notes the worker's process id, so the test sees which process played it.
 std::vector<std::string> ShellWorker(const std::string& pids) {
   const std::string script =
-      "while read -r job <&3; do echo $$ >> '" + pids + "'; case \"$job\" in "
+      "while read -r job <&3; do echo $$ >> '" + pids +
+      "'; case \"$job\" in "
       "*hang*) sleep 30 ;; *crash*) kill -9 $$ ;; *fails*) echo '3 0.25' >&4 ;; "
       "*) echo '0 0.5' >&4 ;; esac; done";
   return {"-c", script};
@@ -40,18 +41,23 @@ std::vector<std::string> Lines(const std::string& path) {
 TEST(SimWorkerPool, AWorkerPlaysJobsInTurnAndACrashOrHangTakesOnlyItsJob) {
   TempFolder d("simworkers");
   auto job = [&](const char* name) { return SimJob{{name}, d / name}; };
-  const std::vector<SimJob> jobs = {job("ok-a"), job("hang"),  job("ok-b"), job("fails"),
+  const std::vector<SimJob> jobs = {job("ok-a"),  job("hang"), job("ok-b"), job("fails"),
                                     job("crash"), job("ok-c"), job("ok-d")};
   int calls = 0;
   auto results = SimWorkerPool::RunInWorkers("/bin/sh", ShellWorker(d / "pids"), jobs, 1, 0.5,
                                              [&](int, int) { ++calls; });
   ASSERT_EQ(results.size(), jobs.size());
   using K = SimJobResult::Kind;
-  struct Case { int job; K kind; int code; double cpu; };
-  for (auto [i, kind, code, cpu] : {Case{0, K::Finished, 0, 0.5}, Case{1, K::TimedOut, 0, -1},
-                                    Case{2, K::Finished, 0, 0.5}, Case{3, K::Finished, 3, 0.25},
-                                    Case{4, K::Crashed, 9, -1}, Case{5, K::Finished, 0, 0.5},
-                                    Case{6, K::Finished, 0, 0.5}}) {
+  struct Case {
+    int job;
+    K kind;
+    int code;
+    double cpu;
+  };
+  for (auto [i, kind, code, cpu] :
+       {Case{0, K::Finished, 0, 0.5}, Case{1, K::TimedOut, 0, -1}, Case{2, K::Finished, 0, 0.5},
+        Case{3, K::Finished, 3, 0.25}, Case{4, K::Crashed, 9, -1}, Case{5, K::Finished, 0, 0.5},
+        Case{6, K::Finished, 0, 0.5}}) {
     EXPECT_EQ(results[i].kind, kind) << jobs[i].folder;
     EXPECT_EQ(results[i].exitCode, code) << jobs[i].folder;
     if (cpu >= 0) EXPECT_DOUBLE_EQ(results[i].cpuSeconds, cpu) << jobs[i].folder;
@@ -81,10 +87,15 @@ TEST(SimWorkerPool, OneJobPerWorkerStartsAProcessForEveryJob) {
 TEST(SimWorker, AGamePlayedAfterOthersInOneWorkerMatchesItsGameInAFreshProcess) {
   TempFolder d("simworker");
   SimOptions o;
-  struct Game { int level; std::uint64_t index; double cap; bool ragdolls; };
+  struct Game {
+    int level;
+    std::uint64_t index;
+    double cap;
+    bool ragdolls;
+  };
   // The first is stopped mid-run; the ragdolls' game leaves bones behind in its world.
-  const std::vector<Game> games = {{2, 0, 70.0, true}, {1, 1, 3600.0, false},
-                                   {2, 2, 50.0, false}, {1, 3, 3600.0, false}};
+  const std::vector<Game> games = {
+      {2, 0, 70.0, true}, {1, 1, 3600.0, false}, {2, 2, 50.0, false}, {1, 3, 3600.0, false}};
   // As the simulator does: a level's save written once, copied into each game's folder.
   for (int level : {1, 2})
     ASSERT_TRUE(LevelSave::Write(d / ("level-" + std::to_string(level)), level));
@@ -102,14 +113,15 @@ TEST(SimWorker, AGamePlayedAfterOthersInOneWorkerMatchesItsGameInAFreshProcess) 
   // In turn in the headless program the simulator uses, fresh in the full game program.
   const std::vector<std::string> worker = {SimWorkerProtocol::kCommand};
   ASSERT_EQ(SimWorkerProtocol::WorkerProgram(DEADHAUL_BINARY), DEADHAUL_HEADLESS_BINARY);
-  auto inTurn = SimWorkerPool::RunInWorkers(DEADHAUL_HEADLESS_BINARY, worker, jobsIn("turn", 0),
-                                            1, 120.0, nullptr);
-  auto fresh = SimWorkerPool::RunInWorkers(DEADHAUL_BINARY, worker, jobsIn("fresh", 1), 1,
-                                           120.0, nullptr, 1);
+  auto inTurn = SimWorkerPool::RunInWorkers(DEADHAUL_HEADLESS_BINARY, worker, jobsIn("turn", 0), 1,
+                                            120.0, nullptr);
+  auto fresh = SimWorkerPool::RunInWorkers(DEADHAUL_BINARY, worker, jobsIn("fresh", 1), 1, 120.0,
+                                           nullptr, 1);
   for (const auto& r : inTurn) EXPECT_EQ(r.kind, SimJobResult::Kind::Finished);
   for (const auto& r : fresh) EXPECT_EQ(r.kind, SimJobResult::Kind::Finished);
   for (std::size_t i = 1; i < games.size(); ++i) {
-    const std::string inTurnReport = ReadTextFile(d / ("turn" + std::to_string(i) + "/report.json"));
+    const std::string inTurnReport =
+        ReadTextFile(d / ("turn" + std::to_string(i) + "/report.json"));
     ASSERT_FALSE(inTurnReport.empty()) << i;
     EXPECT_EQ(inTurnReport, ReadTextFile(d / ("fresh" + std::to_string(i) + "/report.json"))) << i;
     EXPECT_EQ(ReadTextFile(d / ("turn" + std::to_string(i) + "/log.txt")),

@@ -27,10 +27,10 @@ struct Result {
 
 // How the game runs beside its own options.
 struct GameRun {
-  std::string dataDir{};    // --data-dir, when not empty
-  std::string env{};        // NAME='value' settings for the program alone
-  bool withStderr = true;   // false drops standard error (output that must parse)
-  int timeoutSec = 0;       // killed after this long when > 0, so a hang fails the test
+  std::string dataDir{};   // --data-dir, when not empty
+  std::string env{};       // NAME='value' settings for the program alone
+  bool withStderr = true;  // false drops standard error (output that must parse)
+  int timeoutSec = 0;      // killed after this long when > 0, so a hang fails the test
   std::string binary{DEADHAUL_BINARY};
 };
 

@@ -1,21 +1,21 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Contact.h"
-#include "platform/audio/RecordingAudioBackend.h"
-#include "platform/physics/RigidBody.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/Slider.h"
 #include "cards/PickedItemHolder.h"
 #include "game/GameSounds.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "run/RunSceneFixture.h"
 #include "vehicle/CarRules.h"
 #include "weapons/ObstacleHolder.h"
@@ -81,8 +81,8 @@ TEST(CarVitals, FirstLevelCarStaysAtSeventyWhateverItTakes) {
 // The car's own armor (the Scout's 6), the tree's total and the cards' add up; every hit is
 // cut by that share, up to the cap, the fraction carried to the next hit.
 TEST(CarVitals, ArmorOfTheCarTheTreeAndTheCardsBlocksItsShareOfEveryHit) {
-  RunSceneFixture f(RunSceneFixture::Setup{
-      .playerLevel = 2, .record = [] { SaveDataManager::UpgradeArmor = 6; }});
+  RunSceneFixture f(RunSceneFixture::Setup{.playerLevel = 2,
+                                           .record = [] { SaveDataManager::UpgradeArmor = 6; }});
   CarMovement& car = f.Car();
   EXPECT_EQ(car.CarArmor, 12) << "the Scout's 6 and the tree's 6";
   EXPECT_EQ(car.maxArmorPercentage, 80);

@@ -42,12 +42,10 @@ TEST(CarRules, ArmorBlocksItsShareCarriedFromHitToHit) {
     int damage, armor, maxArmor, carry, taken, carryAfter;
   };
   for (auto c : {Case{10, 0, 80, 0, 10, 0}, Case{10, 50, 80, 0, 5, 0}, Case{10, 6, 80, 0, 10, 60},
-                 Case{10, 6, 80, 60, 9, 20}, Case{25, 16, 80, 0, 21, 0},
-                 Case{7, 30, 80, 50, 5, 60}, Case{10, 100, 80, 0, 2, 0},
-                 Case{10, 80, 80, 0, 2, 0}, Case{10, 79, 80, 0, 3, 90},
-                 Case{1, 80, 80, 90, 1, 70}, Case{0, 50, 80, 30, 0, 30},
-                 Case{-5, 50, 80, 0, -5, 0}, Case{20, -10, 80, 0, 20, 0},
-                 Case{200, 40, 100, 99, 120, 99}}) {
+                 Case{10, 6, 80, 60, 9, 20}, Case{25, 16, 80, 0, 21, 0}, Case{7, 30, 80, 50, 5, 60},
+                 Case{10, 100, 80, 0, 2, 0}, Case{10, 80, 80, 0, 2, 0}, Case{10, 79, 80, 0, 3, 90},
+                 Case{1, 80, 80, 90, 1, 70}, Case{0, 50, 80, 30, 0, 30}, Case{-5, 50, 80, 0, -5, 0},
+                 Case{20, -10, 80, 0, 20, 0}, Case{200, 40, 100, 99, 120, 99}}) {
     const CarRules::ArmoredHit hit = CarRules::ArmorHit(c.damage, c.armor, c.maxArmor, c.carry);
     EXPECT_EQ(hit.damage, c.taken) << c.damage << " at " << c.armor << " carrying " << c.carry;
     EXPECT_EQ(hit.carry, c.carryAfter) << c.damage << " at " << c.armor << " carrying " << c.carry;

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "FightStage.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/RigidBody.h"
-#include "weapons/ObstacleHolder.h"
 #include "autoplay/AutoPlayer.h"
 #include "platform/core/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
 #include "run/MapOffsetHolder.h"
 #include "run/RunOutcome.h"
 #include "run/WaveFightTotals.h"
+#include "weapons/ObstacleHolder.h"
 #include "zombies/ZombieManager.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FightStage.h"
-#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Random.h"
 #include "vehicle/CarRules.h"
 #include "weapons/ObstacleHolder.h"
@@ -65,9 +65,9 @@ TEST(ProjectileHits, TheRollIsCriticalUpToTheChance) {
   };
   for (auto [chance, r, critical] :
        {Case{30, 0.0f, true}, Case{30, 0.29f, true}, Case{30, 0.3f, true}, Case{30, 0.31f, false},
-        Case{1, 0.01f, true}, Case{1, 0.02f, false}, Case{50, 0.5f, true},
-        Case{50, 0.5001f, false}, Case{99, 0.99f, true}, Case{99, 1.0f, false},
-        Case{100, 1.0f, true}, Case{150, 1.0f, true}, Case{0, 0.0f, false}, Case{-5, 0.0f, false}})
+        Case{1, 0.01f, true}, Case{1, 0.02f, false}, Case{50, 0.5f, true}, Case{50, 0.5001f, false},
+        Case{99, 0.99f, true}, Case{99, 1.0f, false}, Case{100, 1.0f, true}, Case{150, 1.0f, true},
+        Case{0, 0.0f, false}, Case{-5, 0.0f, false}})
     EXPECT_EQ(ProjectileHolder::CriticalRoll(chance, r), critical) << chance << " at " << r;
 }
 

@@ -20,7 +20,8 @@ int UntilFirstShot(FightStage& f, const WeaponController& w) {
 
 float YawBetween(glm::vec3 a, glm::vec3 b) {
   a.y = b.y = 0.0f;
-  return glm::degrees(std::acos(glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+  return glm::degrees(
+      std::acos(glm::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
 }
 
 }  // namespace
@@ -31,9 +32,9 @@ TEST(WeaponKinds, TheFirstSetFlagDecidesThePattern) {
   struct Case {
     const char* what;
     bool main, shotgun, grenade, rocket;
-    int atOnce;       // launched in the frame of the fire
-    int after150ms;   // launched 0.15 s later
-    bool recoil;      // the model's punch runs right after the fire
+    int atOnce;      // launched in the frame of the fire
+    int after150ms;  // launched 0.15 s later
+    bool recoil;     // the model's punch runs right after the fire
   };
   const Case cases[] = {
       {"single before everything", true, true, true, true, 1, 1, true},
@@ -97,8 +98,9 @@ TEST(WeaponKinds, EachPatternRestoresItsFireAfterSpacingAndCooldown) {
     EXPECT_FLOAT_EQ(w.Cooldown(), c.cooldown) << c.what;
     ASSERT_GE(UntilFirstShot(f, w), 0) << c.what;
     const double first = dh::Time::time;
-    const int perPattern = w.IsShotgun ? w.shotgunProjectilesAmount
-                           : w.IsMainWeapon ? 1 : w.numberOfGrenades;
+    const int perPattern = w.IsShotgun      ? w.shotgunProjectilesAmount
+                           : w.IsMainWeapon ? 1
+                                            : w.numberOfGrenades;
     while (w.shotsFired <= perPattern && dh::Time::time < first + 5.0) f.Frames(1);
     const double between = dh::Time::time - first;
     EXPECT_GE(between, c.spacing + c.cooldown - 1e-4) << c.what;
@@ -178,8 +180,8 @@ TEST(WeaponAim, EveryPatternTakesTheFirstListedTargetsInOrder) {
       {"grenade volley", false, 3, {1, 3, 0}, {1, 3, 0}},
   };
   // Spread wide around the weapon, so that every target lies in a direction of its own.
-  const glm::vec3 spots[] = {{15.0f, 0.0f, 10.0f}, {9.0f, 0.0f, 19.0f}, {9.0f, 0.0f, 1.0f},
-                             {4.0f, 0.0f, 20.0f}};
+  const glm::vec3 spots[] = {
+      {15.0f, 0.0f, 10.0f}, {9.0f, 0.0f, 19.0f}, {9.0f, 0.0f, 1.0f}, {4.0f, 0.0f, 20.0f}};
   const glm::vec3 at{0.0f, 1.5f, 10.0f};
   for (const Case& c : cases) {
     FightStage f;
@@ -194,7 +196,8 @@ TEST(WeaponAim, EveryPatternTakesTheFirstListedTargetsInOrder) {
     f.Frames(2);
     ASSERT_EQ(w.zombiesInRange.size(), 4u) << c.what;
     w.zombiesInRange.clear();
-    for (int i : c.listed) w.zombiesInRange.push_back(&zs[static_cast<std::size_t>(i)]->GetObject());
+    for (int i : c.listed)
+      w.zombiesInRange.push_back(&zs[static_cast<std::size_t>(i)]->GetObject());
     w.canFire = true;
     std::size_t checked = 0;
     for (int frame = 0; frame < 90 && checked < c.aimed.size(); ++frame) {
@@ -243,7 +246,8 @@ TEST(ShotPatterns, ShotgunPelletsFanOutLevelFromTheMuzzle) {
   f.Weapon(w, {0.0f, 1.5f, 10.0f});
   ASSERT_GE(UntilFirstShot(f, w), 0);
   const glm::vec3 muzzle = w.ProjectileStartTransform->GetTransform().Position();
-  const glm::vec3 aim = WeaponController::AimDirection(muzzle, WeaponController::AimPoint(z.GetObject()));
+  const glm::vec3 aim =
+      WeaponController::AimDirection(muzzle, WeaponController::AimPoint(z.GetObject()));
   const float expected[] = {-20.0f, -10.0f, 0.0f, 10.0f, 20.0f};
   for (int k = 0; k < 5; ++k) {
     const ProjectileHolder& p = *w.PooledProjectiles[static_cast<std::size_t>(k)];

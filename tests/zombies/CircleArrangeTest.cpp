@@ -85,9 +85,9 @@ TEST(CircleArrange, LayoutsThatPlaceNothing) {
     float radius, spacing;
     bool centreRead;
   };
-  for (Case k : {Case{"radius below the first ring", 0.5f, 1.0f, true},
-                 Case{"negative radius", -1.0f, 1.0f, false},
-                 Case{"no spacing", 5.0f, 0.0f, false}}) {
+  for (Case k :
+       {Case{"radius below the first ring", 0.5f, 1.0f, true},
+        Case{"negative radius", -1.0f, 1.0f, false}, Case{"no spacing", 5.0f, 0.0f, false}}) {
     EmptySceneFixture f;
     Circle c = MakeCircle(f, 4, {1, 1, 1});
     c.arrange->radius = k.radius;
@@ -102,8 +102,8 @@ TEST(CircleArrange, LayoutsThatPlaceNothing) {
 TEST(CircleArrange, GroupsShowEveryThreeSecondsOnTheSamePoints) {
   EmptySceneFixture f;
   Circle c = MakeCircle(f, 10);
-  std::vector<dh::SceneObject*>* waves[] = {&c.arrange->Wave1, &c.arrange->Wave2,
-                                            &c.arrange->Wave3, &c.arrange->Wave4};
+  std::vector<dh::SceneObject*>* waves[] = {&c.arrange->Wave1, &c.arrange->Wave2, &c.arrange->Wave3,
+                                            &c.arrange->Wave4};
   const int sizes[] = {7, 10, 3, 12};  // the last has two more members than points
   for (int w = 0; w < 4; ++w) *waves[w] = MakeGroup(f, sizes[w]);
   f.Frames(1);  // starts: laid out, waiting

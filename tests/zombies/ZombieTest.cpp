@@ -4,19 +4,19 @@
 #include <set>
 
 #include "platform/animation/Animator.h"
-#include "platform/render/Camera.h"
-#include "platform/physics/Collider.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/core/Log.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/navigation/NavAgent.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/core/Time.h"
 #include "run/RunSceneFixture.h"
 #include "weapons/ObstacleHolder.h"
 #include "weapons/WeaponController.h"
@@ -286,13 +286,13 @@ TEST(ZombieDown, WithRagdollsOffTheBonesStayStillAndAllElseIsTheSame) {
       before.push_back(bone->GetTransform().Position());
     z.EnableRagdoll();
     z.AddKnockbackForce(f.Car().GetObject());
-    Seen seen{z.GetObject().Layer(), z.isActivated, z.Agent->Enabled(), false,
+    Seen seen{z.GetObject().Layer(),         z.isActivated, z.Agent->Enabled(), false,
               dh::Random::Range(0.0f, 1.0f), 0.0f};
     f.Seconds(1.0f);
     for (std::size_t i = 0; i < before.size(); ++i)
-      seen.boneTravel = std::max(
-          seen.boneTravel,
-          glm::distance(before[i], z.ragdollRigidbodies[i]->GetTransform().Position()));
+      seen.boneTravel =
+          std::max(seen.boneTravel,
+                   glm::distance(before[i], z.ragdollRigidbodies[i]->GetTransform().Position()));
     f.Seconds(6.4f);
     seen.freeAfter = !z.GetObject().ActiveSelf();
     return seen;

@@ -9,6 +9,7 @@ bool OpenWindowFace() { return false; }
 
 int RunWindowed(dh::Engine&, const AppOptions&, const std::function<void()>&,
                 const std::function<bool()>&) {
-  std::fprintf(stderr, "deadhaul-headless: runs headless only (--headless); the window is deadhaul's\n");
+  std::fprintf(stderr,
+               "deadhaul-headless: runs headless only (--headless); the window is deadhaul's\n");
   return 2;
 }

@@ -12,8 +12,9 @@
 //
 // Evaluates to whether the contract held; the message is only built when it did not.
 #define DH_ASSERT(condition, module, message) \
-  (static_cast<bool>(condition) ? true                \
-                                : (::dh::ContractBroken((module), (message), __FILE__, __LINE__), false))
+  (static_cast<bool>(condition)               \
+       ? true                                 \
+       : (::dh::ContractBroken((module), (message), __FILE__, __LINE__), false))
 
 namespace dh {
 

@@ -124,8 +124,9 @@ bool BoundedJson::Parse(std::string_view text, const JsonLimits& limits, Json& o
   }
   Json parsed;
   LimitedSax sax(parsed, limits, error);
-  const bool ok = Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
-                                  /*strict=*/true, limits.allowComments);
+  const bool ok =
+      Json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json,
+                      /*strict=*/true, limits.allowComments);
   if (!ok || error.kind != JsonError::Kind::None) {
     if (error.kind == JsonError::Kind::None) {
       error.kind = JsonError::Kind::Syntax;

@@ -12,7 +12,7 @@ namespace dh {
 // overflows the stack) and looks object keys up linearly (many keys take quadratic time).
 struct JsonLimits {
   std::size_t maxBytes = 1u << 20;
-  int maxDepth = 32;             // nested objects and arrays, the outermost counting 1
+  int maxDepth = 32;              // nested objects and arrays, the outermost counting 1
   std::size_t maxMembers = 4096;  // keys of one object
   bool allowComments = false;
 };
@@ -23,8 +23,8 @@ struct JsonError {
   enum class Kind { None, TooLarge, TooDeep, TooManyMembers, NumberOverflow, Syntax };
   Kind kind = Kind::None;
   std::string path;
-  std::string message;     // a short phrase for people, with the path left out
-  std::string token;       // NumberOverflow: the number as written ("1e400")
+  std::string message;       // a short phrase for people, with the path left out
+  std::string token;         // NumberOverflow: the number as written ("1e400")
   std::size_t tokenEnd = 0;  // NumberOverflow: offset just past it in the text
 };
 

@@ -59,7 +59,9 @@ void Component::InvokeRepeating(std::string_view name, float delaySec, float rep
                                 std::function<void()> fn) {
   GetScene().Routines().Invoke(this, name, delaySec, repeatSec, std::move(fn));
 }
-void Component::CancelInvoke(std::string_view name) { GetScene().Routines().CancelInvoke(this, name); }
+void Component::CancelInvoke(std::string_view name) {
+  GetScene().Routines().CancelInvoke(this, name);
+}
 void Component::CancelInvoke() { GetScene().Routines().CancelAllInvokes(this); }
 bool Component::IsInvoking(std::string_view name) const {
   return GetScene().Routines().IsInvoking(this, name);

@@ -89,7 +89,8 @@ class Component {
 
   // Timed calls: `fn` after `delaySec`, then every `repeatSec` (<= 0: once). Names cancel.
   void Invoke(std::string_view name, float delaySec, std::function<void()> fn);
-  void InvokeRepeating(std::string_view name, float delaySec, float repeatSec, std::function<void()> fn);
+  void InvokeRepeating(std::string_view name, float delaySec, float repeatSec,
+                       std::function<void()> fn);
   void CancelInvoke(std::string_view name);
   void CancelInvoke();  // all of this component's timed calls
   bool IsInvoking(std::string_view name) const;

@@ -56,10 +56,10 @@ void Engine::Frame(float realDt) {
     }
     if (guard >= 16) accumulator_ = 0.0;
 
-    scene->RunFrame();                    // 4
-    scene->Routines().Tick();             // 5
+    scene->RunFrame();                                                  // 4
+    scene->Routines().Tick();                                           // 5
     EngineServices::Advance(Time::deltaTime, Time::unscaledDeltaTime);  // 6: tweens
-    scene->AdvanceSystems(Time::deltaTime);  // 7
+    scene->AdvanceSystems(Time::deltaTime);                             // 7
   } else {
     EngineServices::Advance(Time::deltaTime, Time::unscaledDeltaTime);
   }

@@ -16,10 +16,17 @@ namespace dh {
 void KeepSystemLibrariesLoaded() {
 #ifdef DH_LEAK_CHECKED
   static const char* const kLibraries[] = {
-      "libdbus-1.so.3",   "libGLX_mesa.so.0", "libEGL_mesa.so.0",
-      "libX11.so.6",      "libX11-xcb.so.1",  "libXext.so.6",
-      "libXcursor.so.1",  "libXi.so.6",       "libXrandr.so.2",
-      "libxkbcommon.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+      "libdbus-1.so.3",
+      "libGLX_mesa.so.0",
+      "libEGL_mesa.so.0",
+      "libX11.so.6",
+      "libX11-xcb.so.1",
+      "libXext.so.6",
+      "libXcursor.so.1",
+      "libXi.so.6",
+      "libXrandr.so.2",
+      "libxkbcommon.so.0",
+      "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
       "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so",
   };
   // A library that is not installed is simply skipped.

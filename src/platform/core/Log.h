@@ -12,8 +12,12 @@ class Log {
  public:
   static void Write(LogLevel level, std::string_view module, std::string_view message);
   static void Info(std::string_view message) { Write(LogLevel::Info, {}, message); }
-  static void Warning(std::string_view module, std::string_view message) { Write(LogLevel::Warning, module, message); }
-  static void Error(std::string_view module, std::string_view message) { Write(LogLevel::Error, module, message); }
+  static void Warning(std::string_view module, std::string_view message) {
+    Write(LogLevel::Warning, module, message);
+  }
+  static void Error(std::string_view module, std::string_view message) {
+    Write(LogLevel::Error, module, message);
+  }
   // Lines below this level are dropped (Info by default; --verbose lowers it).
   static void SetMinLevel(LogLevel level);
   // Silences stderr output while keeping captures working (benchmarks, quiet runs).

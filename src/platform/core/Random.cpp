@@ -12,7 +12,9 @@ std::mt19937& Generator() {
 }
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { Generator().seed(static_cast<std::uint32_t>(seed ^ (seed >> 32))); }
+void Random::InitState(std::uint64_t seed) {
+  Generator().seed(static_cast<std::uint32_t>(seed ^ (seed >> 32)));
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

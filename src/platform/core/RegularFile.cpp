@@ -148,8 +148,8 @@ FileStatus RegularFile::Append(const std::filesystem::path& path, std::string_vi
     return status;
   };
   // Non-blocking: a FIFO without a reader then fails at once (ENXIO) instead of waiting.
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                  0644);
+  int fd =
+      ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
     const int err = errno;
     if (err == ENXIO || err == EISDIR) return fail(FileStatus::NotRegular, 0);
@@ -183,12 +183,18 @@ FileStatus RegularFile::Append(const std::filesystem::path& path, std::string_vi
 
 const char* RegularFile::Describe(FileStatus status) {
   switch (status) {
-    case FileStatus::Ok: return "ok";
-    case FileStatus::Missing: return "not found";
-    case FileStatus::IoError: return "it could not be read or written";
-    case FileStatus::NotRegular: return "it is not a regular file";
-    case FileStatus::TooLarge: return "it is larger than allowed";
-    case FileStatus::LineTooLong: return "a line is longer than allowed";
+    case FileStatus::Ok:
+      return "ok";
+    case FileStatus::Missing:
+      return "not found";
+    case FileStatus::IoError:
+      return "it could not be read or written";
+    case FileStatus::NotRegular:
+      return "it is not a regular file";
+    case FileStatus::TooLarge:
+      return "it is larger than allowed";
+    case FileStatus::LineTooLong:
+      return "a line is longer than allowed";
   }
   return "unknown";
 }

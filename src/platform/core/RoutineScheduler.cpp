@@ -95,10 +95,14 @@ bool RoutineScheduler::Ready(const Routine::promise_type& p) const {
   if (p.frame >= Time::frameCount) return false;
   switch (p.kind) {
     case WaitKind::None:
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Scaled: return Time::time >= p.wakeAt;
-    case WaitKind::Realtime: return Time::unscaledTime >= p.wakeAt;
-    case WaitKind::Until: return !p.until || p.until();
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Scaled:
+      return Time::time >= p.wakeAt;
+    case WaitKind::Realtime:
+      return Time::unscaledTime >= p.wakeAt;
+    case WaitKind::Until:
+      return !p.until || p.until();
   }
   return true;
 }
@@ -176,8 +180,8 @@ void RoutineScheduler::Tick() {
   std::erase_if(timed_, [](const Timed& t) { return t.cancelled; });
 }
 
-void RoutineScheduler::Invoke(Component* owner, std::string_view name, float delaySec, float repeatSec,
-                              std::function<void()> fn) {
+void RoutineScheduler::Invoke(Component* owner, std::string_view name, float delaySec,
+                              float repeatSec, std::function<void()> fn) {
   timed_.push_back(Timed{owner, std::string(name), Time::time + delaySec, repeatSec, std::move(fn),
                          ++nextTimedId_});
 }

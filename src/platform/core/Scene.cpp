@@ -128,8 +128,7 @@ void Scene::RunPhysicsStep(float dt) {
     c.OnPhysicsStep();
     return c.noPhysicsHook_;
   });
-  if (dropped)
-    Drop(physicsWalk_, hooklessPhysics_, [](Component& c) { return c.noPhysicsHook_; });
+  if (dropped) Drop(physicsWalk_, hooklessPhysics_, [](Component& c) { return c.noPhysicsHook_; });
   // A system may be created from inside another's callback (and re-sorts the list), so each
   // phase walks a snapshot.
   for (SceneSystem* s : SnapshotSystems()) s->FixedStep(dt);
@@ -212,8 +211,9 @@ void Scene::FlushDestroyed() {
   for (Component* c : pendingComponentDestroy_) {
     if (doomed.count(&c->GetObject())) continue;  // freed with its object below
     auto& list = c->object_->components_;
-    list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }),
+        list.end());
   }
   pendingComponentDestroy_.clear();
   std::erase_if(objects_, [&](const auto& o) { return doomed.count(o.get()) > 0; });
@@ -231,8 +231,7 @@ void Scene::Shutdown() {
       c->OnDisable();
     }
   }
-  for (auto& o : objects_)
-    EngineServices::ObjectFreed(*o);
+  for (auto& o : objects_) EngineServices::ObjectFreed(*o);
   routines_.Clear();
 }
 

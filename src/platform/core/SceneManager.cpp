@@ -93,9 +93,9 @@ void SceneManager::StepBackgroundLoad() {
   std::size_t total = build.SliceCount();
   // Exactly kBuiltProgress once built: 0.9 * n / n in floats can land a hair below, and a
   // loader waiting for it would wait for ever.
-  op.progress_ = build.Finished() ? AsyncOperation::kBuiltProgress
-                                  : AsyncOperation::kBuiltProgress * float(build.SlicesDone()) /
-                                        float(total);
+  op.progress_ = build.Finished()
+                     ? AsyncOperation::kBuiltProgress
+                     : AsyncOperation::kBuiltProgress * float(build.SlicesDone()) / float(total);
   if (build.Finished() && op.allowSceneActivation) pending_ = std::move(async_->scene);
 }
 

@@ -25,8 +25,12 @@ class Screen {
   // Width over height of the rendering resolution (portrait reference: 0.5625).
   static float Aspect() { return height > 0 ? float(width) / float(height) : 1.0f; }
   // Rendering pixels per device pixel on each axis (1 until a quality level lowers it).
-  static float ResolutionScaleX() { return nativeWidth > 0 ? float(width) / float(nativeWidth) : 1.0f; }
-  static float ResolutionScaleY() { return nativeHeight > 0 ? float(height) / float(nativeHeight) : 1.0f; }
+  static float ResolutionScaleX() {
+    return nativeWidth > 0 ? float(width) / float(nativeWidth) : 1.0f;
+  }
+  static float ResolutionScaleY() {
+    return nativeHeight > 0 ? float(height) / float(nativeHeight) : 1.0f;
+  }
   static void Reset() {
     width = nativeWidth = 1080;
     height = nativeHeight = 1920;

@@ -8,12 +8,12 @@ class Time {
   // The physics step unless an EngineDef asks for another.
   static constexpr float kDefaultFixedStepSec = 0.02f;
 
-  static inline float deltaTime = 0.0f;          // scaled frame duration
-  static inline float unscaledDeltaTime = 0.0f;  // real frame duration
+  static inline float deltaTime = 0.0f;                       // scaled frame duration
+  static inline float unscaledDeltaTime = 0.0f;               // real frame duration
   static inline float fixedDeltaTime = kDefaultFixedStepSec;  // physics step
-  static inline float timeScale = 1.0f;          // 1 normal, 1.6 fast, 0 paused
-  static inline double time = 0.0;               // scaled time since start
-  static inline double unscaledTime = 0.0;       // real time since start
+  static inline float timeScale = 1.0f;                       // 1 normal, 1.6 fast, 0 paused
+  static inline double time = 0.0;                            // scaled time since start
+  static inline double unscaledTime = 0.0;                    // real time since start
   static inline long long frameCount = 0;
   static inline bool inFixedStep = false;
 

@@ -43,8 +43,8 @@ void Transform::SetLocal(const glm::vec3& p, const glm::quat& q) {
 
 const glm::mat4& Transform::LocalToWorld() const {
   if (dirty_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     Transform* p = Parent();
     world_ = p ? p->LocalToWorld() * local : local;
     dirty_ = false;
@@ -77,7 +77,8 @@ void Transform::SetRotation(const glm::quat& q) {
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   Transform* parent = Parent();
   if (!parent) return SetLocal(p, q);
-  SetLocal(glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1)), glm::inverse(parent->Rotation()) * q);
+  SetLocal(glm::vec3(parent->WorldToLocal() * glm::vec4(p, 1)),
+           glm::inverse(parent->Rotation()) * q);
 }
 
 }  // namespace dh

@@ -40,10 +40,16 @@ class Transform {
 
   const glm::mat4& LocalToWorld() const;
   glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
-  glm::vec3 TransformPoint(const glm::vec3& p) const { return glm::vec3(LocalToWorld() * glm::vec4(p, 1)); }
-  glm::vec3 InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(WorldToLocal() * glm::vec4(p, 1)); }
+  glm::vec3 TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(p, 1));
+  }
+  glm::vec3 InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(p, 1));
+  }
   glm::vec3 TransformDirection(const glm::vec3& d) const { return Rotation() * d; }
-  glm::vec3 InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(Rotation()) * d; }
+  glm::vec3 InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(Rotation()) * d;
+  }
 
   glm::vec3 Forward() const { return Rotation() * kForward; }
   glm::vec3 Right() const { return Rotation() * kRight; }

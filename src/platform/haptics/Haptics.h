@@ -26,7 +26,7 @@ struct HapticRecord {
 
 // What rumbles: the window's game-controller support (UseWindowBackends).
 struct HapticDevice {
-  bool (*open)();     // false when there is no support at all
+  bool (*open)();  // false when there is no support at all
   void (*close)();
   bool (*present)();  // a controller that can rumble is there
   void (*pulse)(const HapticPulse& pulse);

@@ -1,9 +1,9 @@
 #include "platform/navigation/NavAgent.h"
 
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavigationWorld.h"
 
 namespace dh {
 

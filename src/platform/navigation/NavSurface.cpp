@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/navigation/NavigationWorld.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavigationWorld.h"
 
 namespace dh {
 

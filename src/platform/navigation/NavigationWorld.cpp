@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/core/Log.h"
-#include "platform/navigation/NavAgent.h"
-#include "platform/navigation/NavSurface.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavSurface.h"
 
 namespace dh {
 namespace {

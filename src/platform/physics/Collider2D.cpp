@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/internal/Physics2DInternal.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/internal/Physics2DInternal.h"
 
 namespace dh {
 
@@ -221,8 +221,7 @@ const b2Shape& BuildPiece(PieceShapes& out, std::size_t piece, const ToBody& toB
 
 void Collider2D::CreateFixtures() {
   b2Body* body = B2(Body());
-  const auto [toBody, radius] =
-      PlaceOnBody(GetTransform().LocalToWorld(), body_, circleRadius_);
+  const auto [toBody, radius] = PlaceOnBody(GetTransform().LocalToWorld(), body_, circleRadius_);
 
   b2FixtureDef def;
   def.friction = friction_;
@@ -249,8 +248,7 @@ void Collider2D::DestroyFixtures() {
 void Collider2D::Reshape() {
   if (!attached_) return;
   b2Body* body = B2(Body());
-  const auto [toBody, radius] =
-      PlaceOnBody(GetTransform().LocalToWorld(), body_, circleRadius_);
+  const auto [toBody, radius] = PlaceOnBody(GetTransform().LocalToWorld(), body_, circleRadius_);
 
   // Reshaping in place keeps the touches under way (no second enter for a growing ball); a
   // change in the number of pieces or vertices needs new fixtures.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/internal/Physics2DInternal.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/internal/Physics2DInternal.h"
 
 namespace dh {
 namespace detail {

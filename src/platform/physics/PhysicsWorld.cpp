@@ -7,9 +7,9 @@
 #include <new>
 
 #include "platform/core/Log.h"
-#include "platform/physics/internal/Physics3DInternal.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/internal/Physics3DInternal.h"
 
 namespace dh {
 
@@ -877,7 +877,8 @@ void PhysicsWorld::Impl::Wake(RigidBody& b) {
   btRigidBody& rb = r.body;
   const btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
   const int group = proxy ? proxy->m_collisionFilterGroup : GroupOf(b.layer_);
-  const int mask = proxy ? proxy->m_collisionFilterMask : MaskFor(b.layer_, b.def_.detectCollisions);
+  const int mask =
+      proxy ? proxy->m_collisionFilterMask : MaskFor(b.layer_, b.def_.detectCollisions);
   r.resting = false;
   --restingCount;
   world.removeCollisionObject(&rb);
@@ -1012,8 +1013,8 @@ void PhysicsWorld::Impl::PrepareBody(RigidBody& b, float dt) {
     RefilterBody(b);
 
   if (b.Dynamic()) {
-    if (r.resting && !(IsZeroVec(b.force_) && IsZeroVec(b.torque_) &&
-                       IsZeroVec(b.angularAcceleration_)))
+    if (r.resting &&
+        !(IsZeroVec(b.force_) && IsZeroVec(b.torque_) && IsZeroVec(b.angularAcceleration_)))
       Wake(b);
     if (!IsZeroVec(b.force_)) {
       rb.applyCentralForce(ToBt(b.force_));
@@ -1433,9 +1434,10 @@ struct PhysicsWorld::Impl::AllRayCallback : btCollisionWorld::RayResultCallback 
     Collider* c = impl->Resolve(result.m_collisionObject, child);
     if (!c) return 1.0f;
     const float distance = result.m_hitFraction * length;
-    const btVector3 n = normalInWorldSpace ? result.m_hitNormalLocal
-                                           : result.m_collisionObject->getWorldTransform().getBasis() *
-                                                 result.m_hitNormalLocal;
+    const btVector3 n =
+        normalInWorldSpace
+            ? result.m_hitNormalLocal
+            : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     RaycastHit hit{c, c->body_, FromBt(from.lerp(to, result.m_hitFraction)), FromBt(n), distance};
     std::vector<RaycastHit>& list = *out;
     // A compound reports each child it crosses: keep the collider's nearest point.
@@ -1458,9 +1460,9 @@ struct PhysicsWorld::Impl::AllRayCallback : btCollisionWorld::RayResultCallback 
   }
 };
 
-int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                             float maxDistance, std::vector<RaycastHit>& out,
-                             std::uint32_t layerMask, bool includeTriggers) {
+int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             std::vector<RaycastHit>& out, std::uint32_t layerMask,
+                             bool includeTriggers) {
   Impl& w = *impl_;
   w.Flush();
   out.clear();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/MathUtil.h"
-#include "platform/physics/RaycastHit.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace dh {
 

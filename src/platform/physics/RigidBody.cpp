@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/internal/Physics3DInternal.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/internal/Physics3DInternal.h"
 
 namespace dh {
 

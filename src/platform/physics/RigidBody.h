@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/physics/ForceMode.h"
 #include "platform/core/MathUtil.h"
+#include "platform/physics/ForceMode.h"
 
 namespace dh {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/physics/Collider2D.h"
-#include "platform/physics/internal/Physics2DInternal.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/internal/Physics2DInternal.h"
 
 namespace dh {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/render/DrawRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Screen.h"
+#include "platform/render/DrawRegistry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -65,7 +65,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-  glm::vec2 ndc(screen.x / float(Screen::width) * 2.0f - 1.0f, screen.y / float(Screen::height) * 2.0f - 1.0f);
+  glm::vec2 ndc(screen.x / float(Screen::width) * 2.0f - 1.0f,
+                screen.y / float(Screen::height) * 2.0f - 1.0f);
   const float aspect = ViewAspect();
   glm::vec3 view;
   if (Orthographic()) {

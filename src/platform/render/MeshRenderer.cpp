@@ -1,8 +1,8 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/DrawRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DrawRegistry.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

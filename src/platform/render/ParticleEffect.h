@@ -8,9 +8,9 @@
 namespace dh {
 
 struct ParticleEffectDef {
-  int maxParticles = 64;  // the pool, filled at creation
-  int burstCount = 20;    // emitted at once by Play()
-  float ratePerSec = 0.0f;  // emitted steadily while playing
+  int maxParticles = 64;     // the pool, filled at creation
+  int burstCount = 20;       // emitted at once by Play()
+  float ratePerSec = 0.0f;   // emitted steadily while playing
   float durationSec = 1.0f;  // one cycle of emission
   bool looping = false;
   bool playOnEnable = true;

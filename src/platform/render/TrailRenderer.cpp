@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/render/DrawRegistry.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/DrawRegistry.h"
 
 namespace dh {
 

@@ -7,8 +7,8 @@
 namespace dh {
 
 struct TrailRendererDef {
-  float timeSec = 0.3f;  // how long a point stays
-  float width = 0.2f;    // at the head
+  float timeSec = 0.3f;   // how long a point stays
+  float width = 0.2f;     // at the head
   float endWidth = 0.0f;  // at the oldest point
   glm::vec4 color{1.0f};
   glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
@@ -47,7 +47,9 @@ class TrailRenderer : public Component {
 
   int PointCount() const { return count_; }
   // 0 is the oldest point.
-  const TrailPoint& Point(int i) const { return points_[(head_ + points_.size() - count_ + i) % points_.size()]; }
+  const TrailPoint& Point(int i) const {
+    return points_[(head_ + points_.size() - count_ + i) % points_.size()];
+  }
   // The newest end of the ribbon: the object's current position.
   glm::vec3 Head() const;
   // 0 at the head, 1 for a point about to expire.

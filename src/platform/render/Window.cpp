@@ -20,7 +20,7 @@ struct Window::Impl {
   int windowW = 0;
   int windowH = 0;
   bool open = true;
-  bool pressing = false;  // a press began inside the game's area
+  bool pressing = false;   // a press began inside the game's area
   bool focusLost = false;  // since the last TakeFocusLoss
 
   static std::unique_ptr<Impl> Create(const WindowDef& def, std::string& why);
@@ -166,7 +166,8 @@ bool Window::PumpEvents() {
         impl_->Mouse(MouseAction::Move, {float(e.motion.x), float(e.motion.y)});
         break;
       case SDL_MOUSEWHEEL:
-        Input::Wheel(float(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
+        Input::Wheel(float(e.wheel.y) *
+                     (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f));
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && (e.key.keysym.mod & KMOD_CTRL)) impl_->open = false;

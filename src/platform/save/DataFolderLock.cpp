@@ -42,8 +42,8 @@ DataFolderLock::State TryLock(const std::filesystem::path& folder, int& fdOut) {
   if (ec) return DataFolderLock::State::Unavailable;
   const std::filesystem::path file = folder / DataFolderLock::kFileName;
   // O_NOFOLLOW and non-blocking: a link or a FIFO put in its place is not followed or waited on.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                        0644);
+  const int fd =
+      ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
   if (fd < 0) {
     Log::Warning(kModule, "cannot lock the data folder " + folder.string() + " (" +
                               std::generic_category().message(errno) +

@@ -162,12 +162,17 @@ bool Base64Decode(std::string_view text, std::string& out) {
 SaveStatus ReadFile(const fs::path& path, std::string& out) {
   std::string error;
   switch (RegularFile::Read(path, SaveStore::kMaxFileBytes, out, &error)) {
-    case FileStatus::Ok: return SaveStatus::Ok;
-    case FileStatus::Missing: return SaveStatus::Missing;
-    case FileStatus::NotRegular: return SaveStatus::NotRegular;
+    case FileStatus::Ok:
+      return SaveStatus::Ok;
+    case FileStatus::Missing:
+      return SaveStatus::Missing;
+    case FileStatus::NotRegular:
+      return SaveStatus::NotRegular;
     case FileStatus::TooLarge:
-    case FileStatus::LineTooLong: return SaveStatus::TooLarge;
-    case FileStatus::IoError: break;
+    case FileStatus::LineTooLong:
+      return SaveStatus::TooLarge;
+    case FileStatus::IoError:
+      break;
   }
   Log::Error(kModule, "cannot read " + path.string() + ": " + error);
   return SaveStatus::IoError;
@@ -253,8 +258,8 @@ SaveStatus ParseRoot(std::string& text, Json& out) {
         error.tokenEnd < error.token.size() || error.tokenEnd > text.size())
       return SaveStatus::NotJson;
     const std::size_t start = error.tokenEnd - error.token.size();
-    text.replace(start, error.token.size(), text[start] == '-' ? "-1.7976931348623157e308"
-                                                                : "1.7976931348623157e308");
+    text.replace(start, error.token.size(),
+                 text[start] == '-' ? "-1.7976931348623157e308" : "1.7976931348623157e308");
   }
   if (!out.is_object()) return SaveStatus::NotObject;
   return SaveStatus::Ok;
@@ -301,7 +306,8 @@ SaveStatus AsInt(const Json& v, int& out) {
   }
   if (v.is_number_float()) {
     double d = v.get<double>();
-    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(INT_MAX)) return SaveStatus::OutOfRange;
+    if (std::isfinite(d) && std::fabs(d) > static_cast<double>(INT_MAX))
+      return SaveStatus::OutOfRange;
   }
   return SaveStatus::WrongType;
 }
@@ -428,8 +434,9 @@ bool SaveStore::Writer::Commit() {
     payload = Base64Encode(cipher);
   }
   if (payload.size() > kMaxFileBytes) {
-    Log::Error(kModule, s.root + " not saved: the file would have " + std::to_string(payload.size()) +
-                            " bytes, more than the " + std::to_string(kMaxFileBytes / 1024) +
+    Log::Error(kModule, s.root + " not saved: the file would have " +
+                            std::to_string(payload.size()) + " bytes, more than the " +
+                            std::to_string(kMaxFileBytes / 1024) +
                             " KB a save may have; the previous save is unchanged");
     return false;
   }
@@ -551,8 +558,7 @@ SaveStore::Reader SaveStore::OpenReader(std::string_view root, const SaveSetting
   return Reader(std::move(state));
 }
 
-bool SaveStore::EncodeText(std::string_view json, const SaveSettings& settings,
-                           std::string& file) {
+bool SaveStore::EncodeText(std::string_view json, const SaveSettings& settings, std::string& file) {
   if (settings.security != SaveSecurity::Aes) {
     file = std::string(json);
     return true;
@@ -617,13 +623,15 @@ int SaveStore::RemoveLeftovers(std::string_view root) {
     if (fd < 0) continue;
     struct stat st {};
     // Only a regular file nobody holds a lock on: a live commit keeps its lock until renamed.
-    bool stale = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    bool stale =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (stale && ::unlink(it->path().c_str()) == 0) ++removed;
     ::close(fd);
   }
   if (removed > 0)
-    Log::Write(LogLevel::Info, kModule, "removed " + std::to_string(removed) +
-                           " temporary file(s) left by an interrupted save");
+    Log::Write(
+        LogLevel::Info, kModule,
+        "removed " + std::to_string(removed) + " temporary file(s) left by an interrupted save");
   return removed;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/tween/Ease.h"
 #include "platform/core/SmallFunction.h"
+#include "platform/tween/Ease.h"
 
 namespace dh {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/Button.h"
 
-#include "platform/ui/Image.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/UIGroup.h"
 
 namespace dh {

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "platform/core/Component.h"
-#include "platform/ui/IPointerHandler.h"
 #include "platform/core/MathUtil.h"
+#include "platform/ui/IPointerHandler.h"
 
 namespace dh {
 

@@ -10,7 +10,8 @@
 namespace dh {
 
 float Canvas::ScaleFactorFor(const CanvasDef& def, glm::vec2 screen) {
-  if (def.referenceSize.x <= 0.0f || def.referenceSize.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+  if (def.referenceSize.x <= 0.0f || def.referenceSize.y <= 0.0f || screen.x <= 0.0f ||
+      screen.y <= 0.0f)
     return 1.0f;
   float rw = screen.x / def.referenceSize.x;
   float rh = screen.y / def.referenceSize.y;
@@ -21,9 +22,12 @@ float Canvas::ScaleFactorFor(const CanvasDef& def, glm::vec2 screen) {
       float m = Clamp01(def.matchWidthOrHeight);
       return std::exp2((1.0f - m) * std::log2(rw) + m * std::log2(rh));
     }
-    case CanvasScaleMode::Expand: return std::min(rw, rh);
-    case CanvasScaleMode::Shrink: return std::max(rw, rh);
-    case CanvasScaleMode::ConstantPixelSize: return 1.0f;
+    case CanvasScaleMode::Expand:
+      return std::min(rw, rh);
+    case CanvasScaleMode::Shrink:
+      return std::max(rw, rh);
+    case CanvasScaleMode::ConstantPixelSize:
+      return 1.0f;
   }
   return 1.0f;
 }
@@ -50,7 +54,8 @@ RectFrame Canvas::RootFrameFor(const Canvas* canvas, float scale) {
 RectFrame Canvas::RootFrame() const { return RootFrameFor(this, ScaleFactor()); }
 
 RectFrame Canvas::DefaultRootFrame() {
-  return RootFrameFor(nullptr, ScaleFactorFor(CanvasDef{}, glm::vec2(float(Screen::width), float(Screen::height))));
+  return RootFrameFor(
+      nullptr, ScaleFactorFor(CanvasDef{}, glm::vec2(float(Screen::width), float(Screen::height))));
 }
 
 void Canvas::OnEnable() {

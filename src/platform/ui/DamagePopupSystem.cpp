@@ -18,8 +18,7 @@ DamagePopupSystem::Popup* DamagePopupSystem::MergeTarget(const DamagePopupTempla
   Popup* best = nullptr;
   float bestDistance = look.mergeRadius;
   for (Popup& p : popups_) {
-    if (!p.active || p.look.stackGroup != look.stackGroup || p.age >= look.mergeWindowSec)
-      continue;
+    if (!p.active || p.look.stackGroup != look.stackGroup || p.age >= look.mergeWindowSec) continue;
     const float d = glm::distance(p.origin, origin);
     if (d <= bestDistance) {
       best = &p;
@@ -30,7 +29,7 @@ DamagePopupSystem::Popup* DamagePopupSystem::MergeTarget(const DamagePopupTempla
 }
 
 const DamagePopupSystem::Popup& DamagePopupSystem::Spawn(const DamagePopupTemplate& look,
-                                                        const glm::vec3& worldPos, int value) {
+                                                         const glm::vec3& worldPos, int value) {
   if (Popup* merged = MergeTarget(look, worldPos + look.spawnOffset)) {
     merged->value += value;
     merged->bump = 1.0f;

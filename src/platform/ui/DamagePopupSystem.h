@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ui/DamagePopupTemplate.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/ui/DamagePopupTemplate.h"
 
 namespace dh {
 
@@ -36,7 +36,9 @@ class DamagePopupSystem : public SceneSystem {
 
     std::string_view Text() const { return {text, length}; }
     // Colour with the current alpha applied.
-    glm::vec4 DrawColor() const { return {look.color.r, look.color.g, look.color.b, look.color.a * alpha}; }
+    glm::vec4 DrawColor() const {
+      return {look.color.r, look.color.g, look.color.b, look.color.a * alpha};
+    }
   };
 
   explicit DamagePopupSystem(Scene&) {}

@@ -8,11 +8,11 @@ namespace dh {
 // over the last part of its life.
 struct DamagePopupTemplate {
   glm::vec4 color{1.0f};
-  float fontSize = 0.6f;     // world units: the line height
-  float riseHeight = 1.5f;   // world units, straight up
+  float fontSize = 0.6f;    // world units: the line height
+  float riseHeight = 1.5f;  // world units, straight up
   float durationSec = 0.8f;
-  float popScale = 1.0f;     // scale at the spawn, settling to 1 over the first fifth
-  float fadeStart = 0.5f;    // share of the life after which the alpha falls to 0
+  float popScale = 1.0f;   // scale at the spawn, settling to 1 over the first fifth
+  float fadeStart = 0.5f;  // share of the life after which the alpha falls to 0
   bool bold = true;
   glm::vec3 spawnOffset{0.0f, 0.5f, 0.0f};  // from the given world position
   // Adding up: a number spawned within `mergeRadius` (world units) of an active pop-up of the

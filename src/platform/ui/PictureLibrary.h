@@ -63,14 +63,14 @@ enum class GunLook { Rifle, Sniper, Launcher, FlareGun, Revolver, Smg, Shotgun, 
 struct PictureDef {
   PictureShape shape = PictureShape::Rect;
   glm::vec4 color{1.0f};
-  float cornerRadius = 0.2f;   // RoundedRect, CameraView: share of the shorter side
+  float cornerRadius = 0.2f;    // RoundedRect, CameraView: share of the shorter side
   float ringThickness = 0.25f;  // Ring: share of the radius
   int starPoints = 5;
   float innerRadius = 0.45f;  // Star: inner over outer radius
   float detailShade = 0.62f;  // the menu's icons: their inner marks' share of the colour
   float rotationDeg = 0.0f;   // a Triangle points up at 0, turning counter-clockwise
   GunLook gun = GunLook::Rifle;
-  std::string glyph{};        // UTF-8, drawn centred over the shape
+  std::string glyph{};  // UTF-8, drawn centred over the shape
   glm::vec4 glyphColor{1.0f};
   float glyphScale = 0.7f;  // glyph height over the picture's height
   bool glyphBold = true;

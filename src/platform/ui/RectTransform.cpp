@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
 
 namespace dh {
 
@@ -41,8 +41,8 @@ RectFrame RectTransform::FrameIn(const RectFrame& parent) const {
   }
   glm::vec2 p = PivotInParent(parent);
   // Columns: scaled, turned x and y axes, then the pivot's place in the parent.
-  glm::mat3 local(glm::vec3(c * scale.x, s * scale.x, 0.0f), glm::vec3(-s * scale.y, c * scale.y, 0.0f),
-                  glm::vec3(p, 1.0f));
+  glm::mat3 local(glm::vec3(c * scale.x, s * scale.x, 0.0f),
+                  glm::vec3(-s * scale.y, c * scale.y, 0.0f), glm::vec3(p, 1.0f));
   f.toCanvas = parent.toCanvas * local;
   return f;
 }
@@ -65,9 +65,7 @@ UIRect RectTransform::LocalRect() const {
   return {f.rectMin, f.size};
 }
 
-glm::vec2 RectTransform::LocalPosition() const {
-  return PivotInParent(ParentFrameOf(GetObject()));
-}
+glm::vec2 RectTransform::LocalPosition() const { return PivotInParent(ParentFrameOf(GetObject())); }
 
 glm::vec2 RectTransform::ScreenPosition() const { return Frame().ToScreen(glm::vec2(0.0f)); }
 

@@ -28,7 +28,9 @@ struct ScreenTransitionDef {
 // with tweens over fractions of Duration(). Setting the progress ends a reveal in course.
 class ScreenTransition : public Component {
  public:
-  explicit ScreenTransition(ScreenTransitionDef def = {}) : def_(def) { def_.progress = Clamp01(def_.progress); }
+  explicit ScreenTransition(ScreenTransitionDef def = {}) : def_(def) {
+    def_.progress = Clamp01(def_.progress);
+  }
 
   float Progress() const { return def_.progress; }
   void SetProgress(float p) {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/ui/RectTransform.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/ui/RectTransform.h"
 
 namespace dh {
 

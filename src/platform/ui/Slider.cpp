@@ -27,9 +27,13 @@ void Slider::SetRange(float minValue, float maxValue) {
   SetValue(def_.value);
 }
 
-float Slider::NormalizedValue() const { return InverseLerp(def_.minValue, def_.maxValue, def_.value); }
+float Slider::NormalizedValue() const {
+  return InverseLerp(def_.minValue, def_.maxValue, def_.value);
+}
 
-void Slider::SetNormalizedValue(float t) { SetValue(LerpUnclamped(def_.minValue, def_.maxValue, Clamp01(t))); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(LerpUnclamped(def_.minValue, def_.maxValue, Clamp01(t)));
+}
 
 void Slider::SetFillRect(RectTransform* rect) {
   def_.fillRect = rect;
@@ -48,8 +52,10 @@ void Slider::SetDirection(SliderDirection d) {
 
 void Slider::UpdateVisuals() {
   const float t = NormalizedValue();
-  const bool vertical = def_.direction == SliderDirection::BottomToTop || def_.direction == SliderDirection::TopToBottom;
-  const bool reversed = def_.direction == SliderDirection::RightToLeft || def_.direction == SliderDirection::TopToBottom;
+  const bool vertical = def_.direction == SliderDirection::BottomToTop ||
+                        def_.direction == SliderDirection::TopToBottom;
+  const bool reversed = def_.direction == SliderDirection::RightToLeft ||
+                        def_.direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;
   if (def_.fillRect) {
     glm::vec2 lo(0.0f), hi(1.0f);

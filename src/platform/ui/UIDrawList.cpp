@@ -38,7 +38,8 @@ void UIDrawList::Build(Scene& scene) {
   // Insertion sort: stable (ties keep the order they went live) and allocation-free.
   for (Canvas* c : registry->Canvases()) {
     canvases_.push_back(c);
-    for (std::size_t i = canvases_.size() - 1; i > 0 && canvases_[i - 1]->SortOrder() > c->SortOrder(); --i)
+    for (std::size_t i = canvases_.size() - 1;
+         i > 0 && canvases_[i - 1]->SortOrder() > c->SortOrder(); --i)
       std::swap(canvases_[i - 1], canvases_[i]);
   }
   for (Canvas* c : canvases_) {
@@ -60,8 +61,8 @@ void UIDrawList::Build(Scene& scene) {
   }
 }
 
-void UIDrawList::Visit(SceneObject& o, const RectFrame& parentFrame, State state, const Canvas* root,
-                       int sortOrder) {
+void UIDrawList::Visit(SceneObject& o, const RectFrame& parentFrame, State state,
+                       const Canvas* root, int sortOrder) {
   if (!o.ActiveInHierarchy()) return;
   const bool isRoot = root && &root->GetObject() == &o;
 
@@ -83,8 +84,8 @@ void UIDrawList::Visit(SceneObject& o, const RectFrame& parentFrame, State state
       if (!scroll && c->IsActiveAndEnabled()) scroll = static_cast<const ScrollView*>(c);
     } else if (type == typeid(Image)) {
       // A button is tappable over its own rectangle unless an image of its object does that.
-      imageTakesTouches = imageTakesTouches ||
-                          (c->IsActiveAndEnabled() && static_cast<const Image*>(c)->RaycastTarget());
+      imageTakesTouches = imageTakesTouches || (c->IsActiveAndEnabled() &&
+                                                static_cast<const Image*>(c)->RaycastTarget());
     }
   }
 
@@ -94,7 +95,8 @@ void UIDrawList::Visit(SceneObject& o, const RectFrame& parentFrame, State state
     const bool fresh = group->IgnoreParentGroups();
     state.alpha = fresh ? group->Alpha() : state.alpha * group->Alpha();
     state.blocks = fresh ? group->BlocksRaycasts() : state.blocks && group->BlocksRaycasts();
-    state.interactable = fresh ? group->Interactable() : state.interactable && group->Interactable();
+    state.interactable =
+        fresh ? group->Interactable() : state.interactable && group->Interactable();
   }
 
   for (const auto& owned : o.Components()) {
@@ -107,9 +109,10 @@ void UIDrawList::Visit(SceneObject& o, const RectFrame& parentFrame, State state
       UIDrawItem& it = items_.back();
       it.image = image;
       const Button* tint = image->TintedBy();
-      glm::vec4 color = !tint                        ? image->Color()
-                        : &tint->GetObject() == &o ? image->Color() * tint->TintGiven(state.interactable)
-                                                   : image->DrawColor();
+      glm::vec4 color = !tint ? image->Color()
+                        : &tint->GetObject() == &o
+                            ? image->Color() * tint->TintGiven(state.interactable)
+                            : image->DrawColor();
       it.color = color * glm::vec4(1, 1, 1, state.alpha);
       it.raycastTarget = state.blocks && image->RaycastTarget();
     } else if (type == typeid(Text)) {
@@ -133,11 +136,12 @@ void UIDrawList::Visit(SceneObject& o, const RectFrame& parentFrame, State state
   }
 
   if (scroll) state.clip = state.clip.Intersect(frame.ScreenBounds());
-  for (std::size_t i = 0; i < o.ChildCount(); ++i) Visit(*o.Child(i), frame, state, root, sortOrder);
+  for (std::size_t i = 0; i < o.ChildCount(); ++i)
+    Visit(*o.Child(i), frame, state, root, sortOrder);
 }
 
-void UIDrawList::Push(UIDrawKind kind, SceneObject& object, const RectFrame& frame, const State& state,
-                      int sortOrder) {
+void UIDrawList::Push(UIDrawKind kind, SceneObject& object, const RectFrame& frame,
+                      const State& state, int sortOrder) {
   UIDrawItem& it = items_.emplace_back();
   it.kind = kind;
   it.object = &object;

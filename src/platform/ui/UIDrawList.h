@@ -62,8 +62,10 @@ class UIDrawList {
     bool interactable;
     UIRect clip;
   };
-  void Visit(SceneObject& object, const RectFrame& parentFrame, State state, const Canvas* root, int sortOrder);
-  void Push(UIDrawKind kind, SceneObject& object, const RectFrame& frame, const State& state, int sortOrder);
+  void Visit(SceneObject& object, const RectFrame& parentFrame, State state, const Canvas* root,
+             int sortOrder);
+  void Push(UIDrawKind kind, SceneObject& object, const RectFrame& frame, const State& state,
+            int sortOrder);
 
   std::vector<UIDrawItem> items_;
   std::vector<Canvas*> canvases_;

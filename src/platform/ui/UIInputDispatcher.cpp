@@ -1,9 +1,9 @@
 #include "platform/ui/UIInputDispatcher.h"
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/ScrollView.h"
 
 namespace dh {
@@ -36,7 +36,8 @@ bool UIInputDispatcher::IsAlive(const SceneObject* object) const {
 void UIInputDispatcher::DropFreedTargets() {
   if (hover_ && !IsAlive(hover_)) hover_ = nullptr;
   if (pressed_ && !IsAlive(pressed_)) pressed_ = nullptr;
-  if (dragView_ && (!IsAlive(&dragView_->GetObject()) || dragView_->GetObject().Get<ScrollView>() != dragView_)) {
+  if (dragView_ && (!IsAlive(&dragView_->GetObject()) ||
+                    dragView_->GetObject().Get<ScrollView>() != dragView_)) {
     dragView_ = nullptr;
     dragging_ = false;
   }

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/ui/IPointerHandler.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/ui/IPointerHandler.h"
 #include "platform/ui/UIDrawList.h"
 
 namespace dh {

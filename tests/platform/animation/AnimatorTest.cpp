@@ -372,9 +372,12 @@ TEST(AnimatorContracts, ChangingACompiledMachineOrPlayingAnUncompiledOneIsRefuse
     std::function<void(AnimatorController&)> change;
   };
   const Case cases[] = {
-      {"state added to a compiled controller", [](AnimatorController& m) { m.AddState({.name = "FLY"}); }},
-      {"parameter added to a compiled controller", [](AnimatorController& m) { m.AddBool("flying"); }},
-      {"parameter added to a compiled controller", [](AnimatorController& m) { m.AddTrigger("fly"); }},
+      {"state added to a compiled controller",
+       [](AnimatorController& m) { m.AddState({.name = "FLY"}); }},
+      {"parameter added to a compiled controller",
+       [](AnimatorController& m) { m.AddBool("flying"); }},
+      {"parameter added to a compiled controller",
+       [](AnimatorController& m) { m.AddTrigger("fly"); }},
       {"transition added to a compiled controller",
        [](AnimatorController& m) { m.AddTransition({.from = "IDLE", .to = "RUN"}); }},
       {"event added to a compiled controller",
@@ -404,7 +407,8 @@ TEST(AnimatorContracts, ChangingACompiledMachineOrPlayingAnUncompiledOneIsRefuse
       LogCapture log;
       EXPECT_DEBUG_DEATH(o.Add<Animator>(&raw), "broken contract in animator");
       if (!kContractsAbort) {
-        EXPECT_TRUE(log.Contains("handed over before Compile(); animator stays idle (this is a bug)"));
+        EXPECT_TRUE(
+            log.Contains("handed over before Compile(); animator stays idle (this is a bug)"));
         const Animator* a = o.Get<Animator>();
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->Controller(), nullptr);

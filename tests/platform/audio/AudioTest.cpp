@@ -12,11 +12,11 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/audio/internal/OpenALAudioBackend.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/audio/SoundSynth.h"
+#include "platform/audio/internal/OpenALAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/tween/TweenManager.h"
 
 using namespace dh;

@@ -38,9 +38,10 @@ struct ListeningService {
     EngineServices::Add({
         .name = "listening",
         .reset = [] { g_heard.push_back("reset"); },
-        .advance = [](float scaled, float real) {
-          g_heard.push_back("advance " + std::to_string(scaled) + " " + std::to_string(real));
-        },
+        .advance =
+            [](float scaled, float real) {
+              g_heard.push_back("advance " + std::to_string(scaled) + " " + std::to_string(real));
+            },
         .objectFreed = [](SceneObject& o) { g_heard.push_back("freed " + o.Name()); },
         .engineEnded = [] { g_heard.push_back("ended"); },
     });
@@ -73,7 +74,8 @@ TEST(EngineServices, AServiceHearsTheResetTheFramesTheFreedObjectsAndTheEnd) {
     engine.ActiveScene()->Destroy(*engine.ActiveScene()->Find("a"));
     EXPECT_TRUE(g_heard.empty()) << "an object is freed at the end of the frame, not at once";
     engine.Frame(0.0f);
-    EXPECT_EQ(g_heard, (std::vector<std::string>{"advance 0.000000 0.000000", "freed a", "freed child"}));
+    EXPECT_EQ(g_heard,
+              (std::vector<std::string>{"advance 0.000000 0.000000", "freed a", "freed child"}));
     g_heard.clear();
   }
   EXPECT_EQ(g_heard, (std::vector<std::string>{"freed b", "ended"}));

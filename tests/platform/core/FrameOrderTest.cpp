@@ -46,8 +46,8 @@ struct Recording : SceneSystem {
 TEST(FrameOrder, EveryStepRunsInItsFixedPlace) {
   g_log.clear();
   // A module's per-frame service (the tweens') has step 6, between the routines and the systems.
-  EngineServices::Add({.name = "order-test",
-                       .advance = [](float, float) { g_log.push_back("service"); }});
+  EngineServices::Add(
+      {.name = "order-test", .advance = [](float, float) { g_log.push_back("service"); }});
   struct Leave {
     ~Leave() { EngineServices::Remove("order-test"); }
   } leave;
@@ -72,9 +72,8 @@ TEST(FrameOrder, EveryStepRunsInItsFixedPlace) {
 TEST(FrameOrder, FixedStepsFollowScaledTime) {
   g_log.clear();
   Engine engine;
-  engine.Scenes().Register(0, "steps", [](SceneBuild& b) {
-    b.AddSlice([](Scene& s) { s.System<Recording>(); });
-  });
+  engine.Scenes().Register(
+      0, "steps", [](SceneBuild& b) { b.AddSlice([](Scene& s) { s.System<Recording>(); }); });
   engine.Scenes().LoadScene(0);
   auto steps = [] {
     int n = 0;
@@ -98,9 +97,8 @@ TEST(FrameOrder, FixedStepsFollowScaledTime) {
 TEST(FrameOrder, ALongFrameAdvancesTheGameByTheFrameCapAtMost) {
   g_log.clear();
   Engine engine;
-  engine.Scenes().Register(0, "steps", [](SceneBuild& b) {
-    b.AddSlice([](Scene& s) { s.System<Recording>(); });
-  });
+  engine.Scenes().Register(
+      0, "steps", [](SceneBuild& b) { b.AddSlice([](Scene& s) { s.System<Recording>(); }); });
   engine.Scenes().LoadScene(0);
   auto steps = [] {
     int n = 0;
@@ -113,8 +111,8 @@ TEST(FrameOrder, ALongFrameAdvancesTheGameByTheFrameCapAtMost) {
     float realDt, timeScale;
     int steps;
   };
-  for (auto [realDt, timeScale, want] : {Case{2.0f, 1.0f, 5}, Case{0.3f, 1.0f, 5},
-                                         Case{2.0f, 1.6f, 8}, Case{0.06f, 1.0f, 3}}) {
+  for (auto [realDt, timeScale, want] :
+       {Case{2.0f, 1.0f, 5}, Case{0.3f, 1.0f, 5}, Case{2.0f, 1.6f, 8}, Case{0.06f, 1.0f, 3}}) {
     Time::timeScale = timeScale;
     const double before = Time::time;
     engine.Frame(realDt);

@@ -40,8 +40,8 @@ TEST(Lifecycle, HooksComeInTheWrittenOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
   log.clear();
   engine.Frame(0.02f);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "a:physics", "b:physics", "a:frame",
-                                           "b:frame"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a:start", "b:start", "a:physics", "b:physics",
+                                           "a:frame", "b:frame"}));
   log.clear();
   engine.ActiveScene()->Find("a")->SetActive(false);
   EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "b:disable"}));
@@ -118,9 +118,9 @@ TEST(Lifecycle, AHookSwitchingOthersOnAndOffMidWalkKeepsTheCreationOrder) {
   sw->spawn = true;
   log.clear();
   engine.Frame(0.001f);
-  EXPECT_EQ(log, (std::vector<std::string>{"s:frame", "doomed:disable", "behind:enable",
-                                           "ahead:enable", "late:create", "late:enable",
-                                           "ahead:frame"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"s:frame", "doomed:disable", "behind:enable", "ahead:enable",
+                                      "late:create", "late:enable", "ahead:frame"}));
   log.clear();
   engine.Frame(0.001f);
   EXPECT_EQ(log, (std::vector<std::string>{"late:start", "behind:frame", "s:frame", "ahead:frame",

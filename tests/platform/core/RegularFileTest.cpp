@@ -1,7 +1,7 @@
 // Whatever a path names, reading it answers at once: only a regular file is read, and never
 // past its cap.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/WindowBackends.h"
-#include "platform/haptics/Haptics.h"
 #include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
 
 using namespace dh;
 

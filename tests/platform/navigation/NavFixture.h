@@ -3,10 +3,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/ProcessState.h"
+#include "platform/core/Time.h"
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/NavigationWorld.h"
-#include "platform/core/Time.h"
 
 // A headless scene with one ground object carrying a NavSurface; agents are added at run
 // time where a test wants them. Frames are 1/60 s. Engine-wide values are reset around each

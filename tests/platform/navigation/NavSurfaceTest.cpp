@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Log.h"
 #include "NavFixture.h"
+#include "platform/core/Log.h"
 
 using namespace dh;
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/Physics2DWorld.h"
-#include "platform/physics/internal/PolygonCollider2D.h"
 #include "platform/physics/RigidBody2D.h"
-#include "platform/core/Time.h"
+#include "platform/physics/internal/PolygonCollider2D.h"
 
 using namespace dh;
 

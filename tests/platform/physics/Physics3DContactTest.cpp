@@ -215,8 +215,8 @@ TEST_F(Physics3D, AFullWorldLeavesTheNextObjectOutUntilThereIsRoom) {
   Ground();
   std::vector<SceneObject*> markers;
   for (unsigned i = 1; i < PhysicsWorld::kMaxObjects; ++i) {
-    SceneObject& m = Make("marker", {static_cast<float>(i % 128) * 3.0f, 50.0f,
-                                     static_cast<float>(i / 128) * 3.0f});
+    SceneObject& m = Make(
+        "marker", {static_cast<float>(i % 128) * 3.0f, 50.0f, static_cast<float>(i / 128) * 3.0f});
     m.Add<BoxCollider>();
     markers.push_back(&m);
   }

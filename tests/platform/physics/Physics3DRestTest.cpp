@@ -7,8 +7,8 @@ using namespace dh;
 class Physics3DRest : public Physics3D {
  protected:
   static RigidBodyDef Bone(float mass = 5.0f) {
-    return RigidBodyDef{.mass = mass, .angularDrag = 3.0f, .sleepDelaySec = 0.5f,
-                        .restOutOfStep = true};
+    return RigidBodyDef{
+        .mass = mass, .angularDrag = 3.0f, .sleepDelaySec = 0.5f, .restOutOfStep = true};
   }
   // Two boxes joined end to end, lying on the ground along x.
   void Lay() {
@@ -58,13 +58,27 @@ TEST_F(Physics3DRest, PushingMovingOrWakingARestingBodyBringsItBack) {
     const char* what;
     void (*act)(RigidBody&);
   };
-  for (const Case& c :
-       {Case{"impulse", [](RigidBody& b) { b.AddForce({0, 0, 30}, ForceMode::Impulse); }},
-        Case{"force", [](RigidBody& b) { b.AddForce({0, 0, 3000}); }},
-        Case{"velocity", [](RigidBody& b) { b.SetVelocity({0, 0, 3}); }},
-        Case{"spin", [](RigidBody& b) { b.SetAngularVelocity({0, 6, 0}); }},
-        Case{"moved", [](RigidBody& b) { b.GetTransform().SetPosition({0, 2, 2}); }},
-        Case{"wake up", [](RigidBody& b) { b.WakeUp(); }}}) {
+  for (const Case& c : {Case{"impulse",
+                             [](RigidBody& b) {
+                               b.AddForce({0, 0, 30}, ForceMode::Impulse);
+                             }},
+                        Case{"force",
+                             [](RigidBody& b) {
+                               b.AddForce({0, 0, 3000});
+                             }},
+                        Case{"velocity",
+                             [](RigidBody& b) {
+                               b.SetVelocity({0, 0, 3});
+                             }},
+                        Case{"spin",
+                             [](RigidBody& b) {
+                               b.SetAngularVelocity({0, 6, 0});
+                             }},
+                        Case{"moved",
+                             [](RigidBody& b) {
+                               b.GetTransform().SetPosition({0, 2, 2});
+                             }},
+                        Case{"wake up", [](RigidBody& b) { b.WakeUp(); }}}) {
     SCOPED_TRACE(c.what);
     Reset();
     Lay();

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/UITestScene.h"
+#include "platform/core/Random.h"
 #include "platform/render/DrawRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/core/Random.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/UITestScene.h"
 
 using namespace dh;
 using uitest::UIScene;
@@ -14,8 +14,8 @@ TEST(CameraDrawables, ABurstPlaysOutAndStopsOnItsOwn) {
   UIScene ui;
   auto& o = ui.S().CreateObject("hit");
   o.GetTransform().SetPosition({1, 2, 3});
-  auto& fx = o.Add<ParticleEffect>(ParticleEffectDef{.burstCount = 10, .durationSec = 0.2f, .lifetimeSec = 0.5f,
-                                                     .speed = 6.0f});
+  auto& fx = o.Add<ParticleEffect>(
+      ParticleEffectDef{.burstCount = 10, .durationSec = 0.2f, .lifetimeSec = 0.5f, .speed = 6.0f});
   EXPECT_TRUE(fx.IsPlaying()) << "plays when switched on";
   EXPECT_EQ(fx.AliveCount(), 10);
   ui.Frame();
@@ -39,8 +39,11 @@ TEST(CameraDrawables, ABurstPlaysOutAndStopsOnItsOwn) {
 TEST(CameraDrawables, AStoppedStreamEmitsNoMoreAndFadesOut) {
   UIScene ui;
   auto& o = ui.S().CreateObject("trail");
-  auto& fx = o.Add<ParticleEffect>(ParticleEffectDef{.maxParticles = 16, .burstCount = 0, .ratePerSec = 120,
-                                                     .looping = true, .lifetimeSec = 0.5f});
+  auto& fx = o.Add<ParticleEffect>(ParticleEffectDef{.maxParticles = 16,
+                                                     .burstCount = 0,
+                                                     .ratePerSec = 120,
+                                                     .looping = true,
+                                                     .lifetimeSec = 0.5f});
   for (int i = 0; i < 60; ++i) ui.Frame();
   EXPECT_TRUE(fx.IsPlaying());
   EXPECT_EQ(fx.AliveCount(), 16) << "the pool bounds the stream";
@@ -74,7 +77,8 @@ TEST(CameraDrawables, TrailKeepsABoundedRingOfRecentPoints) {
     ui.Frame();
   }
   ASSERT_EQ(trail.PointCount(), 8);
-  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(trail.Point(i).position.x, float(12 + i)) << "oldest first";
+  for (int i = 0; i < 8; ++i)
+    EXPECT_FLOAT_EQ(trail.Point(i).position.x, float(12 + i)) << "oldest first";
   trail.Clear();
   EXPECT_EQ(trail.PointCount(), 0);
 

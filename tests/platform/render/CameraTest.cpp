@@ -2,16 +2,17 @@
 
 #include <cmath>
 
-#include "platform/ui/UITestScene.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Layers.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UITestScene.h"
 
 using namespace dh;
 using uitest::UIScene;
 
 namespace {
 
-Camera& MakeCamera(UIScene& ui, CameraDef def, glm::vec3 pos, glm::vec3 euler = {0, 0, 0}, const char* name = "cam") {
+Camera& MakeCamera(UIScene& ui, CameraDef def, glm::vec3 pos, glm::vec3 euler = {0, 0, 0},
+                   const char* name = "cam") {
   auto& o = ui.S().CreateObject(name);
   o.GetTransform().SetPosition(pos);
   o.GetTransform().SetEulerAngles(euler);
@@ -36,10 +37,22 @@ TEST(Camera, PerspectiveWorldToScreenInFrontAndBehind) {
   const Case cases[] = {
       {"straight ahead", {0, 0, 0}, {0, 0, 0}, {0, 0, 10}, {540, 960, 10}},
       {"top edge", {0, 0, 0}, {0, 0, 0}, {0, 10 * t, 10}, {540, 1920, 10}},
-      {"right edge: +X is screen right", {0, 0, 0}, {0, 0, 0}, {10 * t * 0.5625f, 0, 10}, {1080, 960, 10}},
+      {"right edge: +X is screen right",
+       {0, 0, 0},
+       {0, 0, 0},
+       {10 * t * 0.5625f, 0, 10},
+       {1080, 960, 10}},
       {"moved camera", {5, 2, -3}, {0, 0, 0}, {5, 2, 7}, {540, 960, 10}},
-      {"yawed 90: looks along +X, right is -Z", {0, 0, 0}, {0, 90, 0}, {10, 0, -10 * t * 0.5625f}, {1080, 960, 10}},
-      {"pitched 30: nose down", {0, 0, 0}, {30, 0, 0}, {0, -5, 10 * std::cos(glm::radians(30.0f))}, {540, 960, 10}},
+      {"yawed 90: looks along +X, right is -Z",
+       {0, 0, 0},
+       {0, 90, 0},
+       {10, 0, -10 * t * 0.5625f},
+       {1080, 960, 10}},
+      {"pitched 30: nose down",
+       {0, 0, 0},
+       {30, 0, 0},
+       {0, -5, 10 * std::cos(glm::radians(30.0f))},
+       {540, 960, 10}},
   };
   for (const Case& c : cases) {
     Camera& cam = MakeCamera(ui, {.fieldOfView = 60}, c.camPos, c.camEuler);
@@ -59,10 +72,12 @@ TEST(Camera, PerspectiveWorldToScreenInFrontAndBehind) {
 
 TEST(Camera, OrthographicWorldToScreen) {
   UIScene ui;
-  Camera& cam = MakeCamera(ui, {.projection = CameraProjection::Orthographic, .orthographicSize = 5}, {0, 0, -10});
+  Camera& cam = MakeCamera(
+      ui, {.projection = CameraProjection::Orthographic, .orthographicSize = 5}, {0, 0, -10});
   ExpectPoint(cam.WorldToScreenPoint({0, 0, 0}), {540, 960, 10}, "centre");
   ExpectPoint(cam.WorldToScreenPoint({5 * 0.5625f, 5, 0}), {1080, 1920, 10}, "top-right corner");
-  ExpectPoint(cam.WorldToScreenPoint({5 * 0.5625f, 5, 90}), {1080, 1920, 100}, "no perspective shrink");
+  ExpectPoint(cam.WorldToScreenPoint({5 * 0.5625f, 5, 90}), {1080, 1920, 100},
+              "no perspective shrink");
   // Behind an orthographic camera a point keeps its place on screen; only the depth tells.
   ExpectPoint(cam.WorldToScreenPoint({-5 * 0.5625f, -5, -20}), {0, 0, -10}, "behind");
   cam.SetOrthographicSize(10);
@@ -72,8 +87,9 @@ TEST(Camera, OrthographicWorldToScreen) {
 TEST(Camera, ScreenToWorldUndoesWorldToScreen) {
   UIScene ui;
   Camera& persp = MakeCamera(ui, {.fieldOfView = 40}, {3, 7, -12}, {20, -35, 0}, "persp");
-  Camera& ortho = MakeCamera(ui, {.projection = CameraProjection::Orthographic, .orthographicSize = 8}, {1, 2, 3},
-                             {0, 90, 0}, "ortho");
+  Camera& ortho =
+      MakeCamera(ui, {.projection = CameraProjection::Orthographic, .orthographicSize = 8},
+                 {1, 2, 3}, {0, 90, 0}, "ortho");
   for (Camera* cam : {&persp, &ortho})
     for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(4, -2, 9), glm::vec3(-6, 3, 1)}) {
       glm::vec3 back = cam->ScreenToWorldPoint(cam->WorldToScreenPoint(p));

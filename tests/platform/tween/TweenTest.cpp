@@ -368,7 +368,8 @@ TEST_F(TweenCore, AdvancingFromInsideATweenCallbackIsRefused) {
   if (!kContractsAbort) {
     EXPECT_FLOAT_EQ(a, 0.25f);
     EXPECT_FLOAT_EQ(b, 0.25f) << "the later tween stepped once, by the outer pass";
-    EXPECT_TRUE(log.Contains("Advance called from inside a tween callback; ignored (this is a bug)"));
+    EXPECT_TRUE(
+        log.Contains("Advance called from inside a tween callback; ignored (this is a bug)"));
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "UITestScene.h"
-#include "platform/ui/DamagePopupSystem.h"
 #include "platform/core/Time.h"
+#include "platform/ui/DamagePopupSystem.h"
 
 using namespace dh;
 using uitest::UIScene;
@@ -32,7 +32,8 @@ TEST(Popup, AFullPoolReusesTheOldestPopups) {
   }
   EXPECT_EQ(popups.ActiveCount(), DamagePopupSystem::kCapacity);
   std::set<std::string> shown = ShownTexts(popups);
-  for (int i = 0; i < extra; ++i) EXPECT_EQ(shown.count(std::to_string(1000 + i)), 0u) << "oldest replaced";
+  for (int i = 0; i < extra; ++i)
+    EXPECT_EQ(shown.count(std::to_string(1000 + i)), 0u) << "oldest replaced";
   EXPECT_EQ(shown.count(std::to_string(1000 + extra)), 1u);
   EXPECT_EQ(shown.count(std::to_string(1000 + int(DamagePopupSystem::kCapacity) + extra - 1)), 1u);
   EXPECT_EQ(popups.Popups().data(), slots) << "the pool never moves";

@@ -43,7 +43,8 @@ TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
   };
   const std::vector<Case> cases = {
       {"nothing in the way", [](UIScene&, SceneObject&, Button&) {}, 1},
-      {"button not interactable", [](UIScene&, SceneObject&, Button& b) { b.SetInteractable(false); }, 0, 1},
+      {"button not interactable",
+       [](UIScene&, SceneObject&, Button& b) { b.SetInteractable(false); }, 0, 1},
       {"button not interactable under a group that forbids taps",
        [](UIScene&, SceneObject& canvas, Button& b) {
          b.SetInteractable(false);
@@ -57,13 +58,17 @@ TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
        },
        0},
       {"group above not interactable",
-       [](UIScene&, SceneObject& canvas, Button&) { canvas.Add<UIGroup>(UIGroupDef{.interactable = false}); }, 0},
+       [](UIScene&, SceneObject& canvas, Button&) {
+         canvas.Add<UIGroup>(UIGroupDef{.interactable = false});
+       },
+       0},
       {"group above disabled does not count",
        [](UIScene&, SceneObject& canvas, Button&) {
          canvas.Add<UIGroup>(UIGroupDef{.interactable = false}).SetEnabled(false);
        },
        1},
-      {"input block on", [](UIScene& u, SceneObject&, Button&) { u.S().CreateObject("block").Add<InputBlock>(); }, 0},
+      {"input block on",
+       [](UIScene& u, SceneObject&, Button&) { u.S().CreateObject("block").Add<InputBlock>(); }, 0},
       {"input block switched off",
        [](UIScene& u, SceneObject&, Button&) {
          auto& o = u.S().CreateObject("block");
@@ -72,7 +77,9 @@ TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
        },
        1},
       {"input block under the canvas, drawn after the button",
-       [](UIScene& u, SceneObject& canvas, Button&) { u.S().CreateObject("block", &canvas).Add<InputBlock>(); },
+       [](UIScene& u, SceneObject& canvas, Button&) {
+         u.S().CreateObject("block", &canvas).Add<InputBlock>();
+       },
        0},
       {"input block under the canvas, drawn before the button",
        [](UIScene& u, SceneObject& canvas, Button& b) {
@@ -81,7 +88,10 @@ TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
          b.GetObject().SetParent(&canvas, false);  // now the last child: on top of the block
        },
        1},
-      {"dispatcher off", [](UIScene& u, SceneObject&, Button&) { u.S().System<UIInputDispatcher>().SetEnabled(false); },
+      {"dispatcher off",
+       [](UIScene& u, SceneObject&, Button&) {
+         u.S().System<UIInputDispatcher>().SetEnabled(false);
+       },
        0},
       {"input switch object off",
        [](UIScene& u, SceneObject&, Button&) {
@@ -90,8 +100,10 @@ TEST(UIInput, TapReachesAButtonUnlessSomethingStopsIt) {
          o.SetActive(false);
        },
        0},
-      {"button's object off", [](UIScene&, SceneObject&, Button& b) { b.GetObject().SetActive(false); }, 0},
-      {"canvas disabled", [](UIScene&, SceneObject& canvas, Button&) { canvas.Get<Canvas>()->SetEnabled(false); }, 0},
+      {"button's object off",
+       [](UIScene&, SceneObject&, Button& b) { b.GetObject().SetActive(false); }, 0},
+      {"canvas disabled",
+       [](UIScene&, SceneObject& canvas, Button&) { canvas.Get<Canvas>()->SetEnabled(false); }, 0},
   };
   for (const Case& c : cases) {
     UIScene ui;
@@ -263,14 +275,21 @@ TEST(UIInput, ADragInsideAScrollViewScrollsAndClicksNothing) {
   // A 400 x 400 viewport over a 400 x 1200 content, top aligned (position 1).
   auto& view = ui.Rect(canvas, {.sizeDelta = {400, 400}}, "view");
   view.Add<Image>();
-  auto& content = ui.Rect(view, {.sizeDelta = {400, 1200}, .pivot = {0.5f, 1.0f}, .anchorMin = {0.5f, 1.0f},
-                                 .anchorMax = {0.5f, 1.0f}},
+  auto& content = ui.Rect(view,
+                          {.sizeDelta = {400, 1200},
+                           .pivot = {0.5f, 1.0f},
+                           .anchorMin = {0.5f, 1.0f},
+                           .anchorMax = {0.5f, 1.0f}},
                           "content");
-  auto& scroll = view.Add<ScrollView>(ScrollViewDef{.content = content.Get<RectTransform>(), .decelerationRate = 0});
+  auto& scroll = view.Add<ScrollView>(
+      ScrollViewDef{.content = content.Get<RectTransform>(), .decelerationRate = 0});
   int clicks = 0;
   // A button at the top of the content, inside the viewport.
-  auto& row = ui.Rect(content, {.anchoredPosition = {0, -100}, .sizeDelta = {300, 100}, .anchorMin = {0.5f, 1.0f},
-                                .anchorMax = {0.5f, 1.0f}},
+  auto& row = ui.Rect(content,
+                      {.anchoredPosition = {0, -100},
+                       .sizeDelta = {300, 100},
+                       .anchorMin = {0.5f, 1.0f},
+                       .anchorMax = {0.5f, 1.0f}},
                       "row");
   row.Add<Image>();
   row.Add<Button>().AddListener([&] { ++clicks; });
@@ -289,8 +308,9 @@ TEST(UIInput, ADragInsideAScrollViewScrollsAndClicksNothing) {
   EXPECT_NEAR(scroll.VerticalNormalizedPosition(), 0.0f, 1e-4f);
 
   scroll.SetVerticalNormalizedPosition(1.0f);
-  EXPECT_NEAR(content.Get<RectTransform>()->CanvasRect().Max().y, view.Get<RectTransform>()->CanvasRect().Max().y,
-              1e-3f);
+  EXPECT_NEAR(content.Get<RectTransform>()->CanvasRect().Max().y,
+              view.Get<RectTransform>()->CanvasRect().Max().y, 1e-3f);
   scroll.SetVerticalNormalizedPosition(0.0f);
-  EXPECT_NEAR(content.Get<RectTransform>()->CanvasRect().min.y, view.Get<RectTransform>()->CanvasRect().min.y, 1e-3f);
+  EXPECT_NEAR(content.Get<RectTransform>()->CanvasRect().min.y,
+              view.Get<RectTransform>()->CanvasRect().min.y, 1e-3f);
 }

@@ -56,17 +56,25 @@ TEST(UILayout, AnchorsAndPivotsPlaceRectsAtTwoScreenSizes) {
     const float H = c.canvasHeight;
     auto& canvas = ui.Canvas({.matchWidthOrHeight = 0.0f});
     // Top-right corner, 20 in from the right and 30 down.
-    auto& corner = ui.Rect(canvas, {.anchoredPosition = {-20, -30}, .sizeDelta = {200, 100}, .pivot = {1, 1},
-                                    .anchorMin = {1, 1}, .anchorMax = {1, 1}});
+    auto& corner = ui.Rect(canvas, {.anchoredPosition = {-20, -30},
+                                    .sizeDelta = {200, 100},
+                                    .pivot = {1, 1},
+                                    .anchorMin = {1, 1},
+                                    .anchorMax = {1, 1}});
     // The lower half of the screen, 20 in from each side and 10 from top and bottom.
-    auto& band = ui.Rect(canvas, {.sizeDelta = {-40, -20}, .anchorMin = {0, 0}, .anchorMax = {1, 0.5f}});
+    auto& band =
+        ui.Rect(canvas, {.sizeDelta = {-40, -20}, .anchorMin = {0, 0}, .anchorMax = {1, 0.5f}});
     // A child at the bottom-left of the corner rect.
-    auto& inner = ui.Rect(corner, {.anchoredPosition = {10, 10}, .sizeDelta = {50, 50}, .pivot = {0, 0},
-                                   .anchorMin = {0, 0}, .anchorMax = {0, 0}});
+    auto& inner = ui.Rect(corner, {.anchoredPosition = {10, 10},
+                                   .sizeDelta = {50, 50},
+                                   .pivot = {0, 0},
+                                   .anchorMin = {0, 0},
+                                   .anchorMax = {0, 0}});
     auto rt = [](SceneObject& o) { return o.Get<RectTransform>(); };
 
     ExpectRect(rt(corner)->CanvasRect(), {860, H - 130}, {200, 100}, "corner, canvas units");
-    ExpectRect(rt(corner)->ScreenRect(), glm::vec2(860, H - 130) * px, glm::vec2(200, 100) * px, "corner, pixels");
+    ExpectRect(rt(corner)->ScreenRect(), glm::vec2(860, H - 130) * px, glm::vec2(200, 100) * px,
+               "corner, pixels");
     ExpectRect(rt(band)->CanvasRect(), {20, 10}, {1040, H / 2 - 20}, "band");
     ExpectRect(rt(inner)->CanvasRect(), {870, H - 120}, {50, 50}, "inner");
     EXPECT_NEAR(rt(corner)->ScreenPosition().x, 1060 * px, 1e-3f);
@@ -144,7 +152,8 @@ TEST(UILayout, SliderStretchesItsFillToTheValue) {
   auto& bar = ui.Rect(canvas, {.sizeDelta = {400, 20}});
   auto& fill = ui.Rect(bar, {.sizeDelta = {0, 0}});
   RectTransform& fillRt = *fill.Get<RectTransform>();
-  auto& slider = bar.Add<Slider>(SliderDef{.minValue = 0, .maxValue = 200, .value = 50, .fillRect = &fillRt});
+  auto& slider =
+      bar.Add<Slider>(SliderDef{.minValue = 0, .maxValue = 200, .value = 50, .fillRect = &fillRt});
   EXPECT_NEAR(fillRt.CanvasRect().size.x, 100.0f, 1e-3f);
   struct Case {
     float set, value, width;

@@ -8,7 +8,8 @@
 using namespace dh;
 
 TEST(UIPicture, NamesKeepTheirIdsAndNeverShareOne) {
-  PictureId coin = PictureLibrary::Register("test.coin", {.shape = PictureShape::Circle, .glyph = "$"});
+  PictureId coin =
+      PictureLibrary::Register("test.coin", {.shape = PictureShape::Circle, .glyph = "$"});
   PictureId gas = PictureLibrary::Register("test.gas", {.shape = PictureShape::RoundedRect});
   EXPECT_NE(coin, kNoPicture);
   EXPECT_NE(coin, gas);
@@ -16,7 +17,8 @@ TEST(UIPicture, NamesKeepTheirIdsAndNeverShareOne) {
   ASSERT_NE(coinDef, nullptr);
 
   std::set<PictureId> ids{coin, gas};
-  for (int i = 0; i < 200; ++i) ids.insert(PictureLibrary::Register("test.icon" + std::to_string(i), {}));
+  for (int i = 0; i < 200; ++i)
+    ids.insert(PictureLibrary::Register("test.icon" + std::to_string(i), {}));
   EXPECT_EQ(ids.size(), 202u);
 
   // Registering a name again keeps its id and changes its look; earlier pointers stay valid.

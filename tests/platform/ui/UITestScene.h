@@ -1,13 +1,13 @@
 #pragma once
 #include <string>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Input.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/core/Screen.h"
 #include "support/EmptySceneFixture.h"
 
 namespace uitest {
@@ -21,14 +21,16 @@ struct UIScene : EmptySceneFixture {
     o.Add<dh::Canvas>(def);
     return o;
   }
-  dh::SceneObject& Rect(dh::SceneObject& parent, dh::RectTransformDef def, std::string name = "rect") {
+  dh::SceneObject& Rect(dh::SceneObject& parent, dh::RectTransformDef def,
+                        std::string name = "rect") {
     auto& o = S().CreateObject(std::move(name), &parent);
     o.Add<dh::RectTransform>(def);
     return o;
   }
   // A 200 x 100 button centred at `center` (canvas units from the canvas' middle) that
   // counts its clicks.
-  dh::Button& Button(dh::SceneObject& parent, glm::vec2 center, int* clicks, std::string name = "button") {
+  dh::Button& Button(dh::SceneObject& parent, glm::vec2 center, int* clicks,
+                     std::string name = "button") {
     auto& o = Rect(parent, {.anchoredPosition = center, .sizeDelta = {200, 100}}, std::move(name));
     o.Add<dh::Image>();
     auto& b = o.Add<dh::Button>();

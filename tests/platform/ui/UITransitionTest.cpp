@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
-#include "platform/ui/UIRegistry.h"
 #include "platform/ui/ScreenTransition.h"
+#include "platform/ui/UIRegistry.h"
 
 using namespace dh;
 using uitest::UIScene;
@@ -25,7 +25,9 @@ TEST(UITransition, ASceneOpensBehindItInHalfTheDuration) {
 
 TEST(UITransition, SettingTheProgressTakesOverFromTheReveal) {
   UIScene ui;
-  auto& t = ui.S().CreateObject("transition").Add<ScreenTransition>(ScreenTransitionDef{.durationSec = 1.0f});
+  auto& t = ui.S()
+                .CreateObject("transition")
+                .Add<ScreenTransition>(ScreenTransitionDef{.durationSec = 1.0f});
   ui.Frame();
   t.SetProgress(0.25f);
   for (int i = 0; i < 30; ++i) ui.Frame();

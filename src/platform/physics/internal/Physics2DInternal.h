@@ -59,8 +59,8 @@ struct Physics2DWorld::Impl : b2ContactListener {
 
   b2World world;
   std::vector<Event> events;
-  std::vector<RigidBody2D*> bodies;  // taking part
-  std::vector<Collider2D*> statics;  // static colliders taking part
+  std::vector<RigidBody2D*> bodies;    // taking part
+  std::vector<Collider2D*> statics;    // static colliders taking part
   std::vector<RigidBody2D*> retiring;  // out of the world since the last step
   std::size_t bodiesCreated = 0;
   std::size_t collidersCreated = 0;

@@ -23,13 +23,12 @@ inline constexpr int kContextMinor = kEs ? 0 : 3;
 
 // The lines every shader starts with; the shaders' own text has no version line. ES gives
 // fragment floats and shadow samplers no default precision: the desktop's is full.
-inline constexpr const char* kShaderPreamble =
-    kEs ? "#version 300 es\n"
-          "precision highp float;\n"
-          "precision highp int;\n"
-          "precision highp sampler2D;\n"
-          "precision highp sampler2DShadow;\n"
-        : "#version 330 core\n";
+inline constexpr const char* kShaderPreamble = kEs ? "#version 300 es\n"
+                                                     "precision highp float;\n"
+                                                     "precision highp int;\n"
+                                                     "precision highp sampler2D;\n"
+                                                     "precision highp sampler2DShadow;\n"
+                                                   : "#version 330 core\n";
 
 // The renderer's name as the driver gives it. A browser hides it behind "WebKit WebGL"
 // unless the page may read the real one.

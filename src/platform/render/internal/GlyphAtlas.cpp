@@ -1,8 +1,8 @@
 #include "platform/render/internal/GlyphAtlas.h"
 
-#include "platform/render/internal/GLApi.h"
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include "platform/render/internal/GLApi.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/internal/GLTextureSampling.h"
 #include "platform/core/Log.h"
+#include "platform/render/internal/GLTextureSampling.h"
 
 namespace dh {
 

@@ -2,8 +2,8 @@
 
 #include "platform/render/internal/GLApi.h"
 
-#include "platform/render/internal/Palette.h"
 #include "platform/render/Viewport.h"
+#include "platform/render/internal/Palette.h"
 
 namespace dh {
 

@@ -44,10 +44,10 @@ class PictureTargets {
   struct Target {
     PictureId id = kNoPicture;
     unsigned fbo = 0, texture = 0, depth = 0;
-    glm::ivec2 size{0};     // texels
+    glm::ivec2 size{0};      // texels
     glm::vec2 wanted{0.0f};  // texels, this frame
     bool shown = false;
-    bool valid = false;       // drawn at its size
+    bool valid = false;  // drawn at its size
     std::uint64_t drawnVersion = 0;
   };
   Target* Find(PictureId id);

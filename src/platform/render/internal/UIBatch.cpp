@@ -698,8 +698,9 @@ void UIBatch::AddImage(const glm::vec2 corners[4], const glm::vec4& color,
       case PictureShape::CameraView:
         if (!viewTexture) return;  // not drawn yet: nothing to show
         quadTexture_ = viewTexture;
-        Quad(corners, kWhole, kWhole, tint, {float(kView), picture->cornerRadius * std::min(size.x, size.y), 0, 0},
-             size, fill, clip);
+        Quad(corners, kWhole, kWhole, tint,
+             {float(kView), picture->cornerRadius * std::min(size.x, size.y), 0, 0}, size, fill,
+             clip);
         quadTexture_ = 0;
         return;
     }

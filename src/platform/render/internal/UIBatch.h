@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/MathUtil.h"
 #include "platform/render/internal/GLProgram.h"
 #include "platform/ui/Image.h"
-#include "platform/core/MathUtil.h"
 #include "platform/ui/PictureLibrary.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/UIRect.h"

@@ -12,16 +12,16 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawRegistry.h"
-#include "platform/render/internal/GLTextureSampling.h"
 #include "platform/render/Light.h"
-#include "platform/render/internal/Palette.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/internal/PrimitiveGeometry.h"
-#include "platform/core/SceneObject.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/core/Transform.h"
+#include "platform/render/internal/GLTextureSampling.h"
+#include "platform/render/internal/Palette.h"
+#include "platform/render/internal/PrimitiveGeometry.h"
 
 namespace dh {
 

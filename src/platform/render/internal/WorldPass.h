@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/render/internal/GLProgram.h"
-#include "platform/render/internal/PassClock.h"
 #include "platform/core/MathUtil.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/internal/GLProgram.h"
+#include "platform/render/internal/PassClock.h"
 #include "platform/render/internal/PrimitiveGeometry.h"
 
 namespace dh {
@@ -19,9 +19,9 @@ class TrailRenderer;
 // What a camera's pass drew, for the frame statistics.
 struct WorldPassStats {
   int drawCalls = 0;
-  int instances = 0;  // meshes drawn (shadow casters not counted)
-  int fxQuads = 0;    // trail segments and particles
-  int triangles = 0;  // of the meshes, shadow casters included
+  int instances = 0;    // meshes drawn (shadow casters not counted)
+  int fxQuads = 0;      // trail segments and particles
+  int triangles = 0;    // of the meshes, shadow casters included
   int pointLights = 0;  // lamps lighting the view (the most of any camera)
 };
 
