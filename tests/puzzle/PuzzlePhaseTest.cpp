@@ -34,16 +34,6 @@ void Tap(RunSceneFixture& f) {
   f.Frames(1);
 }
 
-// Runs until `done` holds, at most `seconds`; false if it never did.
-template <class Done>
-bool RunUntil(RunSceneFixture& f, Done done, float seconds = 40.0f) {
-  for (int i = 0; i < int(seconds * 60.0f); ++i) {
-    if (done()) return true;
-    f.Frames(1);
-  }
-  return done();
-}
-
 int ActiveLayouts() {
   int n = 0;
   for (MapMultipliersHolder* m : GameManager::Instance->AllMaps)
@@ -59,13 +49,13 @@ TEST(PuzzlePhase, RefuelBringsTheBoardInAndTheBucketSendsItAway) {
   dh::Input::Reset();
   RunSceneFixture f;
   GameController& gc = f.Gc();
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.gasCanHandovers == 1; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.gasCanHandovers == 1; }));
   const double refuelAt = dh::Time::time;
   dh::SceneObject& can = gc.GasCan->GetObject();
   EXPECT_TRUE(can.ActiveSelf());
   EXPECT_FALSE(gc.CG_TOP_UI->Interactable());
 
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.puzzlesPlayed == 1; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.puzzlesPlayed == 1; }));
   EXPECT_NEAR(dh::Time::time - refuelAt, 0.5, 1e-3);
   EXPECT_TRUE(gc.CameraObject2D->ActiveSelf());
   EXPECT_EQ(ActiveLayouts(), 1);
@@ -84,7 +74,7 @@ TEST(PuzzlePhase, RefuelBringsTheBoardInAndTheBucketSendsItAway) {
   EXPECT_FALSE(f.Car().MainWeapon->Enabled()) << "1.05 s into the puzzle";
 
   RoboArmController& arm = *gc.RoboArm;
-  ASSERT_TRUE(RunUntil(f, [&] { return arm.isActive; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return arm.isActive; }));
   // The board arrived 1 + 1 seconds in, and the arm swept 1 second after that.
   EXPECT_NEAR(dh::Time::time - refuelAt, 0.5 + 1.0 + 1.0 + 1.0, 1e-3);
   EXPECT_FALSE(gc.Cam3D->Enabled());
@@ -111,7 +101,7 @@ TEST(PuzzlePhase, RefuelBringsTheBoardInAndTheBucketSendsItAway) {
   Tap(f);
   EXPECT_TRUE(arm.alreadyStopped);
   bool onWhileBallsFell = false;
-  ASSERT_TRUE(RunUntil(f, [&] {
+  ASSERT_TRUE(f.FramesUntil([&] {
     onWhileBallsFell |= f.Car().MainWeapon->Enabled();
     return gc.isAnimatedOut;
   }));
@@ -145,7 +135,7 @@ TEST(PuzzlePhase, SevenBallsAtWaveTwoCountDownATenthApart) {
   GameController& gc = f.Gc();
   gc.waveValue = 2;
   RoboArmController& arm = *gc.RoboArm;
-  ASSERT_TRUE(RunUntil(f, [&] { return arm.isActive; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return arm.isActive; }));
   EXPECT_EQ(arm.ArmText->GetText(), "7");
   EXPECT_EQ(arm.StartBallsCount, 7);
   dh::Input::PointerDown({100.0f, 300.0f});
@@ -170,13 +160,12 @@ TEST(PuzzlePhase, APuzzleWhoseBallsMissTheBucketEndsAfterTheBoundedWait) {
   dh::Input::Reset();
   RunSceneFixture f;
   GameController& gc = f.Gc();
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm->isActive; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm->isActive; }));
   gc.BucketHolder->GetObject().Get<dh::Collider2D>()->SetEnabled(false);
   const int before = gc.ballsCount;
   Tap(f);
   const double releasedAt = dh::Time::time;
-  ASSERT_TRUE(RunUntil(
-      f, [&] { return gc.isAnimatedOut; }, 40.0f));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.isAnimatedOut; }, 40.0f));
   // Counted from the press, a frame before the release.
   EXPECT_NEAR(dh::Time::time - releasedAt, gc.BucketHolder->puzzleTimeoutSec - RunSceneFixture::kDt,
               1e-3);
@@ -204,7 +193,7 @@ TEST(PuzzlePhase, EachPuzzleStartsFromACleanBoard) {
   const glm::vec2 o = f.content->puzzle.boardOrigin;
   for (int puzzle = 1; puzzle <= 3; ++puzzle) {
     if (puzzle > 1) gc.AnimateGasCan();  // as the car does when it next runs dry
-    ASSERT_TRUE(RunUntil(f, [&] { return gc.puzzlesPlayed == puzzle; })) << puzzle;
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.puzzlesPlayed == puzzle; })) << puzzle;
     layouts.push_back(activeLayout());
     ASSERT_GE(layouts.back(), 0) << puzzle;
     for (std::size_t m = 0; m < gm.AllMaps.size(); ++m)
@@ -212,7 +201,7 @@ TEST(PuzzlePhase, EachPuzzleStartsFromACleanBoard) {
         EXPECT_TRUE(gate->myBalls.empty()) << "puzzle " << puzzle << ", layout " << m;
     if (puzzle > 1) EXPECT_NE(layouts[std::size_t(puzzle - 1)], layouts[std::size_t(puzzle - 2)]);
 
-    ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm->isActive; })) << puzzle;
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm->isActive; })) << puzzle;
     EXPECT_EQ(gc.BucketHolder->count, 0) << puzzle;
     EXPECT_EQ(gc.RoboArm->ballsCount, gc.waveValue + 5) << puzzle;
     const int countBefore = gc.ballsCount, bucketBefore = gc.BucketHolder->ballsInBucket;
@@ -227,7 +216,7 @@ TEST(PuzzlePhase, EachPuzzleStartsFromACleanBoard) {
     gate.OnTriggerEnter2D(*resting.GetObject().Get<dh::Collider2D>());
 
     Tap(f);
-    ASSERT_TRUE(RunUntil(f, [&] { return gc.isAnimatedOut; })) << puzzle;
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.isAnimatedOut; })) << puzzle;
     EXPECT_EQ(gm.ballsDropped - droppedBefore, gc.waveValue + 5) << puzzle;
     EXPECT_EQ(gc.ballsCount - countBefore, gc.BucketHolder->ballsInBucket - bucketBefore) << puzzle;
     EXPECT_EQ(gc.ballsCount - countBefore,
@@ -251,7 +240,7 @@ TEST(PuzzlePhase, TheQuietSecondAfterTheLastArrivalEndsThePuzzle) {
   dh::Input::Reset();
   RunSceneFixture f;
   GameController& gc = f.Gc();
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm->isActive; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm->isActive; }));
   GameManager& gm = *GameManager::Instance;
   const glm::vec3 bucket = gc.BucketHolder->GetTransform().Position();
   double lastArrival = 0.0;
@@ -262,14 +251,12 @@ TEST(PuzzlePhase, TheQuietSecondAfterTheLastArrivalEndsThePuzzle) {
     ball.GetTransform().SetPosition(bucket + glm::vec3(0.0f, 0.0f, -bucket.z));
     ball.GetObject().SetActive(true);
     const int before = gc.BucketHolder->count;
-    ASSERT_TRUE(RunUntil(
-        f, [&] { return gc.BucketHolder->count > before; }, 1.0f));
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.BucketHolder->count > before; }, 1.0f));
     lastArrival = dh::Time::time;
     f.Seconds(0.5f);
     EXPECT_FALSE(gc.isAnimatedOut) << i;
   }
-  ASSERT_TRUE(RunUntil(
-      f, [&] { return gc.isAnimatedOut; }, 2.0f));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.isAnimatedOut; }, 2.0f));
   EXPECT_NEAR(dh::Time::time - lastArrival, 1.0, 1e-3);
   EXPECT_EQ(gc.BucketHolder->ballsInBucket, 3);
   EXPECT_TRUE(gm.ActiveBalls.empty());
@@ -293,7 +280,7 @@ TEST(PuzzlePhase, ABallStillRollingHoldsTheEndUntilItRestsOrLeaves) {
     dh::Input::Reset();
     RunSceneFixture f;
     GameController& gc = f.Gc();
-    ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm->isActive; })) << c.what;
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm->isActive; })) << c.what;
     GameManager& gm = *GameManager::Instance;
     // Above the gates, clear of the pegs, drifting sideways without weight.
     const glm::vec2 o = f.content->puzzle.boardOrigin;
@@ -312,9 +299,7 @@ TEST(PuzzlePhase, ABallStillRollingHoldsTheEndUntilItRestsOrLeaves) {
     ball.GetTransform().SetPosition(bucket + glm::vec3(0.0f, 0.0f, -bucket.z));
     ball.GetObject().SetActive(true);
     const int before = gc.ballsCount;
-    ASSERT_TRUE(RunUntil(
-        f, [&] { return gc.BucketHolder->count == 1; }, 1.0f))
-        << c.what;
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.BucketHolder->count == 1; }, 1.0f)) << c.what;
 
     int frames = 0;
     while (!gc.isAnimatedOut && frames < 600) {

@@ -41,16 +41,6 @@
 
 namespace {
 
-// Runs until `done` holds, at most `seconds`; false if it never did.
-template <class Done>
-bool RunUntil(RunSceneFixture& f, Done done, float seconds = 40.0f) {
-  for (int i = 0; i < int(seconds * 60.0f); ++i) {
-    if (done()) return true;
-    f.Frames(1);
-  }
-  return done();
-}
-
 void Tap(RunSceneFixture& f, glm::vec2 at) {
   dh::Input::PointerDown(at);
   f.Frames(1);
@@ -244,7 +234,7 @@ TEST(RunHud, ThePuzzleShowsTheRunsTotalsAndAsksForTheTapUntilItComes) {
   EXPECT_FLOAT_EQ(GroupAlpha(f, "PuzzleTotals"), 0.0f);
   EXPECT_FLOAT_EQ(GroupAlpha(f, "TapHint"), 0.0f);
   gc.ballsCount = 37;
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm && gc.RoboArm->isActive; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm && gc.RoboArm->isActive; }));
   f.Seconds(0.5f);
   ASSERT_TRUE(PuzzleHud::WaitingForTap());
   EXPECT_GT(GroupAlpha(f, "TapHint"), 0.7f);
@@ -261,11 +251,10 @@ TEST(RunHud, ThePuzzleShowsTheRunsTotalsAndAsksForTheTapUntilItComes) {
   EXPECT_FALSE(PuzzleHud::WaitingForTap());
   EXPECT_FLOAT_EQ(GroupAlpha(f, "TapHint"), 0.0f) << "gone with the tap";
   // The bucket's balls are added to the total shown while the board is still up.
-  ASSERT_TRUE(RunUntil(
-      f, [&] { return gc.ballsCount > 37; }, 20.0f));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.ballsCount > 37; }, 20.0f));
   f.Frames(1);
   EXPECT_EQ(ChildText(f, "PuzzleTotals", "BallsText"), std::to_string(gc.ballsCount));
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); }));
   f.Seconds(0.5f);
   EXPECT_FLOAT_EQ(GroupAlpha(f, "PuzzleTotals"), 0.0f) << "away with the board";
 }
@@ -276,7 +265,7 @@ TEST(RunHud, AGateShowsTheBallsItMadeAndStartsEachPuzzleAtNothing) {
   dh::Input::Reset();
   RunSceneFixture f;
   GameController& gc = f.Gc();
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm && gc.RoboArm->isActive; }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm && gc.RoboArm->isActive; }));
   f.Seconds(0.3f);
   std::vector<Multiplier*> gates;
   for (Multiplier* m : All<Multiplier>(f))
@@ -284,7 +273,7 @@ TEST(RunHud, AGateShowsTheBallsItMadeAndStartsEachPuzzleAtNothing) {
   ASSERT_FALSE(gates.empty());
   for (Multiplier* m : gates) EXPECT_EQ(m->MadeText->GetText(), "") << "nothing made yet";
   Tap(f, {540.0f, 960.0f});
-  ASSERT_TRUE(RunUntil(f, [&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); }));
+  ASSERT_TRUE(f.FramesUntil([&] { return gc.CG_Upgrades_Panels->GetObject().ActiveSelf(); }));
   int made = 0;
   for (Multiplier* m : gates) {
     if (m->ballsMade > 0) EXPECT_EQ(m->MadeText->GetText(), "+" + std::to_string(m->ballsMade));
@@ -418,7 +407,7 @@ TEST(RunHud, ThePauseAndSpeedButtonsClearTheBoardsWall) {
     RunSceneFixture f;
     dh::Screen::SetResolution(width, height);
     GameController& gc = f.Gc();
-    ASSERT_TRUE(RunUntil(f, [&] { return gc.RoboArm && gc.RoboArm->isActive; }));
+    ASSERT_TRUE(f.FramesUntil([&] { return gc.RoboArm && gc.RoboArm->isActive; }));
     f.Seconds(0.5f);
     const dh::Camera& cam = *gc.CameraObject2D->Get<dh::Camera>();
     const dh::SceneObject& wall = Named(f, "WallLeft");

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -102,4 +103,14 @@ struct RunSceneFixture {
   ZombieManager& Zm() { return *ZombieManager::Instance; }
   void Frames(int n) { engine->RunFrames(n, kDt); }
   void Seconds(float s) { engine->RunSeconds(s, kDt); }
+  // Steps frames until `done` holds, at most `seconds` of frames; false if it never did.
+  template <class Done>
+  bool FramesUntil(Done done, float seconds = 40.0f) {
+    const long frames = std::lround(seconds / kDt);
+    for (long i = 0; i < frames; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
 };
