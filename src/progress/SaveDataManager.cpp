@@ -51,11 +51,9 @@ char* FormatOneDecimal(float quotient, char* first, char* last) {
   return p;
 }
 
-}  // namespace
-
-void SaveDataManager::FormatNumber(int value, std::string& out) {
-  char buf[32];
-  char* last = buf + sizeof buf;
+// FormatNumber's text into buf (32 chars); returns its end.
+char* FormatCount(int value, char* buf) {
+  char* last = buf + 32;
   char* p;
   if (value >= 1000000000) {
     p = FormatOneDecimal(static_cast<float>(value) / 1000000000.0f, buf, last - 1);
@@ -69,7 +67,21 @@ void SaveDataManager::FormatNumber(int value, std::string& out) {
   } else {
     p = std::to_chars(buf, last, value).ptr;
   }
-  out.assign(buf, p);
+  return p;
+}
+
+}  // namespace
+
+void SaveDataManager::FormatNumber(int value, std::string& out) {
+  char buf[32];
+  out.assign(buf, FormatCount(value, buf));
+}
+
+void SaveDataManager::FormatNumberOf(int value, int max, std::string& out) {
+  char buf[32];
+  out.assign(buf, FormatCount(value, buf));
+  out += '/';
+  out.append(buf, FormatCount(max, buf));
 }
 
 std::string SaveDataManager::FormatNumber(int value) {

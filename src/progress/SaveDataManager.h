@@ -55,6 +55,8 @@ class SaveDataManager {
   static std::string FormatNumber(int value);
   // The same into a reused buffer; allocates nothing once `out` has room (HUD texts).
   static void FormatNumber(int value, std::string& out);
+  // "value/max", each as FormatNumber writes it ("1.2K/1.5K"), into a reused buffer.
+  static void FormatNumberOf(int value, int max, std::string& out);
 
   // Puts every field back to its value at first use (tests; a fresh process has them already).
   static void ResetToDefaults();

@@ -28,10 +28,7 @@ void FadeToward(dh::UIGroup* group, float target, float step) {
 
 }  // namespace
 
-void PuzzleHud::OnCreate() {
-  text_.reserve(32);
-  number_.reserve(16);
-}
+void PuzzleHud::OnCreate() { text_.reserve(32); }
 
 bool PuzzleHud::PuzzleOn() {
   const GameController* gc = GameController::Instance;
@@ -72,11 +69,7 @@ void PuzzleHud::UpdateTotals() {
   if (hpText && car && (car->CarHP != shownHp_ || car->CarMaxHP != shownMaxHp_)) {
     shownHp_ = car->CarHP;
     shownMaxHp_ = car->CarMaxHP;
-    SaveDataManager::FormatNumber(shownHp_, number_);
-    text_.assign(number_);
-    text_ += '/';
-    SaveDataManager::FormatNumber(shownMaxHp_, number_);
-    text_ += number_;
+    SaveDataManager::FormatNumberOf(shownHp_, shownMaxHp_, text_);
     hpText->SetText(text_);
   }
 }

@@ -32,5 +32,5 @@ class PuzzleHud : public dh::Component {
   void UpdateTotals();
   void PlaceHint();
   int shownBalls_ = -1, shownHp_ = -1, shownMaxHp_ = -1;
-  std::string text_, number_;
+  std::string text_;
 };

@@ -32,7 +32,6 @@ void CarMovement::OnCreate() {
   startSpeed = speed;
   MainWeapon = MounterWeaponObject ? MounterWeaponObject->Get<WeaponController>() : nullptr;
   sb.reserve(48);
-  number_.reserve(16);
   // The ride-group lists are refilled every group; grown once here.
   rideZombies_.reserve(64);
   rideExtras_.reserve(16);
@@ -201,11 +200,7 @@ void CarMovement::ShowNoFuelWarning() {
 
 void CarMovement::UpdateHealthText() {
   if (!HealthText) return;
-  SaveDataManager::FormatNumber(CarHP, number_);
-  sb.assign(number_);
-  sb += '/';
-  SaveDataManager::FormatNumber(CarMaxHP, number_);
-  sb += number_;
+  SaveDataManager::FormatNumberOf(CarHP, CarMaxHP, sb);
   HealthText->SetText(sb);
 }
 

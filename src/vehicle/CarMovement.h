@@ -141,7 +141,6 @@ class CarMovement : public dh::Component, public CarTunables, public CarLimits {
 
   float startDelay_ = 0.0f;  // the start delay's scratch value, read by nothing
   int armorCarry_ = 0;       // hundredths of a point armor has blocked but not yet taken off
-  std::string number_;       // FormatNumber's reused output
   std::vector<ZombieController*> rideZombies_;
   std::vector<ZombieController*> rideExtras_;
   std::vector<ObstacleHolder*> rideBombs_;

@@ -71,3 +71,23 @@ TEST(FormatNumber, BufferVariantMatchesAndAllocatesNothingOnceWarm) {
     EXPECT_EQ(out, shown) << value;
   }
 }
+
+// The HUD's hit points, "value/max": each side shortened on its own, nothing allocated once
+// the buffer has room.
+TEST(FormatNumber, ValueOfMaxShortensEachSide) {
+  std::string out;
+  out.reserve(32);
+  const struct {
+    int value, max;
+    const char* shown;
+  } cases[] = {{0, 100, "0/100"},
+               {70, 120, "70/120"},
+               {999, 1500, "999/1.5K"},
+               {1250, 2000000, "1.3K/2.0M"}};
+  for (const auto& c : cases) {
+    long before = g_allocations.load();
+    SaveDataManager::FormatNumberOf(c.value, c.max, out);
+    EXPECT_EQ(g_allocations.load(), before) << c.shown;
+    EXPECT_EQ(out, c.shown);
+  }
+}
