@@ -289,9 +289,13 @@ TEST(RunHud, BuyControlsGreyBelowTheirPriceAndLightAtExactlyIt) {
   RunSceneFixture f;
   GameController& gc = f.Gc();
   f.Frames(1);
-  // The two free weapons taken, so the cards dealt next have prices.
+  // The two free weapons taken, so the cards dealt next have prices; a free card shows FREE
+  // with no ball icon, a priced one its number beside the icon.
   for (int pick = 0; pick < 2; ++pick) {
     gc.RandomizeUpgradeCards();
+    ASSERT_EQ(gc.Cards.front()->myPrice, 0);
+    EXPECT_EQ(gc.Cards.front()->PriceText->GetText(), "FREE");
+    EXPECT_EQ(gc.Cards.front()->PriceIcon->Color().a, 0.0f);
     gc.AssignItemIconToLastFreeItemHolder(gc.Cards.front());
   }
   gc.RandomizeUpgradeCards();
@@ -300,6 +304,8 @@ TEST(RunHud, BuyControlsGreyBelowTheirPriceAndLightAtExactlyIt) {
   CardItemHolder& card = *gc.Cards.front();
   const int price = card.myPrice;
   ASSERT_GT(price, 0);
+  EXPECT_EQ(card.PriceIcon->Color().a, 1.0f);
+  EXPECT_EQ(card.PriceText->GetText(), std::to_string(price));
   AffordableLook& cardLook = *card.GetObject().Get<AffordableLook>();
   AffordableLook& rerollLook = *Named(f, "RerollButton").Get<AffordableLook>();
   const int reroll = rerollLook.Price();
@@ -317,6 +323,12 @@ TEST(RunHud, BuyControlsGreyBelowTheirPriceAndLightAtExactlyIt) {
     EXPECT_EQ(cardLook.ShownAffordable(), cardLit) << balls;
     EXPECT_EQ(rerollLook.ShownAffordable(), rerollLit) << balls;
     EXPECT_EQ(SameColour(card.PriceText->Color(), GamePalette::kShort), !cardLit) << balls;
+    EXPECT_TRUE(
+        SameColour(cardLook.face->Color(), cardLit ? cardLook.faceColor : cardLook.shortFaceColor))
+        << balls;
+    EXPECT_TRUE(SameColour(rerollLook.face->Color(),
+                           rerollLit ? rerollLook.faceColor : rerollLook.shortFaceColor))
+        << balls;
   }
 
   // A tap one ball short is refused and leaves the card grey; at the price it buys.
